@@ -1,0 +1,280 @@
+#include "Database.h"
+#include "DbError.h"
+#include <sqlite3.h>
+#include <QFileInfo>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+std::vector<Database::ConnectionHook> &hooks()
+{
+    static std::vector<Database::ConnectionHook> list;
+    return list;
+}
+
+// A prepared statement that finalizes itself.
+class Statement
+{
+public:
+    Statement(sqlite3 *db, const QString &sql) : m_db(db)
+    {
+        QByteArray text = sql.toUtf8();
+        const char *tail = nullptr;
+        if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &m_stmt, &tail) != SQLITE_OK)
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
+        if (!m_stmt)
+            throw DbError(QStringLiteral("空的 SQL 语句"));
+    }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    void bind(const DbParams &params)
+    {
+        if (params.size() != sqlite3_bind_parameter_count(m_stmt))
+            throw DbError(QStringLiteral("参数个数不符：语句要 %1 个，给了 %2 个")
+                              .arg(sqlite3_bind_parameter_count(m_stmt))
+                              .arg(params.size()));
+        for (int i = 0; i < params.size(); ++i) {
+            const QVariant &v = params[i];
+            int rc;
+            int n = i + 1;
+            if (v.isNull() || !v.isValid()) {
+                rc = sqlite3_bind_null(m_stmt, n);
+            } else {
+                switch (v.typeId()) {
+                case QMetaType::Bool:
+                case QMetaType::Int:
+                case QMetaType::UInt:
+                case QMetaType::LongLong:
+                case QMetaType::Long:
+                case QMetaType::Short:
+                case QMetaType::Char:
+                case QMetaType::UChar:
+                    rc = sqlite3_bind_int64(m_stmt, n, v.toLongLong());
+                    break;
+                case QMetaType::ULongLong:
+                    rc = sqlite3_bind_int64(m_stmt, n, static_cast<sqlite3_int64>(v.toULongLong()));
+                    break;
+                case QMetaType::Double:
+                case QMetaType::Float:
+                    rc = sqlite3_bind_double(m_stmt, n, v.toDouble());
+                    break;
+                case QMetaType::QByteArray: {
+                    QByteArray b = v.toByteArray();
+                    rc = sqlite3_bind_blob64(m_stmt, n, b.constData(), static_cast<sqlite3_uint64>(b.size()),
+                                             SQLITE_TRANSIENT);
+                    break;
+                }
+                default: {
+                    QByteArray t = v.toString().toUtf8();
+                    rc = sqlite3_bind_text64(m_stmt, n, t.constData(), static_cast<sqlite3_uint64>(t.size()),
+                                             SQLITE_TRANSIENT, SQLITE_UTF8);
+                    break;
+                }
+                }
+            }
+            if (rc != SQLITE_OK)
+                throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+        }
+    }
+
+    bool step()
+    {
+        int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE)
+            return false;
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+    }
+
+    QVariant column(int i) const
+    {
+        switch (sqlite3_column_type(m_stmt, i)) {
+        case SQLITE_INTEGER:
+            return QVariant(static_cast<qint64>(sqlite3_column_int64(m_stmt, i)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(m_stmt, i));
+        case SQLITE_TEXT:
+            return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i)),
+                                              sqlite3_column_bytes(m_stmt, i)));
+        case SQLITE_BLOB: {
+            const void *p = sqlite3_column_blob(m_stmt, i);
+            return QVariant(QByteArray(static_cast<const char *>(p), sqlite3_column_bytes(m_stmt, i)));
+        }
+        default:
+            return QVariant();
+        }
+    }
+
+    int columnCount() const { return sqlite3_column_count(m_stmt); }
+    QString columnName(int i) const { return QString::fromUtf8(sqlite3_column_name(m_stmt, i)); }
+
+private:
+    sqlite3 *m_db;
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+} // namespace
+
+Database::~Database()
+{
+    close();
+    m_key.fill(QChar(0));
+}
+
+void Database::setTarget(const QString &fileName, const QString &key)
+{
+    m_key.fill(QChar(0));
+    m_fileName = fileName;
+    m_key = key;
+}
+
+void Database::addConnectionHook(ConnectionHook hook)
+{
+    hooks().push_back(std::move(hook));
+}
+
+void Database::open()
+{
+    close();
+    if (m_fileName.isEmpty())
+        throw DbError(QStringLiteral("没有指定数据库文件"));
+    QByteArray path = QFileInfo(m_fileName).absoluteFilePath().toUtf8();
+    sqlite3 *db = nullptr;
+    int rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("无法打开数据库");
+        sqlite3_close(db);
+        throw DbError(msg);
+    }
+    m_db = db;
+    try {
+        if (!m_key.isEmpty()) {
+            QByteArray k = m_key.toUtf8();
+            check(sqlite3_key(m_db, k.constData(), static_cast<int>(k.size())), "key");
+            k.fill('\0');
+        }
+        // Reading the schema proves the key (or that the plain file is a database).
+        query(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        sqlite3_busy_timeout(m_db, 2000);
+        for (const auto &hook : hooks())
+            hook(m_db);
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Database::close()
+{
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}
+
+void Database::createFile(const QString &fileName, const QString &key)
+{
+    if (QFileInfo::exists(fileName))
+        throw DbError(QStringLiteral("文件已经存在：%1").arg(fileName));
+    QByteArray path = QFileInfo(fileName).absoluteFilePath().toUtf8();
+    sqlite3 *db = nullptr;
+    int rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    QString err;
+    if (rc == SQLITE_OK && !key.isEmpty()) {
+        QByteArray k = key.toUtf8();
+        rc = sqlite3_key(db, k.constData(), static_cast<int>(k.size()));
+        k.fill('\0');
+    }
+    // A file is only written once something is stored: give it its header now.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "PRAGMA user_version = 1;", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        err = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("无法创建数据库");
+    sqlite3_close(db);
+    if (!err.isEmpty())
+        throw DbError(err);
+}
+
+void Database::check(int rc, const char *what) const
+{
+    if (rc != SQLITE_OK)
+        fail(QStringLiteral("%1: %2").arg(QString::fromLatin1(what), QString::fromUtf8(sqlite3_errmsg(m_db))));
+}
+
+void Database::fail(const QString &what) const
+{
+    throw DbError(what);
+}
+
+DbResult Database::query(const QString &sql, const DbParams &params) const
+{
+    if (!m_db)
+        fail(QStringLiteral("数据库没有打开"));
+    Statement st(m_db, sql);
+    st.bind(params);
+    QStringList columns;
+    for (int i = 0; i < st.columnCount(); ++i)
+        columns << st.columnName(i);
+    std::vector<QVariantList> rows;
+    while (st.step()) {
+        QVariantList row;
+        row.reserve(columns.size());
+        for (int i = 0; i < columns.size(); ++i)
+            row << st.column(i);
+        rows.push_back(std::move(row));
+    }
+    return DbResult(std::move(columns), std::move(rows));
+}
+
+int Database::exec(const QString &sql, const DbParams &params) const
+{
+    if (!m_db)
+        fail(QStringLiteral("数据库没有打开"));
+    Statement st(m_db, sql);
+    st.bind(params);
+    while (st.step()) {
+    }
+    return sqlite3_changes(m_db);
+}
+
+qint64 Database::insert(const QString &sql, const DbParams &params) const
+{
+    exec(sql, params);
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+void Database::execScript(const QString &sql) const
+{
+    if (!m_db)
+        fail(QStringLiteral("数据库没有打开"));
+    char *err = nullptr;
+    QByteArray text = sql.toUtf8();
+    if (sqlite3_exec(m_db, text.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        QString msg = QString::fromUtf8(err ? err : "SQL error");
+        sqlite3_free(err);
+        throw DbError(msg);
+    }
+}
+
+bool Database::inTransaction() const
+{
+    return m_db && sqlite3_get_autocommit(m_db) == 0;
+}
+
+QString Database::containsPattern(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + 2);
+    out += QLatin1Char('%');
+    for (QChar c : text) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    out += QLatin1Char('%');
+    return out;
+}

@@ -1,0 +1,58 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+// A value read from a result. A NULL, or a field of an empty result, reads as 0
+// or as empty text, as every caller of the scratch query expects.
+class DbField
+{
+public:
+    DbField() = default;
+    explicit DbField(QVariant v) : m_value(std::move(v)) {}
+    bool isNull() const { return m_value.isNull() || !m_value.isValid(); }
+    qint64 asInt64() const;
+    int asInt() const { return static_cast<int>(asInt64()); }
+    double asDouble() const;
+    bool asBool() const { return asInt64() != 0; }
+    QString asText() const;
+    QByteArray asBlob() const;
+    const QVariant &value() const { return m_value; }
+
+private:
+    QVariant m_value;
+};
+
+// A fully read result: exact row count, fields by name (case-insensitive), and a
+// current row that starts on the first.
+class DbResult
+{
+public:
+    DbResult() = default;
+    DbResult(QStringList columns, std::vector<QVariantList> rows);
+
+    int recordCount() const { return static_cast<int>(m_rows.size()); }
+    bool isEmpty() const { return m_rows.empty(); }
+    const QStringList &columns() const { return m_columns; }
+    int columnIndex(const QString &name) const; // -1 when absent
+
+    // Cursor over the rows.
+    int row() const { return m_row; }
+    void first() { m_row = 0; }
+    void next() { ++m_row; }
+    bool eof() const { return m_row >= recordCount(); }
+    void setRow(int row) { m_row = row; }
+
+    // Field of the current row; throws DbError for a name the result lacks.
+    DbField fieldByName(const QString &name) const;
+    DbField field(int row, const QString &name) const;
+    DbField field(int row, int column) const;
+    const std::vector<QVariantList> &rows() const { return m_rows; }
+
+private:
+    QStringList m_columns;
+    std::vector<QVariantList> m_rows;
+    int m_row = 0;
+};

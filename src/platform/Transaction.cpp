@@ -1,0 +1,28 @@
+#include "Transaction.h"
+#include "Database.h"
+
+Transaction::Transaction(const Database &db) : m_db(db)
+{
+    m_nested = db.inTransaction();
+    m_db.execScript(m_nested ? QStringLiteral("SAVEPOINT rz_nested") : QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+Transaction::~Transaction()
+{
+    if (m_done)
+        return;
+    try {
+        if (m_nested)
+            m_db.execScript(QStringLiteral("ROLLBACK TO rz_nested; RELEASE rz_nested"));
+        else
+            m_db.execScript(QStringLiteral("ROLLBACK"));
+    } catch (...) {
+        // A destructor must not throw; the connection rolls back on close anyway.
+    }
+}
+
+void Transaction::commit()
+{
+    m_db.execScript(m_nested ? QStringLiteral("RELEASE rz_nested") : QStringLiteral("COMMIT"));
+    m_done = true;
+}
