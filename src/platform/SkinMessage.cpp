@@ -1,0 +1,147 @@
+#include "SkinMessage.h"
+#include <QApplication>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+SkinMessage::Interceptor &interceptor()
+{
+    static SkinMessage::Interceptor fn;
+    return fn;
+}
+
+// Escape answers No in a Yes/No box and OK in an OK box.
+class MessageBox : public QDialog
+{
+public:
+    explicit MessageBox(const SkinMessage::Request &r)
+    {
+        setObjectName(QStringLiteral("bsSkinMessage1"));
+        setWindowTitle(r.caption);
+        setModal(true);
+        setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+        auto *icon = new QLabel(this);
+        QStyle::StandardPixmap px = QStyle::SP_MessageBoxWarning;
+        switch (r.kind) {
+        case SkinMessage::Warning: px = QStyle::SP_MessageBoxWarning; break;
+        case SkinMessage::Error: px = QStyle::SP_MessageBoxCritical; break;
+        case SkinMessage::Information: px = QStyle::SP_MessageBoxInformation; break;
+        case SkinMessage::Confirmation: px = QStyle::SP_MessageBoxQuestion; break;
+        }
+        icon->setPixmap(style()->standardIcon(px).pixmap(40, 40));
+        icon->setAlignment(Qt::AlignTop);
+
+        auto *text = new QLabel(r.text, this);
+        text->setObjectName(QStringLiteral("stdlabel"));
+        text->setWordWrap(true);
+        text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        text->setMinimumWidth(240);
+        text->setMaximumWidth(480);
+
+        auto *top = new QHBoxLayout;
+        top->setSpacing(16);
+        top->addWidget(icon);
+        top->addWidget(text, 1);
+
+        auto *buttons = new QHBoxLayout;
+        buttons->addStretch();
+        if (r.buttons == SkinMessage::YesNo) {
+            auto *yes = addButton(buttons, QStringLiteral("是"), SkinMessage::mrYes);
+            addButton(buttons, QStringLiteral("否"), SkinMessage::mrNo);
+            yes->setDefault(true);
+            yes->setFocus();
+            m_escapeResult = SkinMessage::mrNo;
+        } else {
+            auto *ok = addButton(buttons, QStringLiteral("确定"), SkinMessage::mrOk);
+            ok->setDefault(true);
+            ok->setFocus();
+            m_escapeResult = SkinMessage::mrOk;
+        }
+        buttons->addStretch();
+
+        auto *v = new QVBoxLayout(this);
+        v->setContentsMargins(20, 18, 20, 14);
+        v->setSpacing(16);
+        v->addLayout(top);
+        v->addLayout(buttons);
+        adjustSize();
+        if (QScreen *screen = QGuiApplication::primaryScreen()) {
+            QRect g = screen->availableGeometry();
+            move(g.center() - rect().center());
+        }
+    }
+
+protected:
+    void reject() override { done(m_escapeResult); }
+
+private:
+    QPushButton *addButton(QHBoxLayout *row, const QString &caption, int result)
+    {
+        auto *b = new QPushButton(caption, this);
+        b->setObjectName(result == SkinMessage::mrNo ? QStringLiteral("BtnNo")
+                         : result == SkinMessage::mrYes ? QStringLiteral("BtnYes")
+                                                        : QStringLiteral("BtnOk"));
+        b->setMinimumWidth(80);
+        b->setAutoDefault(true);
+        QObject::connect(b, &QPushButton::clicked, this, [this, result] { done(result); });
+        row->addWidget(b);
+        return b;
+    }
+
+    int m_escapeResult = SkinMessage::mrOk;
+};
+
+} // namespace
+
+QString SkinMessage::captionFor(Kind kind)
+{
+    switch (kind) {
+    case Warning: return QStringLiteral("警告");
+    case Error: return QStringLiteral("错误");
+    case Information: return QStringLiteral("信息");
+    case Confirmation: return QStringLiteral("确认");
+    }
+    return QString();
+}
+
+int SkinMessage::MessageDlg(const QString &text, Kind kind, Buttons buttons)
+{
+    return show({text, captionFor(kind), kind, buttons});
+}
+
+void SkinMessage::ShowPlain(const QString &text)
+{
+    QString title = QApplication::applicationDisplayName();
+    show({text, title, Information, Ok});
+}
+
+void SkinMessage::setInterceptor(Interceptor fn)
+{
+    interceptor() = std::move(fn);
+}
+
+bool SkinMessage::intercepted()
+{
+    return static_cast<bool>(interceptor());
+}
+
+QWidget *SkinMessage::createBox(const Request &request)
+{
+    return new MessageBox(request);
+}
+
+int SkinMessage::show(const Request &request)
+{
+    if (interceptor())
+        return interceptor()(request);
+    MessageBox box(request);
+    return box.exec();
+}

@@ -1,0 +1,38 @@
+#pragma once
+#include "Database.h"
+#include "DbQuery.h"
+#include "SkinMessage.h"
+#include <QObject>
+
+// The data module: the connection to the main database, the scratch query that
+// nearly all SQL runs on, and the message box through which the program speaks.
+class TDM : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TDM(QObject *parent = nullptr);
+    ~TDM() override;
+
+    Database ACon;
+    DbQuery AQryTemp{ACon};
+    SkinMessage bsSkinMessage1;
+
+    // Create handler: opens the database; the result is not needed to go on.
+    void DataModuleCreate();
+    // Opens "Rezavuvir.dat" of the data folder with DatabasePassword. A failure
+    // is reported once in the error box, naming the file and the reason.
+    bool OpenDatabase();
+    // Points a connection at a file with a password (empty: a plain file).
+    static void SetConnectionString(Database &connection, const QString &fileName, const QString &password);
+    // Makes a new, empty database file; refuses one that exists (throws DbError).
+    static void CreateDatabase(const QString &fileName, const QString &password);
+
+    // The text shown when the database cannot be opened.
+    static QString openFailureText(const QString &fileName, const QString &reason);
+
+private:
+    // First start: the shipped library is copied into the data folder.
+    static void copyShippedLibrary(const QString &target);
+};
+
+extern TDM *DM;
