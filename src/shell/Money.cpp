@@ -1,0 +1,194 @@
+#include "Money.h"
+#include <limits>
+
+namespace Money {
+
+namespace {
+
+using Wide = __int128;
+
+constexpr Wide kWideMax = ~(Wide(1) << 127);
+
+qint64 clampToInt64(Wide v)
+{
+    if (v > std::numeric_limits<qint64>::max())
+        return std::numeric_limits<qint64>::max();
+    if (v < std::numeric_limits<qint64>::min())
+        return std::numeric_limits<qint64>::min();
+    return static_cast<qint64>(v);
+}
+
+Wide wideAbs(Wide v) { return v < 0 ? -v : v; }
+
+// a x b, saturated instead of overflowing (absurd inputs only).
+Wide saturatedProduct(Wide a, Wide b)
+{
+    if (a == 0 || b == 0)
+        return 0;
+    if (wideAbs(a) > kWideMax / wideAbs(b))
+        return ((a < 0) != (b < 0)) ? -kWideMax : kWideMax;
+    return a * b;
+}
+
+// Divides rounding to the nearest integer, halves to even.
+Wide divideHalfEven(Wide num, Wide den)
+{
+    Wide q = num / den;
+    Wide r = num % den;
+    Wide twice = wideAbs(r) * 2;
+    if (twice > den || (twice == den && (q % 2) != 0))
+        q += (num < 0) ? -1 : 1;
+    return q;
+}
+
+// Exact decimal text -> integer scaled by 10^places, halves to even. The integer
+// part may have at most maxWholeDigits digits.
+std::optional<qint64> parseScaled(const QString &input, int places, int maxWholeDigits)
+{
+    const QString text = input.trimmed();
+    int i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) {
+        negative = text[i] == QLatin1Char('-');
+        ++i;
+    }
+    Wide value = 0;
+    int wholeDigits = 0;
+    int fracDigits = 0;
+    bool anyDigit = false;
+    bool seenPoint = false;
+    int firstDropped = -1;   // first digit beyond the kept places
+    bool restNonZero = false; // any non-zero digit after that one
+    for (; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('.')) {
+            if (seenPoint)
+                return std::nullopt;
+            seenPoint = true;
+            continue;
+        }
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+        anyDigit = true;
+        const int d = c.unicode() - '0';
+        if (!seenPoint) {
+            if (wholeDigits > 0 || d != 0)
+                ++wholeDigits;
+            if (wholeDigits > maxWholeDigits)
+                return std::nullopt;
+            value = value * 10 + d;
+        } else if (fracDigits < places) {
+            value = value * 10 + d;
+            ++fracDigits;
+        } else if (firstDropped < 0) {
+            firstDropped = d;
+        } else if (d != 0) {
+            restNonZero = true;
+        }
+    }
+    if (!anyDigit)
+        return std::nullopt;
+    for (; fracDigits < places; ++fracDigits)
+        value *= 10;
+    if (firstDropped > 5 || (firstDropped == 5 && (restNonZero || value % 2 != 0)))
+        value += 1;
+    return clampToInt64(negative ? -value : value);
+}
+
+// "0.##"-style text of value / 10^places, without trailing zeros.
+QString formatScaled(qint64 value, int places)
+{
+    const Wide scale = [places] {
+        Wide s = 1;
+        for (int k = 0; k < places; ++k)
+            s *= 10;
+        return s;
+    }();
+    const Wide mag = wideAbs(Wide(value));
+    const qint64 whole = static_cast<qint64>(mag / scale);
+    qint64 frac = static_cast<qint64>(mag % scale);
+    QString out;
+    if (value < 0)
+        out += QLatin1Char('-');
+    out += QString::number(whole);
+    if (frac != 0) {
+        QString digits = QString::number(frac).rightJustified(places, QLatin1Char('0'));
+        while (digits.endsWith(QLatin1Char('0')))
+            digits.chop(1);
+        out += QLatin1Char('.') + digits;
+    }
+    return out;
+}
+
+} // namespace
+
+Fen lineCost(Fen price, Qty amount, qint64 discount)
+{
+    const Wide product = saturatedProduct(saturatedProduct(price, amount.raw), discount);
+    return clampToInt64(product / (Wide(1000) * Qty::kScale));
+}
+
+Fen itemAmount(Fen perUnitCost, Qty quantity)
+{
+    return clampToInt64(saturatedProduct(perUnitCost, quantity.raw) / Qty::kScale);
+}
+
+Qty quantityProduct(Qty a, Qty b)
+{
+    return Qty::fromRaw(clampToInt64(divideHalfEven(saturatedProduct(a.raw, b.raw), Qty::kScale)));
+}
+
+QString formatFen(Fen fen)
+{
+    return formatScaled(fen, 2);
+}
+
+QString formatFen(const QVariant &fen)
+{
+    if (fen.isNull() || !fen.isValid())
+        return QString();
+    return formatFen(fen.toLongLong());
+}
+
+QString formatTotal(Fen fen)
+{
+    return QStringLiteral("￥") + formatFen(fen);
+}
+
+QString formatDiscount(qint64 discount)
+{
+    return discount < kNoDiscount ? formatScaled(discount, 2) : QString();
+}
+
+QString formatQty(Qty q)
+{
+    return formatScaled(q.raw, 8);
+}
+
+std::optional<Fen> parsePrice(const QString &text)
+{
+    return parseScaled(text, 2, 15);
+}
+
+std::optional<qint64> parseDiscount(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return kNoDiscount;
+    // The range is judged on the typed value, before rounding to thousandths.
+    const std::optional<qint64> exact = parseScaled(text, 8, 15);
+    if (!exact)
+        return std::nullopt;
+    if (*exact < 0 || *exact >= 10 * Qty::kScale)
+        return kNoDiscount;
+    return parseScaled(text, 2, 15);
+}
+
+std::optional<Qty> parseQty(const QString &text)
+{
+    const std::optional<qint64> v = parseScaled(text, 8, 10);
+    if (!v)
+        return std::nullopt;
+    return Qty::fromRaw(*v);
+}
+
+} // namespace Money

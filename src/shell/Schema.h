@@ -1,0 +1,25 @@
+#pragma once
+
+class Database;
+
+// The tables, views and indexes of the main database. The program itself never
+// creates them: the demo library builder and the test fixtures do.
+//
+// Storage rules: money INTEGER fen; discounts INTEGER thousandths; quantities
+// (XmGcl, ClSl, ClSlHj) INTEGER scaled by 10^8; texts with a width are checked;
+// dates ISO-8601 TEXT; pictures and documents BLOB. Names that lists are sorted
+// by use the PINYIN collation.
+//
+// The views give each budget item its cost per unit of quantity by material
+// class (ZyZcHj, ZcHj, FcHj, RgHj): the sum of RzLineCost over the item's lines
+// of that class, 0 when there is none.
+class TSchema
+{
+public:
+    // Creates every table, view and index on an open, empty database.
+    static void Create(const Database &db);
+    // The six tables that a budget file carries (TpZl, KhTp, KhLdTp, KhYsFxGc,
+    // KhYsXm, KhYsXmCl), with the same columns in the same order as in the main
+    // database, and no keys or indexes.
+    static void CreateExchangeTables(const Database &db);
+};

@@ -1,0 +1,65 @@
+#include "SqlExtensions.h"
+#include "Database.h"
+#include "Money.h"
+#include "PinyinCollation.h"
+#include <sqlite3.h>
+
+namespace {
+
+// Reads an integer argument; NULL counts as 0. Returns false (with the error
+// set) for any other type.
+bool intArg(sqlite3_context *ctx, sqlite3_value *v, qint64 &out)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        out = 0;
+        return true;
+    case SQLITE_INTEGER:
+        out = sqlite3_value_int64(v);
+        return true;
+    default:
+        sqlite3_result_error(ctx, "money and quantities must be stored as integers", -1);
+        return false;
+    }
+}
+
+void lineCost(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    qint64 price, amount, discount;
+    if (intArg(ctx, argv[0], price) && intArg(ctx, argv[1], amount) && intArg(ctx, argv[2], discount))
+        sqlite3_result_int64(ctx, Money::lineCost(price, Money::Qty::fromRaw(amount), discount));
+}
+
+void itemAmount(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    qint64 cost, quantity;
+    if (intArg(ctx, argv[0], cost) && intArg(ctx, argv[1], quantity))
+        sqlite3_result_int64(ctx, Money::itemAmount(cost, Money::Qty::fromRaw(quantity)));
+}
+
+void qtyProduct(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    qint64 a, b;
+    if (intArg(ctx, argv[0], a) && intArg(ctx, argv[1], b))
+        sqlite3_result_int64(ctx, Money::quantityProduct(Money::Qty::fromRaw(a), Money::Qty::fromRaw(b)).raw);
+}
+
+} // namespace
+
+void TSqlExtensions::Register()
+{
+    static const bool done = [] {
+        Database::addConnectionHook(&TSqlExtensions::Install);
+        return true;
+    }();
+    (void)done;
+}
+
+void TSqlExtensions::Install(sqlite3 *db)
+{
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function_v2(db, "RzLineCost", 3, flags, nullptr, &lineCost, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "RzItemAmount", 2, flags, nullptr, &itemAmount, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "RzQtyProduct", 2, flags, nullptr, &qtyProduct, nullptr, nullptr, nullptr);
+    TPinyinCollation::install(db);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+struct sqlite3;
+
+// The SQL functions and the collation that the schema's views and name columns
+// need. Without them a connection cannot read the budget views, so every
+// connection gets them:
+//   RzLineCost(ClDj, ClSl, ClZk)   line cost in fen (Money::lineCost)
+//   RzItemAmount(cost, XmGcl)      item amount in fen (Money::itemAmount)
+//   RzQtyProduct(ClSl, XmGcl)      quantity product, 8 places (Money::quantityProduct)
+//   collation PINYIN               (TPinyinCollation)
+// NULL arguments count as 0; any other non-integer argument is an error, since
+// money and quantities are stored as integers.
+class TSqlExtensions
+{
+public:
+    // Makes every database connection opened from now on carry the extensions.
+    // Call once at start-up, before the first connection opens; later calls do
+    // nothing.
+    static void Register();
+    // Adds them to one connection that is already open.
+    static void Install(sqlite3 *db);
+};

@@ -1,0 +1,83 @@
+#include "Money.h"
+#include <gtest/gtest.h>
+
+using namespace Money;
+
+namespace {
+Qty q(const char *text) { return *parseQty(QString::fromUtf8(text)); }
+} // namespace
+
+TEST(Money, LineCostAndItemAmountAreExact)
+{
+    struct Case { Fen price; const char *amount; qint64 discount; Fen cost; } cases[] = {
+        {1000, "0.3", 1000, 300},      // binary floating point would give 299
+        {1000, "2.5", 1000, 2500},
+        {1000, "0.3", 950, 285},
+        {333, "0.333", 1000, 110},     // 110.889 truncated
+        {1000, "1", 0, 0},
+        {-1000, "0.3333", 1000, -333}, // toward zero, not down
+        {123456789012, "12345.6789", 999, 1522633717292033},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(lineCost(c.price, q(c.amount), c.discount), c.cost) << c.price << " x " << c.amount;
+
+    struct Amount { Fen cost; const char *quantity; Fen amount; } amounts[] = {
+        {335, "0.5", 167}, {1234, "2.5", 3085}, {100, "0.333", 33}, {335, "-0.5", -167}, {335, "0", 0},
+        {10, "0.7", 7},    // 0.7 has no exact binary form
+    };
+    for (const Amount &a : amounts)
+        EXPECT_EQ(itemAmount(a.cost, q(a.quantity)), a.amount) << a.cost << " x " << a.quantity;
+
+    EXPECT_EQ(quantityProduct(q("0.3"), q("2.5")), q("0.75"));
+    EXPECT_EQ(quantityProduct(q("0.00000001"), q("0.5")), q("0"));          // half to even
+    EXPECT_EQ(quantityProduct(q("0.00000003"), q("0.5")), q("0.00000002")); // half to even
+}
+
+TEST(Money, Display)
+{
+    struct Case { Fen fen; const char *text; } cases[] = {
+        {1234, "12.34"}, {1200, "12"}, {1230, "12.3"}, {5, "0.05"}, {0, "0"}, {-150, "-1.5"}, {-5, "-0.05"},
+        {123456789012345, "1234567890123.45"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(formatFen(c.fen), QString::fromUtf8(c.text));
+    EXPECT_EQ(formatFen(QVariant()), QString());
+    EXPECT_EQ(formatFen(QVariant(qint64(350))), QStringLiteral("3.5"));
+    EXPECT_EQ(formatTotal(350), QStringLiteral("￥3.5"));
+    EXPECT_EQ(formatTotal(0), QStringLiteral("￥0"));
+    EXPECT_EQ(formatDiscount(950), QStringLiteral("9.5"));
+    EXPECT_EQ(formatDiscount(885), QStringLiteral("8.85"));
+    EXPECT_EQ(formatDiscount(0), QStringLiteral("0"));
+    EXPECT_EQ(formatDiscount(1000), QString());
+    EXPECT_EQ(formatDiscount(1200), QString());
+    EXPECT_EQ(formatQty(q("0.5")), QStringLiteral("0.5"));
+    EXPECT_EQ(formatQty(q("3")), QStringLiteral("3"));
+    EXPECT_EQ(formatQty(q("-0.125")), QStringLiteral("-0.125"));
+    EXPECT_EQ(formatQty(q("0.00000001")), QStringLiteral("0.00000001"));
+}
+
+TEST(Money, Entry)
+{
+    struct Price { const char *text; std::optional<Fen> fen; } prices[] = {
+        {"12.34", 1234}, {"12.375", 1238}, {"12.365", 1236}, {"12.345", 1234}, {"12.3451", 1235},
+        {" 10 ", 1000},  {"0.3", 30},      {".5", 50},       {"-1.5", -150},   {"", std::nullopt},
+        {"abc", std::nullopt}, {"1.2.3", std::nullopt}, {"1e3", std::nullopt}, {"-", std::nullopt},
+    };
+    for (const Price &p : prices)
+        EXPECT_EQ(parsePrice(QString::fromUtf8(p.text)), p.fen) << p.text;
+
+    struct Discount { const char *text; std::optional<qint64> zk; } discounts[] = {
+        {"9.5", 950}, {"8.85", 885}, {"0", 0},          {"10", 1000},  {"12", 1000},
+        {"-1", 1000}, {"", 1000},    {"  ", 1000},      {"-0.001", 1000}, {"9.9999", 1000},
+        {"x", std::nullopt},
+    };
+    for (const Discount &d : discounts)
+        EXPECT_EQ(parseDiscount(QString::fromUtf8(d.text)), d.zk) << d.text;
+
+    EXPECT_EQ(parseQty(QStringLiteral("0.5"))->raw, 50000000);
+    EXPECT_EQ(parseQty(QStringLiteral("0.000000005"))->raw, 0);  // half to even
+    EXPECT_EQ(parseQty(QStringLiteral("0.000000015"))->raw, 2);
+    EXPECT_EQ(parseQty(QStringLiteral("9999999999.99999999"))->raw, 999999999999999999);
+    EXPECT_FALSE(parseQty(QStringLiteral("10000000000")));  // beyond 18 digits with 8 places
+    EXPECT_FALSE(parseQty(QStringLiteral("")));
+}
