@@ -1,0 +1,194 @@
+#include "BinProg.h"
+#include "EngineError.h"
+#include "HalEngine.h"
+#include "OpCode.h"
+#include "VariantMath.h"
+
+namespace {
+
+[[noreturn]] void outOfRange(const char *what, qint32 n)
+{
+    throw ERangeError(QStringLiteral("%1 %2 out of range").arg(QLatin1String(what)).arg(n));
+}
+
+} // namespace
+
+TBinProg::TBinProg(const QByteArray &stream, TDynaVars *variables, TFunList *routines)
+    : m_image(TProgStream::Read(stream)),
+      m_variables(variables ? variables : &THalEngine::Instance().Variables()),
+      m_routines(routines ? routines : &THalEngine::Instance().Routines())
+{
+    verify();
+}
+
+// Checks the operands of every valid instruction and sizes the register file
+// to the highest register named, every register starting as the integer 0.
+void TBinProg::verify()
+{
+    const qint32 count = qint32(m_image.code.size());
+    qint32 highest = 0;
+    auto reg = [&](qint32 r) {
+        if (r < 0 || r >= RegisterLimit)
+            outOfRange("Register", r);
+        highest = qMax(highest, r);
+    };
+    auto label = [&](qint32 l) {
+        if (l < 0 || size_t(l) >= m_image.labels.size())
+            outOfRange("Label", l);
+    };
+    auto operandItem = [&](qint32 i) {
+        if (i + 1 >= count)
+            outOfRange("Instruction", i + 1);
+        reg(m_image.code[size_t(i) + 1].a);
+    };
+    for (qint32 address : m_image.labels)
+        if (address < 0 || address > count)
+            outOfRange("Label address", address);
+    for (qint32 i = 0; i < count; ++i) {
+        const TProgItem &ins = m_image.code[size_t(i)];
+        switch (ins.op) {
+        case opAdd: case opSub: case opMul: case opIntDiv: case opMod: case opRDiv:
+        case opShl: case opShr: case opOr: case opXor: case opAnd:
+        case opGE: case opEQ: case opLE: case opNE: case opGT: case opLT: case opMove:
+            reg(ins.a);
+            reg(ins.b);
+            break;
+        case opNot: case opNeg: case opInc: case opDec: case opSetObjR: case opHostCall:
+            reg(ins.a);
+            break;
+        case opJmp: case opCall: label(ins.a); break;
+        case opJZ: reg(ins.a); label(ins.b); break;
+        case opLoadC:
+            reg(ins.a);
+            if (ins.b < 0 || size_t(ins.b) >= m_image.constants.size())
+                outOfRange("Constant", ins.b);
+            break;
+        case opNewArr:
+            reg(ins.a);
+            if (ins.b < 0 || ins.b > 200)
+                outOfRange("Array size", ins.b);
+            break;
+        case opGetVar: case opSetVar: operandItem(i); break;
+        case opStoreEl: reg(ins.b); operandItem(i); break;
+        default: break;  // invalid opcodes fail only when executed
+        }
+    }
+    m_regs.assign(size_t(highest) + 1, TVariant::FromInt(0));
+}
+
+TVariant &TBinProg::Register(int i)
+{
+    if (i < 0 || i >= RegisterLimit)
+        outOfRange("Register", i);
+    if (size_t(i) >= m_regs.size())
+        m_regs.resize(size_t(i) + 1, TVariant::FromInt(0));
+    return m_regs[size_t(i)];
+}
+
+qint32 TBinProg::LabelAddress(int label) const
+{
+    if (label < 0 || size_t(label) >= m_image.labels.size())
+        outOfRange("Label", label);
+    return m_image.labels[size_t(label)];
+}
+
+void TBinProg::RunFrom(qint32 start)
+{
+    m_pc = start;
+    m_depth = 0;
+    m_hostObject = -1;
+    const TProgItem *code = m_image.code.data();
+    const qint32 count = qint32(m_image.code.size());
+    const qint32 *labels = m_image.labels.data();
+    TVariant *r = m_regs.data();
+    qint64 steps = m_stepBudget;
+    for (;;) {
+        if (quint32(m_pc) >= quint32(count))
+            outOfRange("Program counter", m_pc);
+        if (--steps < 0)
+            throw ELimitError(QStringLiteral("Step limit of %1 instructions exceeded").arg(m_stepBudget));
+        const TProgItem &ins = code[m_pc++];
+        switch (ins.op) {
+        case opAdd: case opSub: case opMul: case opIntDiv: case opMod: case opRDiv:
+        case opShl: case opShr: case opOr: case opXor: case opAnd:
+            TVariantMath::Binary(ins.op, r[ins.a], r[ins.b]);
+            break;
+        case opNot: TVariantMath::Not(r[ins.a]); break;
+        case opNeg: TVariantMath::Neg(r[ins.a]); break;
+        case opGE: r[ins.a] = TVariant::FromBool(TVariantMath::Compare(r[ins.a], r[ins.b]) >= 0); break;
+        case opLE: r[ins.a] = TVariant::FromBool(TVariantMath::Compare(r[ins.a], r[ins.b]) <= 0); break;
+        case opGT: r[ins.a] = TVariant::FromBool(TVariantMath::Compare(r[ins.a], r[ins.b]) > 0); break;
+        case opLT: r[ins.a] = TVariant::FromBool(TVariantMath::Compare(r[ins.a], r[ins.b]) < 0); break;
+        case opEQ: r[ins.a] = TVariant::FromBool(TVariantMath::SameKindEqual(r[ins.a], r[ins.b])); break;
+        case opNE: r[ins.a] = TVariant::FromBool(!TVariantMath::SameKindEqual(r[ins.a], r[ins.b])); break;
+        case opInc: TVariantMath::Binary(opAdd, r[ins.a], TVariant::FromInt(1)); break;
+        case opDec: TVariantMath::Binary(opSub, r[ins.a], TVariant::FromInt(1)); break;
+        case opJmp: m_pc = labels[ins.a]; break;
+        case opJZ:
+            if (TVariantMath::IsFalse(r[ins.a]))
+                m_pc = labels[ins.b];
+            break;
+        case opLoadC: r[ins.a] = m_image.constants[size_t(ins.b)]; break;
+        case opMove: r[ins.a] = r[ins.b]; break;
+        case opStop: return;
+        case opCall:
+            if (m_depth >= StackLimit)
+                throw ELimitError(QStringLiteral("Return stack overflow"));
+            m_stack[size_t(m_depth++)] = m_pc;
+            m_pc = labels[ins.a];
+            break;
+        case opRet:
+            if (m_depth == 0)
+                return;
+            m_pc = m_stack[size_t(--m_depth)];
+            break;
+        case opNewArr: r[ins.a] = TVariant::NewArray(ins.b + 1); break;
+        case opStoreEl: r[code[m_pc++].a].SetElement(ins.a, r[ins.b]); break;
+        case opGetVar:
+        case opSetVar: {
+            const TDynaVarItem *provider = m_variables->At(ins.b);
+            if (!provider)
+                outOfRange("Host variable provider", ins.b);
+            const qint32 target = code[m_pc++].a;
+            if (ins.op == opGetVar)
+                r[target] = provider->getter(ins.a);
+            else
+                provider->setter(ins.a, r[target]);
+            break;
+        }
+        case opSetObj: m_hostObject = ins.a; break;
+        case opSetObjR: m_hostObject = r[ins.a].objectHandle(); break;
+        case opHostCall: callHost(ins); break;
+        default: throw ECompilerError(QStringLiteral("Invalid opcode"));
+        }
+    }
+}
+
+void TBinProg::callHost(const TProgItem &ins)
+{
+    const TFunItem *routine = m_routines->At(ins.b);
+    if (!routine)
+        outOfRange("Host routine", ins.b);
+    const qint32 n = routine->paramCount;
+    if (n < 0 || n > ArgCapacity)
+        outOfRange("Argument count", n);
+    const qint32 items = (n + 2) / 3;
+    if (m_pc + items > qint32(m_image.code.size()))
+        outOfRange("Instruction", m_pc + items);
+    qint32 argRegs[ArgCapacity];
+    for (qint32 i = 0; i < n; ++i) {
+        const TProgItem &item = m_image.code[size_t(m_pc + i / 3)];
+        const qint32 reg = i % 3 == 0 ? item.op : i % 3 == 1 ? item.a : item.b;
+        if (reg < 0 || size_t(reg) >= m_regs.size())
+            outOfRange("Register", reg);
+        argRegs[i] = reg;
+        m_args[size_t(i)] = m_regs[size_t(reg)];
+    }
+    m_pc += items;
+    TVariant result;
+    routine->callback(m_hostObject, m_args.data(), result, ArgCapacity);
+    m_regs[size_t(ins.a)] = result;
+    for (qint32 i = 0; i < n; ++i)
+        if (routine->paramKinds[size_t(i)] == 1)
+            m_regs[size_t(argRegs[i])] = m_args[size_t(i)];
+}

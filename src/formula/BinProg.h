@@ -1,0 +1,65 @@
+#pragma once
+#include "FunList.h"
+#include "ProgStream.h"
+#include "Variant.h"
+#include <QByteArray>
+#include <array>
+#include <vector>
+
+class TDynaVars;
+class tobjcollect;
+
+// A loaded program and the register machine that runs it. Loading checks every
+// register, constant and label number the instructions name, so a run never
+// reaches outside the machine; the program counter, the return stack, host
+// calls and the step budget are checked while running. Registers keep their
+// values from one run to the next; the return stack and the host object start
+// afresh with every run.
+class TBinProg
+{
+public:
+    static constexpr int RegisterLimit = 1001;
+    static constexpr int StackLimit = 1001;
+    static constexpr int ArgCapacity = TFunItem::ArgCapacity;
+    static constexpr qint64 DefaultStepBudget = 10'000'000;
+
+    // Loads a program stream; host variables and routines come from the
+    // engine's tables unless given.
+    explicit TBinProg(const QByteArray &stream, TDynaVars *variables = nullptr,
+                      TFunList *routines = nullptr);
+
+    void Run() { RunFrom(0); }
+    // Runs from an instruction number until STOP or a RET with an empty stack.
+    void RunFrom(qint32 start);
+    void RunLabel(int label) { RunFrom(LabelAddress(label)); }
+
+    // Register i (0..1000); the register file grows on demand.
+    TVariant &Register(int i);
+    int UsedRegisters() const { return int(m_regs.size()); }
+    qint32 LabelAddress(int label) const;
+    const TProgImage &Image() const { return m_image; }
+
+    // Instructions one run may execute before it is stopped with ELimitError.
+    void SetStepBudget(qint64 steps) { m_stepBudget = steps; }
+    qint64 StepBudget() const { return m_stepBudget; }
+    // The objects that host routines resolve handles in.
+    void SetObjects(const tobjcollect *objects) { m_objects = objects; }
+    const tobjcollect *Objects() const { return m_objects; }
+    qint32 HostObject() const { return m_hostObject; }
+
+private:
+    void verify();
+    void callHost(const TProgItem &ins);
+
+    TProgImage m_image;
+    std::vector<TVariant> m_regs;
+    std::array<TVariant, ArgCapacity> m_args;
+    std::array<qint32, StackLimit> m_stack{};
+    qint32 m_depth = 0;
+    qint32 m_pc = 0;
+    qint32 m_hostObject = -1;
+    qint64 m_stepBudget = DefaultStepBudget;
+    TDynaVars *m_variables;
+    TFunList *m_routines;
+    const tobjcollect *m_objects = nullptr;
+};

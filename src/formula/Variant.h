@@ -1,0 +1,71 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+// The engine's value: a tagged value of one of a few kinds. Strings are single
+// bytes, never decoded. Strings and arrays live in a shared block that is
+// copied on write, so copying a value between registers stays cheap. An object
+// is a handle into the run's object table, never a pointer.
+class TVariant
+{
+public:
+    enum class Kind : quint8 { Empty, Int, Double, String, Bool, Array, Object };
+
+    TVariant() noexcept : m_kind(Kind::Empty), m_bits(0) {}
+    TVariant(const TVariant &other) noexcept;
+    TVariant(TVariant &&other) noexcept;
+    TVariant &operator=(const TVariant &other) noexcept;
+    TVariant &operator=(TVariant &&other) noexcept;
+    ~TVariant() { release(); }
+
+    static TVariant FromInt(qint32 v);
+    static TVariant FromDouble(double v);
+    static TVariant FromBool(bool v);
+    static TVariant FromString(const QByteArray &v);
+    static TVariant FromObject(qint32 handle);
+    // An array of count empty elements (indexes 0..count-1).
+    static TVariant NewArray(int count);
+    // A 64-bit host number: an integer when it fits in 32 bits, else a double.
+    static TVariant FromInt64(qint64 v);
+
+    Kind kind() const { return m_kind; }
+    bool isEmpty() const { return m_kind == Kind::Empty; }
+    qint32 intValue() const { return m_int; }      // only for Int
+    double doubleValue() const { return m_dbl; }   // only for Double
+    bool boolValue() const { return m_bool; }      // only for Bool
+    qint32 objectHandle() const { return m_kind == Kind::Object ? m_int : -1; }
+    const QByteArray &stringValue() const;         // only for String
+
+    // Conversions by the engine's rules; each throws EConvertError or EOverflow
+    // when the value has no such form, EInvalidOp for an array.
+    qint32 ToInt() const;
+    double ToDouble() const;
+    bool ToBool() const;
+    QByteArray ToString() const;
+
+    int ArrayCount() const;                        // -1 when not an array
+    const TVariant &Element(int index) const;      // ERangeError outside
+    void SetElement(int index, const TVariant &value);
+
+    static const char *KindName(Kind kind);
+    // Readable form for tools and messages (arrays as {a, b}).
+    QString ToDisplay() const;
+
+    // Rounds to the nearest integer, ties to even; EOverflow outside 32 bits.
+    static qint32 DoubleToInt(double v);
+
+private:
+    struct Heap;
+    void release() noexcept;
+    void detach();
+
+    Kind m_kind;
+    union {
+        qint32 m_int;
+        double m_dbl;
+        bool m_bool;
+        Heap *m_heap;
+        quint64 m_bits;  // copies the whole payload
+    };
+};
