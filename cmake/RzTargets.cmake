@@ -1,3 +1,17 @@
+# A header added after the first build must still reach moc: when the folder's
+# file list changes, drop the moc step's stamp so that it runs again.
+function(rz_autogen_on_new_files name files)
+  set(_list_file ${CMAKE_CURRENT_BINARY_DIR}/${name}.files)
+  set(_old "")
+  if(EXISTS ${_list_file})
+    file(READ ${_list_file} _old)
+  endif()
+  if(NOT _old STREQUAL "${files}")
+    file(WRITE ${_list_file} "${files}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/timestamp)
+  endif()
+endfunction()
+
 # Every folder under src/ is one static library built from the sources it holds;
 # every folder under tests/ is one GoogleTest program run by ctest.
 function(rz_library name)
@@ -9,6 +23,7 @@ function(rz_library name)
     return()
   endif()
   add_library(${name} STATIC ${_src})
+  rz_autogen_on_new_files(${name} "${_src}")
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/..)
   target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()
@@ -19,6 +34,7 @@ function(rz_test_program name)
     return()
   endif()
   add_executable(${name} ${_src} ${CMAKE_SOURCE_DIR}/tests/common/TestMain.cpp)
+  rz_autogen_on_new_files(${name} "${_src}")
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest Qt6::Test Qt6::Widgets)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   gtest_discover_tests(${name}

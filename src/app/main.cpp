@@ -1,12 +1,51 @@
-// The program's entry: everything else lives in the libraries.
-#include <QApplication>
-#include <QWidget>
+// The program's entry: it builds the long-lived windows once, in order, wires the
+// main menu's commands to them and runs the event loop.
+#include "DataMod.h"
+#include "GuardedApplication.h"
+#include "MainForm.h"
+#include "Skin.h"
+#include "uPubDefine.h"
+#include <functional>
+#include <vector>
+
+namespace {
+
+// The long-lived windows, created once in this order and only shown and hidden
+// afterwards. The main window comes first, so its create handler touches no
+// database; the data module opens the database as it is created.
+const std::vector<std::function<void()>> &creationOrder()
+{
+    static const std::vector<std::function<void()>> steps = {
+        [] { MainForm = new TMainForm; },
+        [] { DM = new TDM; },
+    };
+    return steps;
+}
+
+void wireMenu()
+{
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    QWidget w;
-    w.setWindowTitle(QStringLiteral("奎洛玛软件"));
-    w.show();
-    return app.exec();
+    GuardedApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("rezavuvir"));
+    QApplication::setApplicationDisplayName(QStringLiteral("奎洛玛软件"));
+    Skin::apply(app);
+    uPubDefine::BuildDatabasePassword();
+
+    for (const auto &create : creationOrder())
+        create();
+    wireMenu();
+
+    MainForm->show();
+    MainForm->StartMenu();
+    int rc = app.exec();
+
+    delete MainForm;
+    delete DM;
+    uPubDefine::ClearDatabasePassword();
+    return rc;
 }

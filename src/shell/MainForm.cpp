@@ -1,0 +1,91 @@
+#include "MainForm.h"
+#include "DataMod.h"
+#include "FlashMenu.h"
+#include "uPubDefine.h"
+#include <QApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+
+TMainForm *MainForm = nullptr;
+
+TMainForm::TMainForm(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("奎洛玛软件"));
+    setWindowFlag(Qt::FramelessWindowHint);
+    ShockwaveFlash1 = new FlashMenu(this);
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(ShockwaveFlash1);
+    connect(ShockwaveFlash1, &FlashMenu::FSCommand, this, &TMainForm::ShockwaveFlash1FSCommand);
+    FormCreate();
+}
+
+QString TMainForm::menuFile()
+{
+    return uPubDefine::AssetDir() + QStringLiteral("/Flash/RezavuvirR.json");
+}
+
+void TMainForm::FormCreate()
+{
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
+    uPubDefine::CurrentEdition = 0;
+    // A missing layout leaves the window empty.
+    ShockwaveFlash1->setMovie(menuFile());
+}
+
+void TMainForm::StartMenu()
+{
+    QList<FlashMenu::Category> categories;
+    if (DM && DM->ACon.isOpen()) {
+        const DbResult &r = DM->AQryTemp.open(QStringLiteral("select FlDm, FlMc from ZxFl order by FlID"));
+        for (int i = 0; i < r.recordCount(); ++i)
+            categories.append({r.field(i, QStringLiteral("FlDm")).asText(), r.field(i, QStringLiteral("FlMc")).asText()});
+    }
+    ShockwaveFlash1->setCategories(categories);
+    ShockwaveFlash1->Play();
+}
+
+void TMainForm::ShockwaveFlash1FSCommand(const QString &command, const QString &args)
+{
+    const QString word = command.toLower();
+    if (word == QLatin1String("banben")) {
+        bool ok = false;
+        int edition = args.trimmed().toInt(&ok);
+        uPubDefine::CurrentEdition = ok ? edition : 0;
+        LoadCurrentCustomer();
+    } else if (word == QLatin1String("yangbanfenlei")) {
+        if (targets.showCategory)
+            targets.showCategory(args);
+    } else if (word == QLatin1String("woxuanwoxing")) {
+        if (targets.openFavourites)
+            targets.openFavourites(uPubDefine::CurrentKhID);
+    } else if (word == QLatin1String("bangzhu")) {
+        if (targets.showCustomers)
+            targets.showCustomers();
+    } else if (word == QLatin1String("jichengziliaoku")) {
+        if (targets.showLibrary)
+            targets.showLibrary();
+    } else if (word == QLatin1String("zuixiaohua")) {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                w->showMinimized();
+    } else if (word == QLatin1String("tuichu")) {
+        close();
+        // Ends the program even while other windows are open.
+        QApplication::quit();
+    }
+}
+
+void TMainForm::LoadCurrentCustomer()
+{
+    if (static_cast<unsigned>(uPubDefine::CurrentEdition) > 2u)
+        uPubDefine::CurrentEdition = 0;
+    if (uPubDefine::CurrentEdition != 2) {
+        uPubDefine::CurrentKhID = 0;
+        return;
+    }
+    const DbResult &r = DM->AQryTemp.open(QStringLiteral("Select * from KhZl  where XzBz=1"));
+    uPubDefine::CurrentKhID = r.recordCount() > 0 ? r.fieldByName(QStringLiteral("KhID")).asInt() : -1;
+}
