@@ -286,7 +286,7 @@ void FlashMenu::paintEvent(QPaintEvent *)
         p.fillRect(band, g);
         // A row of roofs along the band's right side.
         p.setPen(Qt::NoPen);
-        int x = width() - 520;
+        int x = width() - 560;
         const int base = kHeaderHeight;
         const int heights[] = {120, 160, 105, 140};
         const int widths[] = {120, 140, 110, 130};

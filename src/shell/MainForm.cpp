@@ -44,6 +44,8 @@ void TMainForm::StartMenu()
             categories.append({r.field(i, QStringLiteral("FlDm")).asText(), r.field(i, QStringLiteral("FlMc")).asText()});
     }
     ShockwaveFlash1->setCategories(categories);
+    activateWindow();
+    raise();
     ShockwaveFlash1->Play();
 }
 
