@@ -68,13 +68,11 @@ void ClientDataSet::requireRow() const
 
 void ClientDataSet::setIndexFieldName(const QString &name)
 {
-    if (!name.isEmpty())
-        requireField(name);
     checkBrowse();
     m_indexField = name;
-    if (name.isEmpty() || m_rows.size() < 2)
-        return;
     const int key = fieldIndex(name);
+    if (key < 0 || m_rows.size() < 2)
+        return;
     const Bookmark current = bookmark();
     std::vector<Row> rows = m_rows;
     std::stable_sort(rows.begin(), rows.end(),
@@ -145,10 +143,7 @@ void ClientDataSet::loadData(const QList<FieldDef> &fields, std::vector<QVariant
             values[i] = coerce(m_fields[i], values[i]);
         stored.push_back(Row{m_nextId++, std::move(values)});
     }
-    if (!m_indexField.isEmpty() && fieldIndex(m_indexField) < 0)
-        m_indexField.clear();
-    if (!m_indexField.isEmpty()) {
-        const int key = fieldIndex(m_indexField);
+    if (const int key = fieldIndex(m_indexField); key >= 0) {
         std::stable_sort(stored.begin(), stored.end(),
                          [key](const Row &a, const Row &b) { return compareKeys(a.values[key], b.values[key]) < 0; });
     }
@@ -339,7 +334,7 @@ int ClientDataSet::sortedPositionFor(int row) const
 
 void ClientDataSet::reposition()
 {
-    if (m_indexField.isEmpty() || m_row < 0)
+    if (fieldIndex(m_indexField) < 0 || m_row < 0)
         return;
     const int from = m_row;
     const int to = sortedPositionFor(from); // the row goes before the row now at 'to'

@@ -43,7 +43,8 @@ public:
     const FieldDef &fieldDef(int index) const { return m_fields.at(index); }
     int fieldIndex(const QString &name) const; // -1 when absent
     // Rows are kept in ascending order of this field, rows with equal values in
-    // the order they were placed; empty for placement order.
+    // the order they were placed; empty for placement order. The name may come
+    // before the field (a copy brings it).
     void setIndexFieldName(const QString &name);
     const QString &indexFieldName() const { return m_indexField; }
 

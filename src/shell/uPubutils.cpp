@@ -1,0 +1,215 @@
+#include "uPubutils.h"
+#include "ClientDataSet.h"
+#include "DbQuery.h"
+#include "HelperError.h"
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QLabel>
+#include <QMovie>
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+
+namespace uPubutils {
+
+QRect FitFormToWorkArea(const QRect &screen, const QRect &workArea)
+{
+    // The size follows the screen's size, bounded by the work area; the place is
+    // taken inside the work area, so a panel at the top or left covers nothing.
+    const int w = screen.width() <= 1024 ? workArea.width() : std::min(1024, workArea.width());
+    const int h = screen.height() <= 768 ? workArea.height() : std::min(768, workArea.height());
+    return QRect(workArea.left() + (workArea.width() - w) / 2, workArea.top() + (workArea.height() - h) / 2, w, h);
+}
+
+void FitFormToWorkArea(QWidget *form)
+{
+    QScreen *screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect r = FitFormToWorkArea(screen->geometry(), screen->availableGeometry());
+    // The rectangle is the outer one: the frame, once known, comes off the size.
+    const QSize frame = form->frameGeometry().size() - form->geometry().size();
+    form->move(r.topLeft());
+    form->resize(r.size() - frame);
+}
+
+bool ParsePictureRef(const QString &name, int &id, bool &fullPicture)
+{
+    if (name.isEmpty())
+        return false;
+    const bool full = name.startsWith(QLatin1Char('B'));
+    const QString digits = full ? name.mid(1) : name;
+    bool ok = false;
+    const int value = digits.toInt(&ok, 10);
+    if (!ok || digits.trimmed() != digits)
+        return false;
+    id = value;
+    fullPicture = full;
+    return true;
+}
+
+void LoadGifIntoImage(const QString &fileName, QLabel *image)
+{
+    QMovie *old = image->movie();
+    image->clear();
+    if (old && old->parent() == image)
+        delete old;
+    if (!QFileInfo(fileName).isFile())
+        return;
+    auto *movie = new QMovie(fileName, "gif", image);
+    if (!movie->isValid()) {
+        delete movie;
+        throw HelperError(QStringLiteral("'%1' is not a valid GIF picture").arg(fileName));
+    }
+    image->setMovie(movie);
+    movie->start();
+}
+
+int ScaledHeight(int sourceWidth, int sourceHeight, int width)
+{
+    if (sourceWidth <= 0 || sourceHeight <= 0 || width <= 0)
+        throw HelperError(QStringLiteral("Cannot scale a picture of %1 x %2 to width %3")
+                              .arg(sourceWidth)
+                              .arg(sourceHeight)
+                              .arg(width));
+    const qint64 h = qint64(width) * sourceHeight / sourceWidth; // exact truncation
+    // A thumbnail larger than a picture Qt would decode is refused too.
+    const qint64 limitMb = QImageReader::allocationLimit();
+    if (limitMb > 0 && h * width * 4 > limitMb * 1024 * 1024)
+        throw HelperError(QStringLiteral("A picture of %1 x %2 is too narrow to scale").arg(sourceWidth).arg(sourceHeight));
+    return static_cast<int>(std::max<qint64>(1, h));
+}
+
+bool ScaleBitmapToWidth(const QImage &source, QImage &target, int width)
+{
+    const int h = ScaledHeight(source.width(), source.height(), width);
+    target = source.scaled(width, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (target.isNull())
+        throw HelperError(QStringLiteral("The picture could not be scaled"));
+    return true;
+}
+
+bool ScaleJpegToWidth(const QImage &source, QByteArray &target, int width)
+{
+    QImage scaled;
+    ScaleBitmapToWidth(source, scaled, width);
+    target.clear();
+    QBuffer buffer(&target);
+    buffer.open(QIODevice::WriteOnly);
+    if (!scaled.save(&buffer, "JPEG"))
+        throw HelperError(QStringLiteral("The thumbnail could not be written as JPEG"));
+    return true;
+}
+
+namespace {
+
+QImage decode(const QByteArray &bytes, const char *format)
+{
+    QImage image;
+    if (!image.loadFromData(bytes, format))
+        throw HelperError(QStringLiteral("The data is not a valid %1 picture").arg(QLatin1String(format)));
+    return image;
+}
+
+} // namespace
+
+bool ScaleBmpStreamToWidth(const QByteArray &source, QByteArray &target, int width)
+{
+    QImage scaled;
+    ScaleBitmapToWidth(decode(source, "BMP"), scaled, width);
+    target.clear();
+    QBuffer buffer(&target);
+    buffer.open(QIODevice::WriteOnly);
+    if (!scaled.save(&buffer, "BMP"))
+        throw HelperError(QStringLiteral("The thumbnail could not be written as BMP"));
+    return true;
+}
+
+bool ScaleJpegStreamToWidth(const QByteArray &source, QByteArray &target, int width)
+{
+    return ScaleJpegToWidth(decode(source, "JPEG"), target, width);
+}
+
+void CopyQueryToClientDataSet(ClientDataSet &dataSet, const DbQuery &query, bool makeWritable)
+{
+    const DbResult &result = query.result();
+    QList<FieldDef> fields;
+    for (int c = 0; c < result.columns().size(); ++c) {
+        QString name = result.columns()[c];
+        // A join can repeat a column name; later ones get a suffix.
+        for (int n = 1; std::any_of(fields.begin(), fields.end(),
+                                    [&](const FieldDef &f) { return f.name.compare(name, Qt::CaseInsensitive) == 0; });
+             ++n)
+            name = result.columns()[c] + QStringLiteral("_%1").arg(n);
+        FieldType type = FieldType::Text;
+        if (const int known = dataSet.fieldIndex(name); known >= 0) {
+            type = dataSet.fieldDef(known).type;
+        } else {
+            for (const QVariantList &row : result.rows()) {
+                const QVariant &v = row.value(c);
+                if (v.isNull())
+                    continue;
+                switch (v.typeId()) {
+                case QMetaType::Int:
+                case QMetaType::LongLong:
+                case QMetaType::UInt:
+                case QMetaType::ULongLong:
+                    type = FieldType::Integer;
+                    break;
+                case QMetaType::QByteArray:
+                    type = FieldType::Blob;
+                    break;
+                case QMetaType::Bool:
+                    type = FieldType::Boolean;
+                    break;
+                default:
+                    break;
+                }
+                break;
+            }
+        }
+        fields.append(FieldDef{name, type, !makeWritable});
+    }
+    {
+        ClientDataSet::ControlsLock hold(dataSet);
+        dataSet.loadData(fields, result.rows());
+    }
+    dataSet.first();
+}
+
+qint64 FileSizeOf(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
+        throw HelperError(QStringLiteral("Cannot open file \"%1\"").arg(fileName));
+    return file.size();
+}
+
+QString IdToNameSuffix(qint64 n)
+{
+    return n < 0 ? QLatin1Char('_') + QString::number(0 - quint64(n)) : QString::number(n);
+}
+
+QStringList SplitOnBlanks(const QString &text)
+{
+    return text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+QStringList ListFilesByMask(const QString &folder, const QString &mask)
+{
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists())
+        return {};
+    const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    QStringList out;
+    for (const QString &name :
+         dir.entryList({mask}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+        out << prefix + name;
+    return out;
+}
+
+} // namespace uPubutils

@@ -1,0 +1,66 @@
+#pragma once
+#include <QByteArray>
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+class ClientDataSet;
+class DbQuery;
+class QLabel;
+class QWidget;
+
+// Routines several windows and frames share. None keeps state; failures are
+// HelperError unless a routine says otherwise.
+namespace uPubutils {
+
+// Width of the thumbnails of uploaded pictures.
+constexpr int kThumbnailWidth = 140;
+
+// Where a window of the library goes: the work area's width when the screen is
+// at most 1024 pixels wide, else 1024 (height likewise with 768), never more
+// than the work area, centred in the work area wherever its panels stand.
+QRect FitFormToWorkArea(const QRect &screen, const QRect &workArea);
+// Places a window so on its screen.
+void FitFormToWorkArea(QWidget *form);
+
+// A picture inside a document is named by its id ("17", "-3": the thumbnail)
+// or "B" and its id ("B17": the full picture). Any other name (empty, "b17",
+// "B", "17x") gives false and leaves id and fullPicture as they were.
+bool ParsePictureRef(const QString &name, int &id, bool &fullPicture);
+
+// Clears the label's picture, then shows the GIF file animated when it exists.
+// A missing file leaves the label empty; a file that is not a GIF throws.
+void LoadGifIntoImage(const QString &fileName, QLabel *image);
+
+// Height of a picture scaled to a width: trunc(width x height / sourceWidth),
+// at least 1. A picture (or a target) of width 0 is refused.
+int ScaledHeight(int sourceWidth, int sourceHeight, int width);
+// The source stretched over width x ScaledHeight; always true.
+bool ScaleBitmapToWidth(const QImage &source, QImage &target, int width);
+// The same, encoded again as JPEG into target (default quality).
+bool ScaleJpegToWidth(const QImage &source, QByteArray &target, int width);
+// A BMP (JPEG) picture's bytes to a BMP (JPEG) thumbnail's bytes; target is
+// replaced, source is left as it was. Bytes that are not such a picture throw.
+bool ScaleBmpStreamToWidth(const QByteArray &source, QByteArray &target, int width);
+bool ScaleJpegStreamToWidth(const QByteArray &source, QByteArray &target, int width);
+
+// Replaces the dataset's fields and rows by the query's, with the controls held
+// and the dataset on its first row after. A column the dataset already defines
+// keeps that field's kind (money, quantity...); the others take the kind of
+// their values (integers, blobs, else text). Fields are writable when
+// makeWritable is set, read-only otherwise.
+void CopyQueryToClientDataSet(ClientDataSet &dataSet, const DbQuery &query, bool makeWritable = true);
+
+// Size of a file in bytes; a missing or unreadable file throws.
+qint64 FileSizeOf(const QString &fileName);
+// Digits of n, "_" in place of the minus sign, so it can end an object name.
+QString IdToNameSuffix(qint64 n);
+// The runs of characters other than the blank (code 32), in order.
+QStringList SplitOnBlanks(const QString &text);
+// folder + name of every file of the folder matching the mask (wildcards,
+// case-insensitive, hidden files too), sorted by name; empty when the folder
+// is missing. A separator is put between folder and name when folder lacks one.
+QStringList ListFilesByMask(const QString &folder, const QString &mask);
+
+} // namespace uPubutils
