@@ -39,6 +39,8 @@ function(rz_test_program name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;REZAVUVIR_ASSET_DIR=${RZ_ASSET_DIR}"
+    # One variable only: the test discovery splits a list of them apart, and the
+    # shared test main already chooses the offscreen platform.
+    PROPERTIES ENVIRONMENT "REZAVUVIR_ASSET_DIR=${RZ_ASSET_DIR}"
                TIMEOUT 300)
 endfunction()

@@ -1,0 +1,65 @@
+#include "FlashFrame.h"
+
+#include "platform/FlashPlayer.h"
+#include "platform/SkinMessage.h"
+#include "shell/uPubDefine.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QVBoxLayout>
+
+TFlashFrame::TFlashFrame(QWidget *parent)
+    : QWidget(parent),
+      random_(quint32(QDateTime::currentMSecsSinceEpoch() ^ quintptr(this)))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    ShockwaveFlash1 = new FlashPlayer(this);
+    ShockwaveFlash1->setObjectName(QStringLiteral("ShockwaveFlash1"));
+    layout->addWidget(ShockwaveFlash1);
+    // The player only rescales on a resize: the same movie goes on at the same
+    // frame, so nothing has to be rebuilt or restarted.
+    connect(ShockwaveFlash1, &FlashPlayer::FSCommand, this, &TFlashFrame::ShockwaveFlash1FSCommand);
+}
+
+TFlashFrame::~TFlashFrame() = default;
+
+QStringList TFlashFrame::ListMovies(const QString &folder)
+{
+    QDir dir(folder);
+    QStringList result;
+    if (folder.isEmpty() || !dir.exists())
+        return result;
+    const QStringList names = dir.entryList({QStringLiteral("*.gif"), QStringLiteral("*.webp")},
+                                            QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString &name : names)
+        result << dir.filePath(name);
+    return result;
+}
+
+void TFlashFrame::SetMovieFolder(const QString &subFolder)
+{
+    QString sub = subFolder;
+    sub.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    movieFolder_ = QDir::cleanPath(uPubDefine::AssetDir() + QLatin1Char('/') + sub) + QLatin1Char('/');
+    movieList_ = ListMovies(movieFolder_);
+}
+
+void TFlashFrame::PlayRandomMovie()
+{
+    if (movieList_.isEmpty())
+        return;
+    ShockwaveFlash1->SetMovie(movieList_.at(int(random_.bounded(quint32(movieList_.size())))));
+    ShockwaveFlash1->Play();
+}
+
+void TFlashFrame::StopMovie()
+{
+    ShockwaveFlash1->SetMovie(QStringLiteral(" "));
+    ShockwaveFlash1->Play();
+}
+
+void TFlashFrame::ShockwaveFlash1FSCommand(const QString &command, const QString &)
+{
+    SkinMessage::ShowPlain(command);
+}
