@@ -28,11 +28,11 @@ THalEngine::THalEngine() : m_internal(m_variables)
     for (const auto &k : keywords)
         m_keywords.AddIdent(k.name, k.code);
 
+    // In name order: a constant's position is its token value.
     static const struct { const char *name; qint32 value; } constants[] = {
-        {"qrMasterDataAdvance", 0}, {"qrBandPrinted", 1}, {"qrBandSizeChange", 2},
-        {"mbLeft", 0}, {"mbRight", 1}, {"mbMiddle", 2},
-        {"ssShift", 0}, {"ssAlt", 1}, {"ssCtrl", 2}, {"ssLeft", 3}, {"ssRight", 4},
-        {"ssMiddle", 5}, {"ssDouble", 6},
+        {"MBLEFT", 0}, {"MBMIDDLE", 2}, {"MBRIGHT", 1}, {"QRBANDPRINTED", 1},
+        {"QRBANDSIZECHANGE", 2}, {"QRMASTERDATAADVANCE", 0}, {"SSALT", 1}, {"SSCTRL", 2},
+        {"SSDOUBLE", 6}, {"SSLEFT", 3}, {"SSMIDDLE", 5}, {"SSRIGHT", 4}, {"SSSHIFT", 0},
     };
     for (const auto &c : constants)
         m_constants.RegisterConstant(c.name, TVariant::FromInt(c.value));

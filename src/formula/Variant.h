@@ -34,7 +34,8 @@ public:
     qint32 intValue() const { return m_int; }      // only for Int
     double doubleValue() const { return m_dbl; }   // only for Double
     bool boolValue() const { return m_bool; }      // only for Bool
-    qint32 objectHandle() const { return m_kind == Kind::Object ? m_int : -1; }
+    // The object a value refers to: an object, or an integer holding a handle.
+    qint32 objectHandle() const { return m_kind == Kind::Object || m_kind == Kind::Int ? m_int : -1; }
     const QByteArray &stringValue() const;         // only for String
 
     // Conversions by the engine's rules; each throws EConvertError or EOverflow

@@ -1,0 +1,96 @@
+#pragma once
+#include "ConstList.h"
+#include "IDLabelList.h"
+#include "IdentList.h"
+#include "Lexer.h"
+#include "ProgCollect.h"
+#include <QByteArray>
+#include <QString>
+
+class QObject;
+class tobjcollect;
+class THalEngine;
+
+// The compiler's state and its expression half: a one-pass recursive descent
+// that appends three-address instructions as it reads. Every variable,
+// parameter and routine result owns a register for the whole run;
+// temporaries take the registers above them and are reused statement by
+// statement.
+class TExprCompiler
+{
+public:
+    static constexpr int RegisterLimit = 1001;
+    static constexpr int ListLimit = 200;
+    static constexpr int NestingLimit = 200;
+
+    TExprCompiler(const QByteArray &source, const QObject *owner, const tobjcollect *objects);
+    virtual ~TExprCompiler() = default;
+
+    const TIdentList &Identifiers() const { return m_idents; }
+
+protected:
+    // Output.
+    int Emit(qint32 op, qint32 a, qint32 b);
+    int Here() const { return m_code.Count(); }
+    int NewReg();
+    int PeekReg();  // the next register, not taken
+    int LoadConst(const TVariant &value);
+
+    // Names.
+    int DeclareIdent(const QByteArray &name, qint32 value);
+    int LookupIdent(const QByteArray &name) const;   // -1 when absent
+    // Like LookupIdent but only in the scopes of the routine being compiled.
+    int LookupLocalIdent(const QByteArray &name) const;
+    bool FindHostVariable(const QByteArray &name, int &provider, int &id) const;
+    int FindHostRoutine(QByteArray name) const;      // along the class chain, -1 when absent
+    void ResolveObjectPrefix(QByteArray &name);
+    QByteArray ReadDottedName(const QByteArray &first);
+
+    // Expressions; each returns its result register.
+    int CompileExpression();
+    int CompileSimpleExpression();
+    int CompileTerm();
+    int CompileFactor();
+    int CompileTempExpression();
+    int CompileIdentifierFactor(const QByteArray &first);
+    void CompileCall(const QByteArray &name, bool statement);
+    int CompileScriptCall(int position);
+    int CompileListLiteral(bool opened);
+    int CompileVarReference();
+    void EmitHostObject();
+    static qint32 HexTextToInt(const QByteArray &text);
+
+    // Tokens and their expectations.
+    const TToken &Next() { return m_lex.Next(); }
+    const TToken &Peek() { return m_lex.Peek(); }
+    [[noreturn]] void SyntaxError(const QString &message) const { m_lex.SyntaxError(message); }
+    void ExpectSemicolon();
+    void ExpectOpenBracket();
+    void ExpectCloseBracket();
+    void ExpectComma();
+    QByteArray ExpectIdentifier(const QString &message = QStringLiteral("Identifier expected"));
+    static QString Text(const QByteArray &bytes) { return QString::fromUtf8(bytes); }
+
+    // Bounds the recursion of nested expressions and statements.
+    struct DepthGuard
+    {
+        explicit DepthGuard(TExprCompiler &c);
+        ~DepthGuard() { --m_c.m_depth; }
+        TExprCompiler &m_c;
+    };
+
+    TLexer m_lex;
+    const QObject *m_owner;
+    const tobjcollect *m_objects;
+    THalEngine &m_engine;
+    QByteArray m_scope;  // "" at the top, "ROUTINE." or "CLASS." inside
+    int m_nextReg = 0;
+    int m_depth = 0;
+    TIdentList m_labelNames;
+    TIdentList m_idents;
+    TConstList m_consts;
+    TIDLabelList m_labels;
+    TProgCollect m_code;
+    qint32 m_hostObject = -1;
+    bool m_hostObjectInReg = false;
+};

@@ -1,0 +1,190 @@
+#include "Lexer.h"
+#include "EngineError.h"
+#include "HalEngine.h"
+
+namespace {
+
+enum : quint8 { cSingle = 1, cTerm = 2, cIdStart = 4, cIdCont = 8, cDigit = 16, cHex = 32 };
+
+struct CharClasses
+{
+    quint8 c[256] = {};
+    CharClasses()
+    {
+        for (int b = 0; b <= 32; ++b)
+            c[b] |= cTerm;
+        for (char ch : QByteArray("#$%&()*+,-./:;<=>@[]^|~"))
+            c[quint8(ch)] |= cSingle | cTerm;
+        for (char ch : QByteArray("\"'{}"))
+            c[quint8(ch)] |= cTerm;
+        for (int b = 'A'; b <= 'Z'; ++b)
+            c[b] |= cIdStart | cIdCont;
+        for (int b = 0xC0; b <= 0xDF; ++b)
+            c[b] |= cIdStart | cIdCont;
+        c[quint8('_')] |= cIdStart | cIdCont;
+        for (int b = '0'; b <= '9'; ++b)
+            c[b] |= cIdCont | cDigit | cHex;
+        for (int b = 'A'; b <= 'F'; ++b)
+            c[b] |= cHex;
+    }
+};
+
+const CharClasses kClasses;
+
+inline bool has(quint8 b, quint8 cls) { return kClasses.c[b] & cls; }
+
+} // namespace
+
+TLexer::TLexer(const QByteArray &source)
+    : m_source(source), m_src(m_source.constData()), m_len(m_source.size()),
+      m_keywords(THalEngine::Instance().Keywords()), m_constants(THalEngine::Instance().Constants())
+{
+}
+
+const TToken &TLexer::Next()
+{
+    if (m_aheadPos == m_pos && m_aheadHexBefore == m_hex) {
+        m_token = m_ahead;
+        m_pos = m_aheadEnd;
+        m_hex = m_aheadHexAfter;
+    } else {
+        lex(m_token);
+    }
+    m_aheadPos = -1;
+    return m_token;
+}
+
+const TToken &TLexer::Peek()
+{
+    if (m_aheadPos == m_pos && m_aheadHexBefore == m_hex)
+        return m_ahead;
+    const qsizetype start = m_pos;
+    m_aheadHexBefore = m_hex;
+    lex(m_ahead);
+    m_aheadEnd = m_pos;
+    m_aheadHexAfter = m_hex;  // a peek keeps its effect on the hex flag
+    m_aheadPos = start;
+    m_pos = start;
+    return m_ahead;
+}
+
+int TLexer::CurrentLine() const
+{
+    const qsizetype end = qMin(m_pos, m_len);
+    int line = 1;
+    for (qsizetype i = 0; i < end; ++i)
+        if (m_src[i] == '\n')
+            ++line;
+    return line;
+}
+
+void TLexer::SyntaxError(const QString &message) const
+{
+    throw ECompilerError(QStringLiteral("Syntax error in  (%1): \r\n%2.").arg(CurrentLine()).arg(message));
+}
+
+// "/*" ends at "*/", "(*" only at "*(": the closer is a star followed by the
+// opener. The search starts at the opener's own star, so "/*/" is a comment.
+void TLexer::skipBlockComment(char opener)
+{
+    for (;;) {
+        if (m_pos >= m_len)
+            SyntaxError(QStringLiteral("Unexpected EOF in comment block"));
+        if (m_src[m_pos] == '*' && m_pos + 1 < m_len && m_src[m_pos + 1] == opener) {
+            m_pos += 2;
+            return;
+        }
+        ++m_pos;
+    }
+}
+
+void TLexer::skipUntil(char close)
+{
+    while (m_pos < m_len && m_src[m_pos] != close)
+        ++m_pos;
+    if (m_pos >= m_len)
+        SyntaxError(QStringLiteral("Unexpected EOF in comment block"));
+    ++m_pos;
+}
+
+void TLexer::lex(TToken &t)
+{
+    t.text.clear();
+    t.index = 0;
+    for (;;) {
+        while (m_pos < m_len && quint8(m_src[m_pos]) >= 1 && quint8(m_src[m_pos]) <= 32)
+            ++m_pos;
+        const quint8 c = readChar();
+        const quint8 n = peekChar();
+        if ((c == '/' && n == '/') || (c == '-' && n == '-')) {
+            while (m_pos < m_len && quint8(m_src[m_pos]) >= 32)
+                ++m_pos;
+            continue;
+        }
+        if ((c == '/' || c == '(') && n == '*') {
+            skipBlockComment(char(c));
+            continue;
+        }
+        if (c == '{') {
+            skipUntil('}');
+            continue;
+        }
+        if (has(c, cSingle)) {
+            m_hex = c == '$';
+            t.code = c;
+            return;
+        }
+        if (c == 0) {
+            t.code = tkEnd;
+            return;
+        }
+        if (c == '\'' || c == '"') {
+            const qsizetype start = m_pos;
+            while (m_pos < m_len && m_src[m_pos] != char(c))
+                ++m_pos;
+            if (m_pos >= m_len)
+                SyntaxError(QStringLiteral("Unexpected EOF in string constant declaration"));
+            t.text = QByteArray(m_src + start, m_pos - start);
+            ++m_pos;
+            t.code = tkString;
+            return;
+        }
+        break;
+    }
+    // A word: up to the next terminator, upper-cased (ASCII letters only).
+    const qsizetype start = m_pos - 1;
+    while (m_pos < m_len && !has(quint8(m_src[m_pos]), cTerm))
+        ++m_pos;
+    QByteArray word(m_src + start, m_pos - start);
+    for (char &ch : word)
+        if (ch >= 'a' && ch <= 'z')
+            ch = char(ch - 32);
+    const quint8 first = quint8(word[0]);
+    if (has(first, cIdStart)) {
+        for (qsizetype i = 1; i < word.size(); ++i)
+            if (!has(quint8(word[i]), cIdCont))
+                SyntaxError(QStringLiteral("Bad identifier name <%1>").arg(QString::fromUtf8(word)));
+        qint32 keyword = 0;
+        if (m_keywords.FindValue(word, keyword)) {
+            t.code = keyword;
+        } else if (const int constant = m_constants.IndexOf(word); constant >= 0) {
+            t.code = tkNamedConst;
+            t.index = constant;
+        } else {
+            t.code = tkIdent;
+        }
+        t.text = std::move(word);
+        return;
+    }
+    if (word.size() >= 2 && word[1] == 'X') {
+        t.code = tkHexX;
+        t.text = word.mid(2);
+        return;
+    }
+    const quint8 digits = m_hex ? cHex : cDigit;
+    for (char ch : word)
+        if (!has(quint8(ch), digits))
+            SyntaxError(QStringLiteral("Bad identifier <%1>").arg(QString::fromUtf8(word)));
+    t.code = tkNumber;
+    t.text = std::move(word);
+}

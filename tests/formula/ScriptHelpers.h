@@ -1,0 +1,45 @@
+#pragma once
+#include "formula/BinProg.h"
+#include "formula/EngineError.h"
+#include "formula/HalCompiler.h"
+#include "formula/HalEngine.h"
+#include <ostream>
+
+// Readable values in failure messages.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+// Compiles a script with no component and runs it once; returns Result.
+inline TVariant RunScript(const QByteArray &source)
+{
+    TInternalVar &internal = THalEngine::Instance().Internal();
+    internal.SetResult(TVariant());
+    THalCompiler compiler(source, nullptr, nullptr);
+    TBinProg prog(compiler.Compile());
+    prog.Run();
+    return internal.Result();
+}
+
+// "begin Result:=<expression> end."
+inline TVariant Evaluate(const QByteArray &expression)
+{
+    return RunScript("begin Result:=" + expression + " end.");
+}
+
+// The message of the engine error a script raises, or "" when it raises none.
+inline QString ErrorOf(const QByteArray &source)
+{
+    try {
+        RunScript(source);
+    } catch (const EEngineError &e) {
+        return e.message();
+    }
+    return {};
+}
+
+// The bare message of a syntax error, without its "Syntax error in  (n): " frame.
+inline QString SyntaxMessage(const QByteArray &source)
+{
+    const QString full = ErrorOf(source);
+    const qsizetype start = full.indexOf(QLatin1String("\r\n"));
+    return start < 0 ? full : full.mid(start + 2).chopped(1);
+}
