@@ -3,6 +3,7 @@
 #include "platform/FlashPlayer.h"
 #include "platform/SkinMessage.h"
 #include "shell/uPubDefine.h"
+#include "shell/uPubutils.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -26,15 +27,8 @@ TFlashFrame::~TFlashFrame() = default;
 
 QStringList TFlashFrame::ListMovies(const QString &folder)
 {
-    QDir dir(folder);
-    QStringList result;
-    if (folder.isEmpty() || !dir.exists())
-        return result;
-    const QStringList names = dir.entryList({QStringLiteral("*.gif"), QStringLiteral("*.webp")},
-                                            QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QString &name : names)
-        result << dir.filePath(name);
-    return result;
+    return uPubutils::ListFilesByMask(folder, QStringLiteral("*.gif"))
+           + uPubutils::ListFilesByMask(folder, QStringLiteral("*.webp"));
 }
 
 void TFlashFrame::SetMovieFolder(const QString &subFolder)

@@ -22,8 +22,8 @@ public:
     ~TFlashFrame() override;
 
     // Movie folder := AssetDir() + sub-folder ("Flash\\TpZl1\\" or "Flash/TpZl1");
-    // movie list := its "*.gif" and "*.webp" files as full paths, by name. A
-    // missing folder gives an empty list.
+    // movie list := its "*.gif" and "*.webp" files as full paths. A missing
+    // folder gives an empty list.
     void SetMovieFolder(const QString &subFolder);
     // Plays a movie of the list chosen uniformly at random; an empty list
     // changes nothing.
@@ -35,8 +35,8 @@ public:
     const QStringList &MovieList() const { return movieList_; }
     FlashPlayer *Player() const { return ShockwaveFlash1; }
 
-    // The movie files of a folder (full paths, by name); empty when the folder
-    // is missing.
+    // The movie files of a folder (full paths); empty when the folder is
+    // missing.
     static QStringList ListMovies(const QString &folder);
 
 public slots:
