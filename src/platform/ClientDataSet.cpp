@@ -371,16 +371,21 @@ void ClientDataSet::cancel()
             emit rowChanged(m_row);
     } else if (m_state == State::Insert) {
         m_state = State::Browse;
-        const int at = m_row;
-        const bool quiet = held();
-        if (!quiet)
-            emit aboutToRemoveRow(at);
-        m_rows.erase(m_rows.begin() + at);
-        if (!quiet)
-            emit rowRemoved(at);
-        m_row = -2;
-        setCurrent(std::min(at, recordCount() - 1), true);
+        removeCurrentRow();
     }
+}
+
+void ClientDataSet::removeCurrentRow()
+{
+    const int at = m_row;
+    const bool quiet = held();
+    if (!quiet)
+        emit aboutToRemoveRow(at);
+    m_rows.erase(m_rows.begin() + at);
+    if (!quiet)
+        emit rowRemoved(at);
+    m_row = -2; // so that setCurrent reports the row that moves up into place
+    setCurrent(std::min(at, recordCount() - 1), true);
 }
 
 void ClientDataSet::deleteRecord()
@@ -392,15 +397,7 @@ void ClientDataSet::deleteRecord()
     requireRow();
     if (m_state == State::Edit)
         cancel();
-    const int at = m_row;
-    const bool quiet = held();
-    if (!quiet)
-        emit aboutToRemoveRow(at);
-    m_rows.erase(m_rows.begin() + at);
-    if (!quiet)
-        emit rowRemoved(at);
-    m_row = -2;
-    setCurrent(std::min(at, recordCount() - 1), true);
+    removeCurrentRow();
 }
 
 // --- values -----------------------------------------------------------------

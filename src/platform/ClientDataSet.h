@@ -161,6 +161,7 @@ private:
     QVariant coerce(const FieldDef &f, const QVariant &v) const;
     int rowOf(Bookmark b) const;
     void placeBlankRow(int at);
+    void removeCurrentRow(); // the next row, or the previous for the last, becomes current
     void checkBrowse(); // posts a pending edit before the cursor leaves the row
     void setCurrent(int row, bool scroll);
     void fireScroll();

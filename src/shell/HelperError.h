@@ -1,15 +1,10 @@
 #pragma once
-#include <QString>
-#include <stdexcept>
+#include "RzError.h"
 
 // Failure of a shared helper routine: a file that cannot be read, a picture
 // that cannot be decoded or scaled.
-class HelperError : public std::runtime_error
+class HelperError : public RzError
 {
 public:
-    explicit HelperError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString &message() const { return m_message; }
-
-private:
-    QString m_message;
+    using RzError::RzError;
 };

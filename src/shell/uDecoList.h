@@ -1,8 +1,8 @@
 #pragma once
+#include "RzError.h"
 #include <QByteArray>
 #include <QString>
 #include <algorithm>
-#include <stdexcept>
 #include <vector>
 
 // The record lists windows keep what they read from the database in: pictures
@@ -11,14 +11,10 @@
 // record owns its thumbnail bytes.
 
 // "超出范围赋值！" and "堆栈已到底部！": misuse of a record list.
-class DecoListError : public std::runtime_error
+class DecoListError : public RzError
 {
 public:
-    explicit DecoListError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString &message() const { return m_message; }
-
-private:
-    QString m_message;
+    using RzError::RzError;
 };
 
 // The longest start of text that takes at most maxBytes in the Chinese code

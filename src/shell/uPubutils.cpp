@@ -93,19 +93,17 @@ bool ScaleBitmapToWidth(const QImage &source, QImage &target, int width)
     return true;
 }
 
-bool ScaleJpegToWidth(const QImage &source, QByteArray &target, int width)
-{
-    QImage scaled;
-    ScaleBitmapToWidth(source, scaled, width);
-    target.clear();
-    QBuffer buffer(&target);
-    buffer.open(QIODevice::WriteOnly);
-    if (!scaled.save(&buffer, "JPEG"))
-        throw HelperError(QStringLiteral("The thumbnail could not be written as JPEG"));
-    return true;
-}
-
 namespace {
+
+QByteArray encode(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, format))
+        throw HelperError(QStringLiteral("The thumbnail could not be written as %1").arg(QLatin1String(format)));
+    return bytes;
+}
 
 QImage decode(const QByteArray &bytes, const char *format)
 {
@@ -117,15 +115,19 @@ QImage decode(const QByteArray &bytes, const char *format)
 
 } // namespace
 
+bool ScaleJpegToWidth(const QImage &source, QByteArray &target, int width)
+{
+    QImage scaled;
+    ScaleBitmapToWidth(source, scaled, width);
+    target = encode(scaled, "JPEG");
+    return true;
+}
+
 bool ScaleBmpStreamToWidth(const QByteArray &source, QByteArray &target, int width)
 {
     QImage scaled;
     ScaleBitmapToWidth(decode(source, "BMP"), scaled, width);
-    target.clear();
-    QBuffer buffer(&target);
-    buffer.open(QIODevice::WriteOnly);
-    if (!scaled.save(&buffer, "BMP"))
-        throw HelperError(QStringLiteral("The thumbnail could not be written as BMP"));
+    target = encode(scaled, "BMP");
     return true;
 }
 
