@@ -1,0 +1,12 @@
+#pragma once
+
+class TDemoContext;
+
+// The decoration categories with their style models (pictures, highlight
+// schemes, notes), styles with galleries and guide topics; the picture library's
+// folders; the regulations.
+class TDemoGallery
+{
+public:
+    static void Write(TDemoContext &ctx);
+};

@@ -1,0 +1,30 @@
+#include "DemoLibrary.h"
+#include "Database.h"
+#include "DbError.h"
+#include "DemoBudgets.h"
+#include "DemoCatalogue.h"
+#include "DemoContext.h"
+#include "DemoGallery.h"
+#include "Schema.h"
+#include "Transaction.h"
+#include <QFile>
+
+void TDemoLibrary::Build(const QString &fileName, const QString &key)
+{
+    Database::createFile(fileName, key);
+    try {
+        Database db;
+        db.open(fileName, key);
+        TSchema::Create(db);
+        Transaction t(db);
+        TDemoContext ctx(db);
+        TDemoGallery::Write(ctx);
+        TDemoCatalogue::Write(ctx);
+        TDemoBudgets::Write(ctx);
+        t.commit();
+    } catch (...) {
+        // A half-written library would be taken for a finished one next time.
+        QFile::remove(fileName);
+        throw;
+    }
+}

@@ -1,0 +1,117 @@
+#include "Database.h"
+#include "DbError.h"
+#include "DemoLibrary.h"
+#include "Money.h"
+#include "SqlExtensions.h"
+#include "uPubDefine.h"
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class DemoLibraryTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        TSqlExtensions::Register();
+        dir = new QTemporaryDir;
+        uPubDefine::BuildDatabasePassword();
+        TDemoLibrary::Build(file(), uPubDefine::DatabasePassword);
+    }
+    static void TearDownTestSuite()
+    {
+        uPubDefine::ClearDatabasePassword();
+        delete dir;
+    }
+    static QString file() { return dir->filePath(QStringLiteral("Rezavuvir.dat")); }
+    void SetUp() override { db.open(file(), uPubDefine::DatabasePassword); }
+
+    qint64 count(const QString &sql, const DbParams &params = {}) const
+    {
+        return db.query(sql, params).field(0, 0).asInt64();
+    }
+
+    static QTemporaryDir *dir;
+    Database db;
+};
+
+QTemporaryDir *DemoLibraryTest::dir = nullptr;
+
+} // namespace
+
+TEST_F(DemoLibraryTest, OpensOnlyWithTheKeyAndIsNeverOverwritten)
+{
+    Database other;
+    EXPECT_THROW(other.open(file(), QStringLiteral("wrong")), DbError);
+    EXPECT_THROW(other.open(file(), QString()), DbError);
+    EXPECT_THROW(TDemoLibrary::Build(file(), uPubDefine::DatabasePassword), DbError);
+    db.close();
+    db.open(file(), uPubDefine::DatabasePassword); // still intact
+}
+
+TEST_F(DemoLibraryTest, EveryTableAndViewHasRows)
+{
+    const DbResult objects = db.query(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type IN ('table', 'view') AND name NOT LIKE 'sqlite%' ORDER BY name"));
+    EXPECT_EQ(objects.recordCount(), 34); // 29 tables and 5 views
+    for (const QVariantList &row : objects.rows()) {
+        const QString name = row[0].toString();
+        EXPECT_GT(count(QStringLiteral("SELECT count(*) FROM %1").arg(name)), 0) << name.toStdString();
+    }
+}
+
+TEST_F(DemoLibraryTest, ContentIsWhatTheWindowsExpect)
+{
+    EXPECT_GE(count(QStringLiteral("SELECT count(*) FROM ZxFl WHERE FlDm <> ''")), 3);
+    EXPECT_GE(count(QStringLiteral("SELECT count(*) FROM TpZl WHERE TpID > 0 AND TpMl > 0")), 100);
+    EXPECT_GE(count(QStringLiteral("SELECT count(*) FROM ClZl")), 40);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(DISTINCT ClSx) FROM ClZl")), 4);
+    EXPECT_GE(count(QStringLiteral("SELECT count(*) FROM DeZl WHERE DeID IN (SELECT DeID FROM DeClZl)")), 20);
+    // Every category has all sixteen guide topics, each with its document.
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ZxFl F WHERE (SELECT count(DISTINCT Z.zsDm) FROM ZxZs Z"
+                                   " JOIN WjZl W ON W.WjID = Z.ZsWj WHERE Z.FlID = F.FlID) <> 16")),
+              0);
+    // Model pictures come in all three kinds; every picture decodes at its sizes.
+    EXPECT_EQ(count(QStringLiteral("SELECT count(DISTINCT T.TpLx) FROM ZxKxTp K JOIN TpZl T ON T.TpID = K.KxTp")), 3);
+    const DbResult pictures = db.query(QStringLiteral("SELECT TpID, TpLx, YsTp, SxTp, YsTpDx FROM TpZl"));
+    const char *formats[] = {"", "BMP", "JPEG", "GIF"};
+    for (const QVariantList &row : pictures.rows()) {
+        const QByteArray full = row[2].toByteArray();
+        const QImage big = QImage::fromData(full, formats[row[1].toInt()]);
+        const QImage thumb = QImage::fromData(row[3].toByteArray(), formats[row[1].toInt()]);
+        EXPECT_EQ(big.size(), QSize(800, 600)) << row[0].toInt();
+        EXPECT_EQ(thumb.width(), 140) << row[0].toInt();
+        EXPECT_EQ(row[4].toLongLong(), full.size());
+    }
+    // One sample budget of several sections adds up: the database total equals
+    // the sum of the section subtotals worked out from the view.
+    EXPECT_GE(count(QStringLiteral("SELECT count(*) FROM KxYsFxGc WHERE KxID = 1")), 3);
+    Money::Fen sections = 0;
+    const DbResult items = db.query(QStringLiteral("SELECT ZyZcHj + ZcHj + FcHj + RgHj, XmGcl FROM V_KxYsXm"
+                                                   " WHERE KxID = 1"));
+    for (const QVariantList &row : items.rows())
+        sections += Money::itemAmount(row[0].toLongLong(), Money::Qty::fromRaw(row[1].toLongLong()));
+    EXPECT_GT(sections, 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT sum(RzItemAmount(ZyZcHj + ZcHj + FcHj + RgHj, XmGcl)) FROM V_KxYsXm"
+                                   " WHERE KxID = 1")),
+              sections);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM KhZl WHERE XzBz = 1")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GcSfXm WHERE SfXmGs = ?"),
+                    {QStringLiteral("(材料费+人工费)*5%")}),
+              1);
+}
+
+TEST_F(DemoLibraryTest, SameContentOnEveryBuild)
+{
+    const QString second = dir->filePath(QStringLiteral("again.dat"));
+    TDemoLibrary::Build(second, uPubDefine::DatabasePassword);
+    Database again;
+    again.open(second, uPubDefine::DatabasePassword);
+    const DbResult tables = db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+    for (const QVariantList &row : tables.rows()) {
+        const QString sql = QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(row[0].toString());
+        EXPECT_TRUE(db.query(sql).rows() == again.query(sql).rows()) << row[0].toString().toStdString();
+    }
+}
