@@ -1,5 +1,6 @@
 #include "DemoPainter.h"
 #include "GifWriter.h"
+#include "uPubutils.h"
 #include <QBuffer>
 #include <QLinearGradient>
 #include <QPainter>
@@ -337,8 +338,11 @@ QImage TDemoPainter::swatch(const QColor &colour, int materialClass, int variant
 
 QByteArray TDemoPainter::encode(const QImage &image, int kind)
 {
-    if (kind == 3)
-        return TGifWriter::encode(image);
+    if (kind == 3) {
+        GifWriter gif(image.size());
+        gif.addFrame(image);
+        return gif.encode();
+    }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -351,5 +355,8 @@ QByteArray TDemoPainter::encode(const QImage &image, int kind)
 
 QImage TDemoPainter::thumbnail(const QImage &image)
 {
-    return image.scaledToWidth(kThumbWidth, Qt::SmoothTransformation);
+    // The same thumbnail rule as pictures that users upload.
+    QImage thumb;
+    uPubutils::ScaleBitmapToWidth(image, thumb, uPubutils::kThumbnailWidth);
+    return thumb;
 }

@@ -20,7 +20,6 @@ public:
 
     static constexpr int kWidth = 800;
     static constexpr int kHeight = 600;
-    static constexpr int kThumbWidth = 140;
 
     static QImage room(const Scheme &scheme, Room room, int variant);
     static QImage highlight(const Scheme &scheme, int variant);
@@ -29,5 +28,6 @@ public:
 
     // Picture kind 1 BMP, 2 JPEG, 3 GIF.
     static QByteArray encode(const QImage &image, int kind);
+    // 140 wide, as the thumbnails of uploaded pictures.
     static QImage thumbnail(const QImage &image);
 };
