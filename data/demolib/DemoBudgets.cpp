@@ -94,21 +94,15 @@ void writeCustomers(TDemoContext &ctx)
     // The household of the single-customer editions (customer 0) starts from model 2.
     copyModelBudget(db, 2, 0);
 
-    // One picture that a user added: negative id, no folder.
+    // One picture that a user added.
     const TDemoPainter::Scheme before{QColor(225, 220, 210), QColor(170, 165, 160), QColor(150, 150, 150),
                                       QColor(160, 150, 140), QColor(200, 200, 200), TDemoPainter::Floor::Stone};
-    const QImage photo = TDemoPainter::room(before, TDemoPainter::Room::Living, 999);
-    const QByteArray full = TDemoPainter::encode(photo, 2);
-    const QImage thumbImage = TDemoPainter::thumbnail(photo);
-    const QByteArray thumb = TDemoPainter::encode(thumbImage, 2);
-    db.exec(QStringLiteral("INSERT INTO TpZl (TpID, TpMc, TpLx, YsTp, YsTpDx, YsTpGd, YsTpKd, SxTp, SxTpDx, SxTpGd,"
-                           " SxTpKd, TpMl, PxBh) VALUES (-1, ?, 2, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)"),
-            {QStringLiteral("我家客厅现状"), full, full.size(), photo.height(), photo.width(), thumb, thumb.size(),
-             thumbImage.height(), thumbImage.width()});
+    const int userPicture = ctx.addUserPicture(QStringLiteral("我家客厅现状"),
+                                               TDemoPainter::room(before, TDemoPainter::Room::Living, 999));
 
     // Favourites: the order numbers run on over the whole table, newest highest.
     struct Favourite { int customer, picture; };
-    const Favourite favourites[] = {{0, 5}, {0, 1}, {0, 33}, {1, 1}, {1, 3}, {1, -1}, {1, 61}, {2, 95}, {2, 97}};
+    const Favourite favourites[] = {{0, 5}, {0, 1}, {0, 33}, {1, 1}, {1, 3}, {1, userPicture}, {1, 61}, {2, 95}, {2, 97}};
     int order = 0;
     for (const Favourite &f : favourites)
         db.exec(QStringLiteral("INSERT INTO KhTp (KhID, KhTp, TpMc, PxBh) SELECT ?, TpID, TpMc, ? FROM TpZl"

@@ -5,6 +5,19 @@
 int TDemoContext::addPicture(const QString &name, const QImage &image, int kind, int folder, int order)
 {
     const int id = m_nextPicture++;
+    insertPicture(id, name, image, kind, folder, order);
+    return id;
+}
+
+int TDemoContext::addUserPicture(const QString &name, const QImage &image)
+{
+    const int id = m_nextUserPicture--;
+    insertPicture(id, name, image, 2, 0, 0);
+    return id;
+}
+
+void TDemoContext::insertPicture(int id, const QString &name, const QImage &image, int kind, int folder, int order)
+{
     const QImage thumb = TDemoPainter::thumbnail(image);
     const QByteArray full = TDemoPainter::encode(image, kind);
     const QByteArray small = TDemoPainter::encode(thumb, kind);
@@ -12,7 +25,6 @@ int TDemoContext::addPicture(const QString &name, const QImage &image, int kind,
                              " SxTpKd, TpMl, PxBh) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
               {id, name, kind, full, full.size(), image.height(), image.width(), small, small.size(), thumb.height(),
                thumb.width(), folder, order});
-    return id;
 }
 
 int TDemoContext::addDocument(const QString &title, const QString &text)

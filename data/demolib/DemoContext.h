@@ -15,13 +15,18 @@ public:
     // Stores a picture with its thumbnail, both in `kind` (1 BMP, 2 JPEG, 3 GIF),
     // in library folder `folder`; returns its id.
     int addPicture(const QString &name, const QImage &image, int kind, int folder, int order);
+    // A JPEG picture as a user would have uploaded it: negative id, no folder.
+    int addUserPicture(const QString &name, const QImage &image);
     // Stores a document; until the document format exists it holds plain text.
     int addDocument(const QString &title, const QString &text);
     // A folder row of TpMl, FgWjMl, DeMl or ClMl.
     void addFolder(const char *table, int id, const QString &name, int parent, int order);
 
 private:
+    void insertPicture(int id, const QString &name, const QImage &image, int kind, int folder, int order);
+
     const Database &m_db;
     int m_nextPicture = 1;
+    int m_nextUserPicture = -1;
     int m_nextDocument = 1;
 };
