@@ -47,6 +47,18 @@ void glow(QPainter &p, QPointF at, double radius, const QColor &c, double streng
     p.drawEllipse(at, radius, radius);
 }
 
+// Fills a path lit from the left, as a rounded surface (lamp shade, pot, sleeve).
+void fillCurved(QPainter &p, const QPainterPath &path, double x0, double x1, const QColor &c)
+{
+    QLinearGradient g(x0, 0, x1, 0);
+    g.setColorAt(0, c.darker(115));
+    g.setColorAt(0.42, c.lighter(118));
+    g.setColorAt(1, c.darker(125));
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawPath(path);
+}
+
 void leafShape(QPainter &p, double len, const QColor &c)
 {
     QPainterPath path;
@@ -229,13 +241,9 @@ void roller(QPainter &p, QSizeF s, double t, const Theme &th)
     const double y = band.top() + h * 0.02 * wave(t, 8);
     // Roller sleeve, frame and handle.
     const QRectF sleeve(x - rw / 2, y - h * 0.02, rw, band.height() + h * 0.04);
-    QLinearGradient g(sleeve.topLeft(), sleeve.topRight());
-    g.setColorAt(0, fresh.darker(120));
-    g.setColorAt(0.4, fresh.lighter(115));
-    g.setColorAt(1, fresh.darker(125));
-    p.setPen(Qt::NoPen);
-    p.setBrush(g);
-    p.drawRoundedRect(sleeve, rw * 0.35, rw * 0.35);
+    QPainterPath sleevePath;
+    sleevePath.addRoundedRect(sleeve, rw * 0.35, rw * 0.35);
+    fillCurved(p, sleevePath, sleeve.left(), sleeve.right(), fresh);
     p.setPen(QPen(th.c, std::max(1.5, h / 40), Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
     QPainterPath arm;
@@ -320,13 +328,7 @@ void lamp(QPainter &p, QSizeF s, double t, const Theme &th)
         dome.lineTo(shade * 0.55, cord + shade * 0.5);
         dome.cubicTo(shade * 0.5, cord + shade * 0.3, shade * 0.35, cord, shade * 0.12, cord);
         dome.closeSubpath();
-        QLinearGradient g(-shade / 2, 0, shade / 2, 0);
-        g.setColorAt(0, th.a.darker(115));
-        g.setColorAt(0.45, th.a.lighter(120));
-        g.setColorAt(1, th.a.darker(125));
-        p.setPen(Qt::NoPen);
-        p.setBrush(g);
-        p.drawPath(dome);
+        fillCurved(p, dome, -shade / 2, shade / 2, th.a);
         p.setBrush(QColor(255, 244, 210));
         p.drawEllipse(QPointF(0, cord + shade * 0.52), shade * 0.12, shade * 0.06);
         p.restore();
@@ -362,13 +364,7 @@ void plant(QPainter &p, QSizeF s, double t, const Theme &th)
     pot.lineTo(base.x() + u * 0.12, h * 0.86);
     pot.lineTo(base.x() - u * 0.12, h * 0.86);
     pot.closeSubpath();
-    QLinearGradient g(base.x() - u * 0.16, 0, base.x() + u * 0.16, 0);
-    g.setColorAt(0, th.a.darker(115));
-    g.setColorAt(0.4, th.a.lighter(112));
-    g.setColorAt(1, th.a.darker(125));
-    p.setPen(Qt::NoPen);
-    p.setBrush(g);
-    p.drawPath(pot);
+    fillCurved(p, pot, base.x() - u * 0.16, base.x() + u * 0.16, th.a);
 }
 
 } // namespace scenes
