@@ -31,6 +31,12 @@ void TDynaVars::UnregisterVarProvider(const QByteArray &name)
         }
 }
 
+void TDynaVars::UnregisterVarProviderAt(int provider)
+{
+    if (provider >= 0 && size_t(provider) < m_slots.size())
+        m_slots[size_t(provider)].reset();
+}
+
 bool TDynaVars::FindVariable(const QString &name, const QObject *component, int &provider, int &id) const
 {
     for (int i = int(m_slots.size()) - 1; i >= 0; --i) {

@@ -35,6 +35,7 @@ public:
                                      TDynaVarItem::Getter getter, TDynaVarItem::Setter setter,
                                      TDynaVarItem::Resolver resolver);
     void UnregisterVarProvider(const QByteArray &name);
+    void UnregisterVarProviderAt(int provider);
     // Asks the providers from the latest to the first, skipping those of other
     // components; the first that knows the name wins.
     bool FindVariable(const QString &name, const QObject *component, int &provider, int &id) const;

@@ -1,5 +1,6 @@
 #pragma once
 #include "DynaVars.h"
+#include "EventList.h"
 #include "FunList.h"
 #include "IdentList.h"
 #include "InternalVar.h"
@@ -11,7 +12,7 @@ struct QMetaObject;
 
 // The process-wide tables of the engine, made on first use in a fixed order:
 // host routines, keywords, host variables (the shared Result first),
-// named constants, known classes.
+// named constants, known classes, event types.
 class THalEngine
 {
 public:
@@ -22,6 +23,7 @@ public:
     TDynaVars &Variables() { return m_variables; }
     TInternalVar &Internal() { return m_internal; }
     TResConstList &Constants() { return m_constants; }
+    TEventList &Events() { return m_events; }
 
     // Makes a class and its ancestors known by upper-cased name.
     void RegisterClass(const QMetaObject *meta);
@@ -39,4 +41,5 @@ private:
     TInternalVar m_internal;
     TResConstList m_constants;
     QHash<QByteArray, QByteArray> m_classes;  // name to parent name
+    TEventList m_events;
 };

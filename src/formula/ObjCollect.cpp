@@ -11,6 +11,15 @@ int tobjcollect::AddObject(const QByteArray &name, const QByteArray &className, 
     return int(m_items.size()) - 1;
 }
 
+int tobjcollect::HandleOf(QObject *object)
+{
+    for (size_t i = 0; i < m_items.size(); ++i)
+        if (m_items[i].object == object)
+            return int(i);
+    m_items.push_back({QByteArray(object->metaObject()->className()).toUpper(), object});
+    return int(m_items.size()) - 1;
+}
+
 int tobjcollect::FindObject(const QByteArray &name) const
 {
     return m_index.value(name.toUpper(), -1);

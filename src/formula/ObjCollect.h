@@ -19,6 +19,8 @@ public:
 
     // The first registration of a name wins; returns the name's handle.
     int AddObject(const QByteArray &name, const QByteArray &className, QObject *object);
+    // Handle of an object, added without a name when it is not in the table.
+    int HandleOf(QObject *object);
     // Handle of the name, -1 when absent.
     int FindObject(const QByteArray &name) const;
     const tobjitem *Item(int handle) const;

@@ -3,10 +3,6 @@
 #include "formula/EngineError.h"
 #include "formula/HalCompiler.h"
 #include "formula/HalEngine.h"
-#include <ostream>
-
-// Readable values in failure messages.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 // Compiles a script with no component and runs it once; returns Result.
 inline TVariant RunScript(const QByteArray &source)

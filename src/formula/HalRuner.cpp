@@ -1,0 +1,41 @@
+#include "HalRuner.h"
+#include "HalCompiler.h"
+#include "HalEngine.h"
+#include <QObject>
+
+THalRuner::THalRuner(const QByteArray &source) : m_source(source)
+{
+}
+
+void THalRuner::AddComponent(const QByteArray &name, QObject *object)
+{
+    THalEngine::Instance().RegisterClass(object->metaObject());
+    AddObject(name, object->metaObject()->className(), object);
+}
+
+void THalRuner::AddObject(const QByteArray &name, const QByteArray &className, QObject *object)
+{
+    m_objects.AddObject(name, className, object);
+}
+
+void THalRuner::CompileAndRun()
+{
+    if (!m_program) {
+        THalCompiler compiler(m_source, m_owner, &m_objects);
+        QByteArray stream;
+        try {
+            stream = compiler.Compile();
+        } catch (...) {
+            if (m_keepIdentifiers)
+                m_identifiers.Assign(compiler.Identifiers());
+            throw;
+        }
+        if (m_keepIdentifiers)
+            m_identifiers.Assign(compiler.Identifiers());
+        m_program = std::make_unique<TBinProg>(stream);
+        m_program->SetObjects(&m_objects);
+    }
+    m_program->SetStepBudget(m_stepBudget);
+    if (!m_compileOnly)
+        m_program->Run();
+}
