@@ -1,0 +1,68 @@
+#include "FeeAmounts.h"
+#include "FeeFormulaError.h"
+#include "formula/EngineError.h"
+#include "formula/HalComp.h"
+#include <cmath>
+
+TFeeAmounts::Totals TFeeAmounts::MaterialAndLabour(const QList<TBudgetItemCosts> &items)
+{
+    Totals t;
+    for (const TBudgetItemCosts &item : items) {
+        t.material += Money::itemAmount(item.zyZcHj + item.zcHj + item.fcHj, item.xmGcl);
+        t.labour += Money::itemAmount(item.rgHj, item.xmGcl);
+    }
+    return t;
+}
+
+QString TFeeAmounts::SpliceTotals(const QString &formula, Money::Fen material, Money::Fen labour)
+{
+    static const QString kMaterial = QStringLiteral("材料费");
+    static const QString kLabour = QStringLiteral("人工费");
+    QString out;
+    out.reserve(formula.size() + 16);
+    for (qsizetype i = 0; i < formula.size();) {
+        if (formula[i] == QLatin1Char('%')) {
+            out += QStringLiteral("*0.01");
+            ++i;
+            continue;
+        }
+        const bool isMaterial = QStringView(formula).mid(i).startsWith(kMaterial);
+        if (isMaterial || QStringView(formula).mid(i).startsWith(kLabour)) {
+            // Parentheses keep a negative total whole: "人工费-材料费" must not
+            // become "100--50", which would start a comment.
+            const QStringView before = QStringView(out).trimmed();
+            if (!before.isEmpty() && (before.back().isDigit() || before.back() == QLatin1Char(')')))
+                out += QLatin1Char('*');
+            out += QLatin1Char('(') + QString::number(isMaterial ? material : labour) + QLatin1Char(')');
+            i += kMaterial.size();
+            continue;
+        }
+        out += formula[i++];
+    }
+    return out;
+}
+
+Money::Fen TFeeAmounts::EvaluateFeeFormula(THalComp &comp, Money::Fen material, Money::Fen labour,
+                                           const QString &formula, const QString &feeName)
+{
+    if (formula.trimmed().isEmpty())
+        return 0;
+    comp.SetExpression(SpliceTotals(formula, material, labour));
+    TVariant value;
+    try {
+        value = comp.EvaluateScript();
+    } catch (const EEngineError &e) {
+        throw EFeeFormulaError(feeName, e.message());
+    }
+    switch (value.kind()) {
+    case TVariant::Kind::Int: return value.intValue();
+    case TVariant::Kind::Double: {
+        // Beyond 2^53 fen a double no longer holds whole fen exactly.
+        const double v = std::trunc(value.doubleValue());
+        if (std::isfinite(v) && std::fabs(v) <= 9007199254740992.0)
+            return Money::Fen(v);
+        throw EFeeFormulaError(feeName, QStringLiteral("金额超出范围"));
+    }
+    default: throw EFeeFormulaError(feeName, QStringLiteral("公式的值不是数值"));
+    }
+}

@@ -1,0 +1,43 @@
+#pragma once
+#include "shell/Money.h"
+#include <QList>
+#include <QString>
+
+class THalComp;
+
+// Per-unit class costs of one budget item (fen) and its quantity.
+struct TBudgetItemCosts
+{
+    Money::Fen zyZcHj = 0;  // key main material
+    Money::Fen zcHj = 0;    // main material
+    Money::Fen fcHj = 0;    // auxiliary material
+    Money::Fen rgHj = 0;    // labour
+    Money::Qty xmGcl;
+};
+
+// The amounts of the budget book's fee table: the material and labour totals
+// and the value of each fee formula over them.
+class TFeeAmounts
+{
+public:
+    struct Totals
+    {
+        Money::Fen material = 0;  // 材料费
+        Money::Fen labour = 0;    // 人工费
+    };
+
+    // Sums of the items' amounts per class, each item truncated as the budget
+    // shows it, so the totals match the amounts printed above them.
+    static Totals MaterialAndLabour(const QList<TBudgetItemCosts> &items);
+
+    // The formula as the engine reads it: "%" becomes "*0.01" and each total
+    // goes in as "(value)", with a "*" in front when it follows a number
+    // ("10%材料费" is ten per cent of the material cost).
+    static QString SpliceTotals(const QString &formula, Money::Fen material, Money::Fen labour);
+
+    // Amount in fen, truncated toward zero. An empty formula is 0. A formula
+    // that fails, or whose value is not a number within range, throws
+    // EFeeFormulaError naming the fee item.
+    static Money::Fen EvaluateFeeFormula(THalComp &comp, Money::Fen material, Money::Fen labour,
+                                         const QString &formula, const QString &feeName);
+};
