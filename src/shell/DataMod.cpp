@@ -1,5 +1,6 @@
 #include "DataMod.h"
 #include "DbError.h"
+#include "SqlExtensions.h"
 #include "uPubDefine.h"
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,8 @@ TDM *DM = nullptr;
 TDM::TDM(QObject *parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("DM"));
+    // Every connection needs the money functions and the pinyin order.
+    TSqlExtensions::Register();
     DataModuleCreate();
 }
 
