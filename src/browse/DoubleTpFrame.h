@@ -1,0 +1,53 @@
+#pragma once
+#include <QImage>
+#include <QWidget>
+#include <functional>
+
+class QGroupBox;
+class QLabel;
+
+// One style-model tile: the model's name as caption over two of its pictures
+// side by side; a click on either picture opens the model.
+class TDoubleTpFrame : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // sender: the clicked image; id: the model's `KxID`; name: its name.
+    using TModelClickEvent = std::function<void(QObject *sender, int id, const QString &name)>;
+
+    TDoubleTpFrame(QWidget *owner, int modelId, const QString &modelName, int imageHeight, int imageWidth);
+
+    // Shows a picture (kind 1 BMP, 2 JPEG, 3 GIF) in slot 1 or 2. Empty bytes,
+    // another kind or another slot show nothing; bytes that do not decode throw
+    // HelperError.
+    void LoadPicture(int slot, int kind, const QByteArray &bytes);
+    // Shows an already decoded picture in slot 1 or 2; a null picture shows
+    // nothing.
+    void ShowPicture(int slot, const QImage &picture);
+
+    void SetOnClick(TModelClickEvent callback) { onClick_ = std::move(callback); }
+    void ImgKxTp1Click(QObject *sender);
+    void GbKxMouseEnter();
+
+    int ModelId() const { return modelId_; }
+    QString ModelName() const { return modelName_; }
+    // Whether slot 1 or 2 shows a picture.
+    bool HasPicture(int slot) const;
+
+protected:
+    void enterEvent(QEnterEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QLabel *image(int slot) const;
+
+    int modelId_;
+    QString modelName_;
+    TModelClickEvent onClick_;
+
+    QGroupBox *GbKx;
+    QWidget *PnlDoubleTp;
+    QLabel *ImgKxTp1;
+    QLabel *ImgKxTp2;
+};

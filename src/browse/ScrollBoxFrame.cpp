@@ -1,0 +1,158 @@
+#include "ScrollBoxFrame.h"
+#include <QEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+namespace {
+
+// Holds a widget's drawing and lets it draw again on every way out.
+class UpdatesHeld
+{
+public:
+    explicit UpdatesHeld(QWidget *w) : w_(w), was_(w->updatesEnabled()) { w_->setUpdatesEnabled(false); }
+    ~UpdatesHeld() { w_->setUpdatesEnabled(was_); }
+    UpdatesHeld(const UpdatesHeld &) = delete;
+    UpdatesHeld &operator=(const UpdatesHeld &) = delete;
+
+private:
+    QWidget *w_;
+    bool was_;
+};
+
+} // namespace
+
+TScrollBoxFrame::TScrollBoxFrame(QWidget *parent, const QString &name, BarSteps vertSteps, bool hasHorzBar,
+                                 BarSteps horzSteps)
+    : QWidget(parent)
+{
+    setObjectName(name);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    sbParent = new QScrollArea(this);
+    sbParent->setObjectName(QStringLiteral("sbParent"));
+    sbParent->setFrameShape(QFrame::NoFrame);
+    sbParent->setWidgetResizable(false);
+    sbParent->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    sbParent->setHorizontalScrollBarPolicy(hasHorzBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    layout->addWidget(sbParent);
+
+    bsSkinScrollBar_V = sbParent->verticalScrollBar();
+    bsSkinScrollBar_V->setObjectName(QStringLiteral("bsSkinScrollBar_V"));
+    bsSkinScrollBar_V->setSingleStep(vertSteps.small);
+    bsSkinScrollBar_V->setPageStep(vertSteps.large);
+    if (hasHorzBar) {
+        bsSkinScrollBar_H = sbParent->horizontalScrollBar();
+        bsSkinScrollBar_H->setObjectName(QStringLiteral("bsSkinScrollBar_H"));
+        bsSkinScrollBar_H->setSingleStep(horzSteps.small);
+        bsSkinScrollBar_H->setPageStep(horzSteps.large);
+    }
+
+    client_ = new QWidget;
+    client_->setObjectName(QStringLiteral("sbParentClient"));
+    sbParent->setWidget(client_);
+    // The scroll area sets its own steps whenever it lays out its bars; ours
+    // are put back each time.
+    steps_[0] = vertSteps;
+    steps_[1] = horzSteps;
+    connect(bsSkinScrollBar_V, &QScrollBar::rangeChanged, this, &TScrollBoxFrame::keepSteps);
+    if (bsSkinScrollBar_H)
+        connect(bsSkinScrollBar_H, &QScrollBar::rangeChanged, this, &TScrollBoxFrame::keepSteps);
+
+    sbParent->viewport()->installEventFilter(this);
+}
+
+int TScrollBoxFrame::ClientWidth() const
+{
+    return sbParent->viewport()->width();
+}
+
+void TScrollBoxFrame::Arrange()
+{
+    // Showing or hiding a bar resizes the scroll box from inside an
+    // arrangement; that change is arranged once this one is done.
+    if (arranging_) {
+        arrangeAgain_ = true;
+        return;
+    }
+    arranging_ = true;
+    struct Reset
+    {
+        bool &flag;
+        ~Reset() { flag = false; }
+    } reset{arranging_};
+
+    for (int pass = 0; pass < 3; ++pass) {
+        arrangeAgain_ = false;
+        ++arrangeCount_;
+        bsSkinScrollBar_V->setValue(0);
+        {
+            UpdatesHeld held(sbParent);
+            client_->resize(LayoutChildren(ClientWidth()));
+        }
+        if (!arrangeAgain_)
+            break;
+    }
+    keepSteps();
+}
+
+void TScrollBoxFrame::keepSteps()
+{
+    bsSkinScrollBar_V->setSingleStep(steps_[0].small);
+    bsSkinScrollBar_V->setPageStep(steps_[0].large);
+    if (bsSkinScrollBar_H) {
+        bsSkinScrollBar_H->setSingleStep(steps_[1].small);
+        bsSkinScrollBar_H->setPageStep(steps_[1].large);
+    }
+}
+
+void TScrollBoxFrame::FrameMouseWheel(int delta)
+{
+    const int step = bsSkinScrollBar_V->singleStep();
+    bsSkinScrollBar_V->setValue(bsSkinScrollBar_V->value() + (delta > 0 ? -step : step));
+}
+
+void TScrollBoxFrame::sbParentMouseEnter()
+{
+    setFocus(Qt::MouseFocusReason);
+}
+
+void TScrollBoxFrame::sbParentResize()
+{
+    if (resizeAttached_)
+        Arrange();
+}
+
+void TScrollBoxFrame::Dispose(QWidget *child)
+{
+    child->hide();
+    child->setObjectName(QString());
+    child->deleteLater();
+}
+
+bool TScrollBoxFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == sbParent->viewport()) {
+        switch (event->type()) {
+        case QEvent::Resize:
+            sbParentResize();
+            break;
+        case QEvent::Enter:
+            sbParentMouseEnter();
+            break;
+        case QEvent::Wheel: {
+            // One notch moves the list by the bar's small change, not by the
+            // scroll box's own step.
+            auto *wheel = static_cast<QWheelEvent *>(event);
+            const QPoint d = wheel->angleDelta();
+            FrameMouseWheel(d.y() != 0 ? d.y() : d.x());
+            return true;
+        }
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,85 @@
+#pragma once
+#include <QWidget>
+
+class QScrollArea;
+class QScrollBar;
+
+// What the thumbnail grid, the model list and the item list share: a scroll box
+// `sbParent` filling the frame, its bars, the wheel step, focus on mouse enter,
+// and an arrangement that runs with the scroll box's drawing held and again
+// whenever the scroll box changes size.
+class TScrollBoxFrame : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct BarSteps
+    {
+        int small;
+        int large;
+    };
+
+    // hasHorzBar: whether the scroll box may show a horizontal bar.
+    TScrollBoxFrame(QWidget *parent, const QString &name, BarSteps vertSteps, bool hasHorzBar,
+                    BarSteps horzSteps = {1, 1});
+
+    // Bar to the top, children placed with the drawing held, scroll range set.
+    void Arrange();
+
+    // A positive delta moves the vertical bar up by its small change, any other
+    // delta down by it.
+    void FrameMouseWheel(int delta);
+    void sbParentMouseEnter();
+    void sbParentResize();
+
+    QScrollArea *ScrollBox() const { return sbParent; }
+    QScrollBar *VertBar() const { return bsSkinScrollBar_V; }
+    QScrollBar *HorzBar() const { return bsSkinScrollBar_H; }
+    // Width the children are laid out in.
+    int ClientWidth() const;
+    // The widget the children are put into.
+    QWidget *Client() const { return client_; }
+    // Number of arrangements so far (a clear or a fill must not arrange per child).
+    int ArrangeCount() const { return arrangeCount_; }
+
+    // Frees a child at the next turn of the event loop, since it may be inside
+    // its own event handler (a tile that takes itself away); it is hidden and
+    // loses its name at once.
+    static void Dispose(QWidget *child);
+
+protected:
+    // Places the children for the client width; returns the size they take.
+    virtual QSize LayoutChildren(int clientWidth) = 0;
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // Keeps the resize handler off while children are freed in bulk.
+    class ResizeDetached
+    {
+    public:
+        explicit ResizeDetached(TScrollBoxFrame &frame) : frame_(frame), was_(frame.resizeAttached_)
+        {
+            frame_.resizeAttached_ = false;
+        }
+        ~ResizeDetached() { frame_.resizeAttached_ = was_; }
+        ResizeDetached(const ResizeDetached &) = delete;
+        ResizeDetached &operator=(const ResizeDetached &) = delete;
+
+    private:
+        TScrollBoxFrame &frame_;
+        bool was_;
+    };
+
+private:
+    void keepSteps();
+
+    QScrollArea *sbParent;
+    QScrollBar *bsSkinScrollBar_V;
+    QScrollBar *bsSkinScrollBar_H = nullptr;
+    QWidget *client_;
+    bool resizeAttached_ = true;
+    bool arranging_ = false;
+    bool arrangeAgain_ = false;
+    int arrangeCount_ = 0;
+    BarSteps steps_[2];  // vertical, horizontal
+};

@@ -1,0 +1,187 @@
+#include "SingleTpFrame.h"
+#include "HelperError.h"
+#include "TileLayout.h"
+#include <QEnterEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QStyle>
+
+const QColor TSingleTpFrame::kHotCaption(0xc6, 0x28, 0x28);
+const QColor TSingleTpFrame::kCaption(0x2b, 0x21, 0x1b);
+
+QString TSingleTpFrame::StyleSheet()
+{
+    // Cream cards with a walnut hairline and the caption in a band on top.
+    return QStringLiteral(
+        "QGroupBox#GbTp, QGroupBox#GbKx { background-color: #fffaf3; border: 1px solid #d9c6ab;"
+        "  border-radius: 4px; margin: 0; padding: 0; font-size: 12px; }"
+        "QGroupBox#GbTp::title, QGroupBox#GbKx::title { subcontrol-origin: border; subcontrol-position: top center;"
+        "  padding: 4px 4px 0 4px; color: %1; }"
+        "QGroupBox#GbTp[hot=\"true\"]::title { color: %2; }"
+        "QGroupBox#GbTp[hot=\"true\"] { border-color: #c8693a; }"
+        "#PnlSingleTp, #PnlDoubleTp { background: transparent; }"
+        "QLabel#ImgTp, QLabel#ImgKxTp1, QLabel#ImgKxTp2 { background-color: #efe6d8; }")
+        .arg(kCaption.name(), kHotCaption.name());
+}
+
+QImage TSingleTpFrame::DecodeThumbnail(int kind, const QByteArray &bytes)
+{
+    static const char *const formats[] = {"BMP", "JPEG", "GIF"};
+    if (bytes.isEmpty() || kind < 1 || kind > 3)
+        return {};
+    QImage image;
+    if (!image.loadFromData(bytes, formats[kind - 1]))
+        throw HelperError(QStringLiteral("缩略图不是有效的%1图片。").arg(QLatin1String(formats[kind - 1])));
+    return image;
+}
+
+TSingleTpFrame::TSingleTpFrame(QWidget *owner, int key, const QString &name, int kind,
+                               const QByteArray &thumbnail, int imageHeight, int imageWidth, int extra)
+    : QWidget(owner), key_(key), extra_(extra), name_(name)
+{
+    // Decoded first: a picture that fails leaves nothing behind.
+    const QImage picture = DecodeThumbnail(kind, thumbnail);
+
+    resize(TileLayout::kTileWidth, TileLayout::kTileHeight);
+    GbTp = new QGroupBox(name, this);
+    GbTp->setObjectName(QStringLiteral("GbTp"));
+    GbTp->setGeometry(rect());
+
+    PnlSingleTp = new QWidget(GbTp);
+    PnlSingleTp->setObjectName(QStringLiteral("PnlSingleTp"));
+    PnlSingleTp->setGeometry(0, TileLayout::kCaptionBand, width(), height() - TileLayout::kCaptionBand);
+
+    ImgTp = new QLabel(PnlSingleTp);
+    ImgTp->setObjectName(QStringLiteral("ImgTp"));
+    ImgTp->setCursor(Qt::PointingHandCursor);
+    ImgTp->setScaledContents(true);
+    ImgTp->setGeometry(3, 2, imageWidth, imageHeight);
+    if (!picture.isNull()) {
+        ImgTp->setPixmap(QPixmap::fromImage(picture));
+        hasPicture_ = true;
+    }
+
+    ImgPopupMenu = new QMenu(this);
+    ImgPopupMenu->setObjectName(QStringLiteral("ImgPopupMenu"));
+    N1 = ImgPopupMenu->addAction(QStringLiteral("选入收藏"));
+    b1 = ImgPopupMenu->addAction(QStringLiteral("不要了"));
+    t1 = ImgPopupMenu->addAction(QStringLiteral("浏览图片"));
+    N1->setObjectName(QStringLiteral("N1"));
+    b1->setObjectName(QStringLiteral("b1"));
+    t1->setObjectName(QStringLiteral("t1"));
+    connect(N1, &QAction::triggered, this, [this] { N1Click(N1); });
+    connect(b1, &QAction::triggered, this, [this] { b1Click(b1); });
+    connect(t1, &QAction::triggered, this, [this] { t1Click(t1); });
+    for (QAction *item : {N1, b1, t1})
+        item->setVisible(false);
+
+    for (QWidget *w : {static_cast<QWidget *>(PnlSingleTp), static_cast<QWidget *>(ImgTp)}) {
+        w->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(w, &QWidget::customContextMenuRequested, this,
+                [this, w](const QPoint &pos) { showMenu(w->mapToGlobal(pos)); });
+    }
+    ImgTp->installEventFilter(this);
+}
+
+void TSingleTpFrame::SetOnFavourite(TMenuEvent callback)
+{
+    onFavourite_ = std::move(callback);
+    N1->setVisible(bool(onFavourite_));
+}
+
+void TSingleTpFrame::SetOnRemove(TMenuEvent callback)
+{
+    onRemove_ = std::move(callback);
+    b1->setVisible(bool(onRemove_));
+}
+
+void TSingleTpFrame::SetOnBrowse(TMenuEvent callback)
+{
+    onBrowse_ = std::move(callback);
+    t1->setVisible(bool(onBrowse_));
+}
+
+void TSingleTpFrame::ImgTpClick(QObject *sender)
+{
+    if (onClick_)
+        onClick_(sender, key_, extra_);
+}
+
+void TSingleTpFrame::callMenu(const TMenuEvent &callback, QObject *sender)
+{
+    if (callback)
+        callback(sender, key_, extra_, name_);
+}
+
+void TSingleTpFrame::N1Click(QObject *sender)
+{
+    callMenu(onFavourite_, sender);
+}
+
+void TSingleTpFrame::b1Click(QObject *sender)
+{
+    callMenu(onRemove_, sender);
+}
+
+void TSingleTpFrame::t1Click(QObject *sender)
+{
+    callMenu(onBrowse_, sender);
+}
+
+void TSingleTpFrame::GbTpMouseEnter()
+{
+    setFocus(Qt::MouseFocusReason);
+}
+
+QColor TSingleTpFrame::CaptionColor() const
+{
+    return hot_ ? kHotCaption : kCaption;
+}
+
+void TSingleTpFrame::setHot(bool hot)
+{
+    if (hot_ == hot)
+        return;
+    hot_ = hot;
+    GbTp->setProperty("hot", hot);
+    GbTp->style()->unpolish(GbTp);
+    GbTp->style()->polish(GbTp);
+    GbTp->update();
+}
+
+void TSingleTpFrame::enterEvent(QEnterEvent *event)
+{
+    setHot(true);
+    GbTpMouseEnter();
+    QWidget::enterEvent(event);
+}
+
+void TSingleTpFrame::leaveEvent(QEvent *event)
+{
+    setHot(false);
+    QWidget::leaveEvent(event);
+}
+
+void TSingleTpFrame::showMenu(const QPoint &globalPos)
+{
+    // With no command set there is nothing to offer, so no empty menu opens.
+    // popup(), not exec(): a command may free this tile, which must not happen
+    // under a menu loop running inside it.
+    if (N1->isVisible() || b1->isVisible() || t1->isVisible())
+        ImgPopupMenu->popup(globalPos);
+}
+
+bool TSingleTpFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ImgTp && event->type() == QEvent::MouseButtonRelease) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton && ImgTp->rect().contains(mouse->position().toPoint())) {
+            ImgTpClick(ImgTp);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

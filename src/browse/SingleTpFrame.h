@@ -1,0 +1,84 @@
+#pragma once
+#include <QColor>
+#include <QImage>
+#include <QWidget>
+#include <functional>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QMenu;
+
+// One thumbnail tile of the grid: the picture's name as caption over its
+// thumbnail, and a pop-up menu with the commands whose callbacks are set.
+class TSingleTpFrame : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // sender: the tile's image; key: picture id; extra: the host's integer.
+    using TClickEvent = std::function<void(QObject *sender, int key, int extra)>;
+    // sender: the menu item; name: the tile's caption.
+    using TMenuEvent = std::function<void(QObject *sender, int key, int extra, const QString &name)>;
+
+    // kind: 1 BMP, 2 JPEG, 3 GIF. An empty thumbnail or another kind leaves the
+    // image empty; bytes that are not a picture of the kind throw HelperError
+    // before anything is built.
+    TSingleTpFrame(QWidget *owner, int key, const QString &name, int kind, const QByteArray &thumbnail,
+                   int imageHeight, int imageWidth, int extra);
+
+    // The picture a tile shows for a kind and bytes: null when there is none to
+    // show; throws HelperError when the bytes do not decode.
+    static QImage DecodeThumbnail(int kind, const QByteArray &bytes);
+
+    void SetOnClick(TClickEvent callback) { onClick_ = std::move(callback); }
+    // Each menu item is visible exactly when its callback is given.
+    void SetOnFavourite(TMenuEvent callback);
+    void SetOnRemove(TMenuEvent callback);
+    void SetOnBrowse(TMenuEvent callback);
+
+    void ImgTpClick(QObject *sender);
+    void N1Click(QObject *sender);
+    void b1Click(QObject *sender);
+    void t1Click(QObject *sender);
+    void GbTpMouseEnter();
+
+    int Key() const { return key_; }
+    int Extra() const { return extra_; }
+    QString Name() const { return name_; }
+    // Red while the mouse is over the tile, near-black otherwise.
+    QColor CaptionColor() const;
+    bool HasPicture() const { return hasPicture_; }
+    QMenu *PopupMenu() const { return ImgPopupMenu; }
+
+    static const QColor kHotCaption;
+    static const QColor kCaption;
+    // Look of the tiles; the grid sets it once on the widget the tiles sit in.
+    static QString StyleSheet();
+
+protected:
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void setHot(bool hot);
+    void showMenu(const QPoint &globalPos);
+    void callMenu(const TMenuEvent &callback, QObject *sender);
+
+    int key_;
+    int extra_;
+    QString name_;
+    bool hot_ = false;
+    bool hasPicture_ = false;
+    TClickEvent onClick_;
+    TMenuEvent onFavourite_, onRemove_, onBrowse_;
+
+    QGroupBox *GbTp;
+    QWidget *PnlSingleTp;
+    QLabel *ImgTp;
+    QMenu *ImgPopupMenu;
+    QAction *N1;
+    QAction *b1;
+    QAction *t1;
+};

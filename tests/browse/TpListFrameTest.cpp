@@ -1,0 +1,337 @@
+#include "TileTestSupport.h"
+#include "browse/TpListFrame.h"
+#include "shell/HelperError.h"
+#include "shell/uDecoList.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEnterEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A shown grid with its scroll box a known width.
+class TpListFrameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        grid_.resize(500, 300);
+        grid_.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid_));
+    }
+    void TearDown() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    void fill(int count, int firstKey = 1)
+    {
+        for (int i = 0; i < count; ++i)
+            grid_.AddPicture(firstKey + i, QStringLiteral("客厅 %1").arg(i), 2, TilePicture(2, i), 0);
+        grid_.Arrange();
+    }
+    QStringList tileNames() const
+    {
+        QStringList names;
+        for (int i = 0; i < grid_.Count(); ++i)
+            names << grid_.Tile(i)->objectName();
+        return names;
+    }
+    static QAction *item(TSingleTpFrame *tile, const char *name)
+    {
+        return tile->findChild<QAction *>(QLatin1String(name));
+    }
+
+    TTpListFrame grid_;
+};
+
+TEST_F(TpListFrameTest, TilesFlowIntoTheColumnsThatFit)
+{
+    grid_.SetHorzGap(5);
+    grid_.SetVertGap(5);
+    fill(7);
+    const int width = grid_.ClientWidth();
+    ASSERT_GE(width, 465);  // three columns of 155 even with the bar shown
+    EXPECT_EQ(grid_.Tile(0)->geometry(), QRect(5, 5, 150, 129));
+    EXPECT_EQ(grid_.Tile(3)->geometry(), QRect(5, 139, 150, 129));
+    EXPECT_EQ(grid_.Tile(5)->geometry(), QRect(315, 139, 150, 129));
+    // The tiles reach below 300 pixels: the bar shows and the range covers them.
+    QApplication::processEvents();
+    EXPECT_TRUE(grid_.VertBar()->isVisible());
+    EXPECT_EQ(grid_.Client()->height(), 273 + 129);
+
+    // Narrower than one tile: still one column.
+    grid_.resize(120, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(grid_.Tile(1)->pos(), QPoint(5, 139));
+}
+
+TEST_F(TpListFrameTest, ArrangingHoldsTheScrollBoxDrawingAndStartsAtTheTop)
+{
+    fill(12);
+    grid_.VertBar()->setValue(grid_.VertBar()->maximum());
+    ASSERT_GT(grid_.VertBar()->value(), 0);
+
+    // Watch a tile being moved: the scroll box must not draw meanwhile.
+    struct Watcher : QObject
+    {
+        QWidget *box;
+        int moves = 0, movesWhileDrawing = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Move) {
+                ++moves;
+                if (box->updatesEnabled())
+                    ++movesWhileDrawing;
+            }
+            return false;
+        }
+    } watcher;
+    watcher.box = grid_.ScrollBox();
+    grid_.Tile(4)->installEventFilter(&watcher);
+    grid_.SetHorzGap(20);
+    grid_.Arrange();
+    EXPECT_GT(watcher.moves, 0);
+    EXPECT_EQ(watcher.movesWhileDrawing, 0);
+    EXPECT_TRUE(grid_.ScrollBox()->updatesEnabled());
+    EXPECT_EQ(grid_.VertBar()->value(), 0);
+}
+
+TEST_F(TpListFrameTest, ClearFreesEveryTileAndArrangesOnce)
+{
+    fill(9);
+    QPointer<TSingleTpFrame> tile = grid_.Tile(3);
+    const int before = grid_.ArrangeCount();
+    grid_.Clear();
+    EXPECT_EQ(grid_.ArrangeCount(), before + 1);
+    EXPECT_EQ(grid_.Count(), 0);
+    EXPECT_EQ(grid_.Tiles().Capacity(), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(tile.isNull());
+    EXPECT_EQ(grid_.Client()->findChildren<TSingleTpFrame *>().size(), 0);
+}
+
+TEST_F(TpListFrameTest, TilesAreNamedAfterTheirKeys)
+{
+    grid_.AddPicture(25, QStringLiteral("卧室"), 2, TilePicture(2), 0);
+    grid_.AddPicture(-3, QStringLiteral("我的图片"), 2, TilePicture(2), 0);
+    grid_.AddPicture(0, QStringLiteral("厨房"), 2, TilePicture(2), 0);
+    grid_.InsertPicture(0, 7, QStringLiteral("上传"), 2, TilePicture(2), 0);
+    EXPECT_EQ(tileNames(),
+              QStringList({"SingleTpFrame7", "SingleTpFrame25", "SingleTpFrame_3", "SingleTpFrame0"}));
+    EXPECT_EQ(grid_.Tile(1)->findChild<QGroupBox *>("GbTp")->title(), QStringLiteral("卧室"));
+}
+
+TEST_F(TpListFrameTest, TilesShowPicturesOfTheirKindAndNothingForOthers)
+{
+    struct Case
+    {
+        int kind;
+        QByteArray bytes;
+        bool shows;
+    } const cases[] = {
+        {1, TilePicture(1), true}, {2, TilePicture(2), true}, {3, TilePicture(3), true},
+        {2, QByteArray(), false},  {0, TilePicture(2), false}, {4, TilePicture(2), false},
+    };
+    int key = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " bytes " << c.bytes.size());
+        grid_.AddPicture(++key, QStringLiteral("图"), c.kind, c.bytes, 0);
+        TSingleTpFrame *tile = grid_.TileOfKey(key);
+        EXPECT_EQ(tile->HasPicture(), c.shows);
+        auto *image = tile->findChild<QLabel *>("ImgTp");
+        EXPECT_EQ(image->geometry(), QRect(3, 2, 140, 105));
+    }
+}
+
+// A duplicate key, a picture that does not decode or an index past the end is
+// refused before the grid changes: no stray tile, the order stays.
+TEST_F(TpListFrameTest, RefusedInsertionsLeaveTheGridAsItWas)
+{
+    fill(3);
+    const QStringList before = tileNames();
+    struct Case
+    {
+        const char *what;
+        int index, key, kind;
+        QByteArray bytes;
+    } const cases[] = {
+        {"duplicate key", 1, 2, 2, TilePicture(2)},
+        {"JPEG bytes that are not a picture", 1, 40, 2, QByteArray("not a jpeg at all")},
+        {"BMP kind over JPEG bytes", 0, 41, 1, TilePicture(2)},
+        {"truncated GIF", 3, 42, 3, TilePicture(3).left(20)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_THROW(grid_.InsertPicture(c.index, c.key, QStringLiteral("坏"), c.kind, c.bytes, 0), HelperError);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(tileNames(), before);
+        EXPECT_EQ(grid_.Client()->findChildren<TSingleTpFrame *>(Qt::FindDirectChildrenOnly).size(), 3);
+    }
+    try {
+        grid_.InsertPicture(4, 50, QStringLiteral("远"), 2, TilePicture(2), 0);
+        ADD_FAILURE() << "an index past the end was accepted";
+    } catch (const DecoListError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("超出范围赋值！"));
+    }
+    EXPECT_EQ(tileNames(), before);
+
+    // The grid goes on working: the refused key can still be added.
+    grid_.AddPicture(40, QStringLiteral("好"), 2, TilePicture(2), 0);
+    EXPECT_EQ(grid_.Count(), 4);
+}
+
+TEST_F(TpListFrameTest, MenuShowsOnlyTheCommandsWhoseCallbacksAreSet)
+{
+    const auto noop = [](QObject *, int, int, const QString &) {};
+    struct Case
+    {
+        bool favourite, remove, browse;
+    } const cases[] = {
+        {false, false, false}, {true, false, false}, {false, true, false},
+        {false, false, true},  {true, false, true},  {true, true, true},
+    };
+    int key = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.favourite << c.remove << c.browse);
+        grid_.SetOnFavourite(c.favourite ? TSingleTpFrame::TMenuEvent(noop) : nullptr);
+        grid_.SetOnRemove(c.remove ? TSingleTpFrame::TMenuEvent(noop) : nullptr);
+        grid_.SetOnBrowse(c.browse ? TSingleTpFrame::TMenuEvent(noop) : nullptr);
+        grid_.AddPicture(++key, QStringLiteral("图"), 2, TilePicture(2), 0);
+        TSingleTpFrame *tile = grid_.TileOfKey(key);
+        EXPECT_EQ(item(tile, "N1")->isVisible(), c.favourite);
+        EXPECT_EQ(item(tile, "b1")->isVisible(), c.remove);
+        EXPECT_EQ(item(tile, "t1")->isVisible(), c.browse);
+        EXPECT_EQ(item(tile, "N1")->text(), QStringLiteral("选入收藏"));
+        EXPECT_EQ(item(tile, "b1")->text(), QStringLiteral("不要了"));
+        EXPECT_EQ(item(tile, "t1")->text(), QStringLiteral("浏览图片"));
+    }
+    // Tiles already shown keep the callbacks they were given.
+    EXPECT_FALSE(item(grid_.TileOfKey(1), "N1")->isVisible());
+    EXPECT_TRUE(item(grid_.TileOfKey(6), "b1")->isVisible());
+
+    // With no command, a right click opens no menu.
+    TSingleTpFrame *bare = grid_.TileOfKey(1);
+    auto *image = bare->findChild<QLabel *>("ImgTp");
+    emit image->customContextMenuRequested(QPoint(10, 10));
+    EXPECT_FALSE(bare->PopupMenu()->isVisible());
+}
+
+TEST_F(TpListFrameTest, CommandsAndClicksReportKeyExtraAndName)
+{
+    QStringList calls;
+    grid_.SetOnClick([&](QObject *sender, int key, int extra) {
+        calls << QStringLiteral("click %1 %2 %3").arg(sender->objectName()).arg(key).arg(extra);
+    });
+    const auto menu = [&](const char *what) {
+        return [&calls, what](QObject *sender, int key, int extra, const QString &name) {
+            calls << QStringLiteral("%1 %2 %3 %4 %5").arg(what, sender->objectName()).arg(key).arg(extra).arg(name);
+        };
+    };
+    grid_.SetOnFavourite(menu("favourite"));
+    grid_.SetOnRemove(menu("remove"));
+    grid_.SetOnBrowse(menu("browse"));
+    grid_.AddPicture(12, QStringLiteral("餐厅"), 2, TilePicture(2), 77);
+    grid_.Arrange();
+    TSingleTpFrame *tile = grid_.TileOfKey(12);
+
+    QTest::mouseClick(tile->findChild<QLabel *>("ImgTp"), Qt::LeftButton);
+    item(tile, "N1")->trigger();
+    item(tile, "b1")->trigger();
+    item(tile, "t1")->trigger();
+    EXPECT_EQ(calls, QStringList({"click ImgTp 12 77", "favourite N1 12 77 餐厅", "remove b1 12 77 餐厅",
+                                  "browse t1 12 77 餐厅"}));
+}
+
+// "不要了" on a tile whose host takes the picture away: the tile leaves the grid
+// at once and is freed after its menu has finished, not under it.
+TEST_F(TpListFrameTest, TileThatRemovesItselfFromItsOwnMenuIsFreedSafely)
+{
+    grid_.SetHorzGap(5);
+    grid_.SetVertGap(5);
+    grid_.SetOnRemove([this](QObject *, int key, int, const QString &) {
+        grid_.RemovePicture(key);
+        grid_.Arrange();
+    });
+    fill(4);
+    QPointer<TSingleTpFrame> tile = grid_.TileOfKey(2);
+    auto *image = tile->findChild<QLabel *>("ImgTp");
+
+    // A right click opens the menu; a click on "不要了" chooses it.
+    emit image->customContextMenuRequested(QPoint(20, 20));
+    QMenu *menu = tile->PopupMenu();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QAction *remove = item(tile, "b1");
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(remove).center());
+
+    EXPECT_EQ(grid_.Count(), 3);
+    EXPECT_EQ(grid_.Tiles().IndexOfKey(2), -1);
+    EXPECT_EQ(tileNames(), QStringList({"SingleTpFrame1", "SingleTpFrame3", "SingleTpFrame4"}));
+    EXPECT_EQ(grid_.Tile(1)->pos(), QPoint(160, 5));  // the gap is closed
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(tile.isNull());
+
+    // Unknown keys change nothing.
+    grid_.RemovePicture(2);
+    grid_.RemovePicture(999);
+    EXPECT_EQ(grid_.Count(), 3);
+}
+
+// A host that refills the grid from a tile's click frees the clicked tile too.
+TEST_F(TpListFrameTest, ClickThatRefillsTheGridIsSafe)
+{
+    int clicks = 0;
+    grid_.SetOnClick([&](QObject *, int key, int) {
+        ++clicks;
+        grid_.Clear();
+        fill(2, key * 10);
+    });
+    fill(3);
+    QPointer<TSingleTpFrame> clicked = grid_.TileOfKey(2);
+    QTest::mouseClick(clicked->findChild<QLabel *>("ImgTp"), Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(tileNames(), QStringList({"SingleTpFrame20", "SingleTpFrame21"}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(clicked.isNull());
+}
+
+TEST_F(TpListFrameTest, CaptionTurnsRedUnderTheMouse)
+{
+    fill(1);
+    TSingleTpFrame *tile = grid_.Tile(0);
+    EXPECT_EQ(tile->CaptionColor(), TSingleTpFrame::kCaption);
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(tile, &enter);
+    EXPECT_EQ(tile->CaptionColor(), TSingleTpFrame::kHotCaption);
+    EXPECT_EQ(TSingleTpFrame::kHotCaption.red() > 150 && TSingleTpFrame::kHotCaption.green() < 80, true);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(tile, &leave);
+    EXPECT_EQ(tile->CaptionColor(), TSingleTpFrame::kCaption);
+}
+
+TEST_F(TpListFrameTest, OneWheelNotchMovesBySmallChange)
+{
+    fill(20);
+    QScrollBar *bar = grid_.VertBar();
+    EXPECT_EQ(bar->singleStep(), 5);
+    EXPECT_EQ(bar->pageStep(), 100);
+    bar->setValue(50);
+    QWidget *viewport = grid_.ScrollBox()->viewport();
+    const QPointF at(100, 100);
+    // (A wheel over a tile reaches the scroll box by propagation, which Qt
+    // gives only to events from the window system.)
+    QWheelEvent down(at, viewport->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &down);
+    EXPECT_EQ(bar->value(), 55);
+    QWheelEvent up(at, viewport->mapToGlobal(at), {}, QPoint(0, 120), Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &up);
+    QApplication::sendEvent(viewport, &up);
+    EXPECT_EQ(bar->value(), 45);
+}
+
+} // namespace
