@@ -1,4 +1,5 @@
 #include "FlashMenu.h"
+#include "FlashPlayer.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -211,6 +212,17 @@ void FlashMenu::rebuild()
         m_rows << windowRow;
     v->addLayout(services);
     v->addStretch(1);
+
+    // A quiet decoration strip under the menu, when the layout names one.
+    const QString decoration = resolveAsset(m_layout.value(QStringLiteral("decoration")).toString());
+    if (!decoration.isEmpty()) {
+        auto *strip = new FlashPlayer(m_content);
+        strip->setObjectName(QStringLiteral("menuDecoration"));
+        strip->setFixedHeight(120);
+        strip->SetMovie(decoration);
+        strip->Play();
+        v->addWidget(strip);
+    }
 
     auto *footer = new QLabel(m_layout.value(QStringLiteral("footer")).toString(), m_content);
     footer->setAlignment(Qt::AlignCenter);
