@@ -13,10 +13,12 @@ const char *const kColor = "fillColor";
 TItemListFrame::TItemListFrame(QWidget *parent)
     : TScrollBoxFrame(parent, QStringLiteral("ItemListFrame"), {5, 100}, true, {31, 31})
 {
+    setStyleSheet(QStringLiteral("QScrollArea#sbParent { background-color: #fffaf3; }"));
     // Rows read like the skin's links: walnut, terracotta and underlined under
     // the mouse.
     Client()->setStyleSheet(QStringLiteral(
         "#sbParentClient { background-color: #fffaf3; }"
+        "QWidget[backShape=\"true\"] { background: transparent; }"
         "QLabel { color: #4a3426; font-size: 13px; }"
         "QLabel:hover { color: #a4522a; text-decoration: underline; }"));
 }
@@ -53,6 +55,7 @@ void TItemListFrame::AddItem(int id, const QString &text)
 
     auto *shape = new QWidget(Client());
     shape->setObjectName(QStringLiteral("BackShape%1").arg(n));
+    shape->setProperty("backShape", true);
     shape->setProperty(kColor, highlightColor_);
     shape->setProperty(kSolid, false);
     shape->show();

@@ -17,9 +17,9 @@ QString TSingleTpFrame::StyleSheet()
     // Cream cards with a walnut hairline and the caption in a band on top.
     return QStringLiteral(
         "QGroupBox#GbTp, QGroupBox#GbKx { background-color: #fffaf3; border: 1px solid #d9c6ab;"
-        "  border-radius: 4px; margin: 0; padding: 0; font-size: 12px; }"
+        "  border-radius: 4px; margin: 0; padding: 0; }"
         "QGroupBox#GbTp::title, QGroupBox#GbKx::title { subcontrol-origin: border; subcontrol-position: top center;"
-        "  padding: 4px 4px 0 4px; color: %1; }"
+        "  left: 0; padding: 4px 0 0 0; color: %1; }"
         "QGroupBox#GbTp[hot=\"true\"]::title { color: %2; }"
         "QGroupBox#GbTp[hot=\"true\"] { border-color: #c8693a; }"
         "#PnlSingleTp, #PnlDoubleTp { background: transparent; }"
