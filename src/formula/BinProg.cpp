@@ -14,7 +14,12 @@ namespace {
 } // namespace
 
 TBinProg::TBinProg(const QByteArray &stream, TDynaVars *variables, TFunList *routines)
-    : m_image(TProgStream::Read(stream)),
+    : TBinProg(TProgStream::Read(stream), variables, routines)
+{
+}
+
+TBinProg::TBinProg(TProgImage image, TDynaVars *variables, TFunList *routines)
+    : m_image(std::move(image)),
       m_variables(variables ? variables : &THalEngine::Instance().Variables()),
       m_routines(routines ? routines : &THalEngine::Instance().Routines())
 {
@@ -95,7 +100,7 @@ qint32 TBinProg::LabelAddress(int label) const
 void TBinProg::RunFrom(qint32 start)
 {
     m_pc = start;
-    m_depth = 0;
+    m_stack.clear();
     m_hostObject = -1;
     const TProgItem *code = m_image.code.data();
     const qint32 count = qint32(m_image.code.size());
@@ -132,15 +137,16 @@ void TBinProg::RunFrom(qint32 start)
         case opMove: r[ins.a] = r[ins.b]; break;
         case opStop: return;
         case opCall:
-            if (m_depth >= StackLimit)
+            if (m_stack.size() >= size_t(StackLimit))
                 throw ELimitError(QStringLiteral("Return stack overflow"));
-            m_stack[size_t(m_depth++)] = m_pc;
+            m_stack.push_back(m_pc);
             m_pc = labels[ins.a];
             break;
         case opRet:
-            if (m_depth == 0)
+            if (m_stack.empty())
                 return;
-            m_pc = m_stack[size_t(--m_depth)];
+            m_pc = m_stack.back();
+            m_stack.pop_back();
             break;
         case opNewArr: r[ins.a] = TVariant::NewArray(ins.b + 1); break;
         case opStoreEl: r[code[m_pc++].a].SetElement(ins.a, r[ins.b]); break;
@@ -176,6 +182,8 @@ void TBinProg::callHost(const TProgItem &ins)
     if (m_pc + items > qint32(m_image.code.size()))
         outOfRange("Instruction", m_pc + items);
     qint32 argRegs[ArgCapacity];
+    if (m_args.empty())
+        m_args.resize(ArgCapacity);
     for (qint32 i = 0; i < n; ++i) {
         const TProgItem &item = m_image.code[size_t(m_pc + i / 3)];
         const qint32 reg = i % 3 == 0 ? item.op : i % 3 == 1 ? item.a : item.b;

@@ -3,7 +3,6 @@
 #include "ProgStream.h"
 #include "Variant.h"
 #include <QByteArray>
-#include <array>
 #include <vector>
 
 class TDynaVars;
@@ -27,6 +26,8 @@ public:
     // engine's tables unless given.
     explicit TBinProg(const QByteArray &stream, TDynaVars *variables = nullptr,
                       TFunList *routines = nullptr);
+    // The same program handed over without its byte form.
+    explicit TBinProg(TProgImage image, TDynaVars *variables = nullptr, TFunList *routines = nullptr);
 
     void Run() { RunFrom(0); }
     // Runs from an instruction number until STOP or a RET with an empty stack.
@@ -53,9 +54,8 @@ private:
 
     TProgImage m_image;
     std::vector<TVariant> m_regs;
-    std::array<TVariant, ArgCapacity> m_args;
-    std::array<qint32, StackLimit> m_stack{};
-    qint32 m_depth = 0;
+    std::vector<TVariant> m_args;   // made on the first host call
+    std::vector<qint32> m_stack;    // grows up to StackLimit
     qint32 m_pc = 0;
     qint32 m_hostObject = -1;
     qint64 m_stepBudget = DefaultStepBudget;

@@ -12,6 +12,7 @@ public:
         return int(m_values.size()) - 1;
     }
     int Count() const { return int(m_values.size()); }
+    void Reserve(int n) { m_values.reserve(size_t(n)); }
     const std::vector<TVariant> &Values() const { return m_values; }
 
 private:

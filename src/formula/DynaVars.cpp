@@ -1,4 +1,5 @@
 #include "DynaVars.h"
+#include "ByteHash.h"
 
 int TDynaVars::RegisterVarProvider(const QByteArray &name, TDynaVarItem::Getter getter,
                                    TDynaVarItem::Setter setter, TDynaVarItem::Resolver resolver)
@@ -12,7 +13,7 @@ int TDynaVars::RegisterComponentVarProvider(const QByteArray &name, const QObjec
                                             TDynaVarItem::Resolver resolver)
 {
     auto item = std::make_unique<TDynaVarItem>();
-    item->name = name.toUpper();
+    item->name = UpperName(name);
     item->owner = owner;
     item->getter = std::move(getter);
     item->setter = std::move(setter);
@@ -23,7 +24,7 @@ int TDynaVars::RegisterComponentVarProvider(const QByteArray &name, const QObjec
 
 void TDynaVars::UnregisterVarProvider(const QByteArray &name)
 {
-    const QByteArray key = name.toUpper();
+    const QByteArray key = UpperName(name);
     for (auto &slot : m_slots)
         if (slot && slot->name == key) {
             slot.reset();

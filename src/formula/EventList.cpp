@@ -1,4 +1,5 @@
 #include "EventList.h"
+#include "ByteHash.h"
 
 TEventList::TEventList()
 {
@@ -34,13 +35,13 @@ TEventList::TEventList()
 
 void TEventList::RegisterEventType(const QByteArray &name, const TEventListItem &item)
 {
-    const QByteArray key = name.toUpper();
+    const QByteArray key = UpperName(name);
     if (!m_items.contains(key))
         m_items.insert(key, item);
 }
 
 const TEventListItem *TEventList::Find(const QByteArray &name) const
 {
-    const auto it = m_items.constFind(name.toUpper());
+    const auto it = m_items.constFind(UpperName(name));
     return it == m_items.constEnd() ? nullptr : &it.value();
 }

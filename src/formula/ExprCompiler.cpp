@@ -1,11 +1,16 @@
 #include "ExprCompiler.h"
+#include "ByteHash.h"
 #include "HalEngine.h"
 #include "ObjCollect.h"
 #include "OpCode.h"
+#include <charconv>
+#include <string>
 
 TExprCompiler::TExprCompiler(const QByteArray &source, const QObject *owner, const tobjcollect *objects)
     : m_lex(source), m_owner(owner), m_objects(objects), m_engine(THalEngine::Instance())
 {
+    m_code.Reserve(64);
+    m_consts.Reserve(16);
 }
 
 TExprCompiler::DepthGuard::DepthGuard(TExprCompiler &c) : m_c(c)
@@ -40,7 +45,7 @@ int TExprCompiler::LoadConst(const TVariant &value)
 
 int TExprCompiler::DeclareIdent(const QByteArray &name, qint32 value)
 {
-    return m_idents.AddIdent(m_scope + name.toUpper(), value);
+    return m_idents.AddIdent(m_scope + UpperName(name), value);
 }
 
 // Tries the name in the current scope, then in each enclosing one; the
@@ -100,7 +105,7 @@ void TExprCompiler::ResolveObjectPrefix(QByteArray &name)
     if (var >= 0 && m_idents.Item(var).kind == 0 && m_engine.IsClassKnown(m_idents.Item(var).typeName)) {
         m_hostObjectInReg = true;
         m_hostObject = m_idents.Item(var).value;
-        name = m_idents.Item(var).typeName.toUpper();
+        name = UpperName(m_idents.Item(var).typeName);
         return;
     }
     m_hostObject = -1;
@@ -150,6 +155,16 @@ QByteArray TExprCompiler::ExpectIdentifier(const QString &message)
     if (!t.is(tkIdent))
         SyntaxError(message);
     return t.text;
+}
+
+double TExprCompiler::ParseReal(const QByteArray &whole, const QByteArray &fraction)
+{
+    std::string text;
+    text.reserve(size_t(whole.size() + fraction.size() + 1));
+    text.append(whole.constData(), size_t(whole.size())).append(1, '.').append(fraction.constData(), size_t(fraction.size()));
+    double d = 0;
+    std::from_chars(text.data(), text.data() + text.size(), d);
+    return d;
 }
 
 qint32 TExprCompiler::HexTextToInt(const QByteArray &text)
@@ -249,15 +264,16 @@ int TExprCompiler::CompileFactor()
             const TToken &frac = Next();
             if (!frac.is(tkNumber))
                 SyntaxError(QStringLiteral("Real constant declaration error"));
-            return LoadConst(TVariant::FromDouble((t.text + '.' + frac.text).toDouble()));
+            return LoadConst(TVariant::FromDouble(ParseReal(t.text, frac.text)));
         }
-        bool ok = false;
-        const qlonglong v = t.text.toLongLong(&ok);
-        if (ok && v <= 0x7FFFFFFF)
+        const char *first = t.text.constData(), *last = first + t.text.size();
+        qint64 v = 0;
+        const auto [end, ec] = std::from_chars(first, last, v);
+        if (ec == std::errc() && end == last && v <= 0x7FFFFFFF)
             return LoadConst(TVariant::FromInt(qint32(v)));
-        const double d = t.text.toDouble(&ok);  // beyond 32 bits: a real constant
-        if (!ok)
-            SyntaxError(QStringLiteral("Bad identifier <%1>").arg(Text(t.text)));
+        double d = 0;  // beyond 32 bits: a real constant
+        if (std::from_chars(first, last, d).ptr != last)
+            SyntaxError(QStringLiteral("Bad identifier <%1>").arg(Text(t.ValueText())));
         return LoadConst(TVariant::FromDouble(d));
     }
     case tkString: {

@@ -59,6 +59,7 @@ protected:
     int CompileVarReference();
     void EmitHostObject();
     static qint32 HexTextToInt(const QByteArray &text);
+    static double ParseReal(const QByteArray &whole, const QByteArray &fraction);
 
     // Tokens and their expectations.
     const TToken &Next() { return m_lex.Next(); }

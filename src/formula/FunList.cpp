@@ -1,11 +1,12 @@
 #include "FunList.h"
+#include "ByteHash.h"
 
 int TFunList::AddRoutine(const QByteArray &name, TFunItem item)
 {
     if (item.paramCount < 0 || item.paramCount > TFunItem::ArgCapacity
         || item.paramKinds.size() != size_t(item.paramCount))
         return -1;
-    const QByteArray key = name.toUpper();
+    const QByteArray key = UpperName(name);
     const auto it = m_index.constFind(key);
     if (it != m_index.constEnd())
         return it.value();

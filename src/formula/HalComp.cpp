@@ -90,9 +90,7 @@ void THalComp::PrepareRunner(const QByteArray &extraName, QObject *extra)
         m_runner.reset();
     }
     if (!m_runner) {
-        QByteArray source;
-        for (const QString &line : m_script)
-            source += line.toUtf8() + "\r\n";
+        const QByteArray source = (m_script.join(QLatin1String("\r\n")) + QLatin1String("\r\n")).toUtf8();
         m_runner = std::make_unique<THalRuner>(source);
         m_runner->SetOwner(this);
         m_runner->SetStepBudget(m_stepBudget);
@@ -110,10 +108,20 @@ void THalComp::RegisterFormComponents(QObject *form)
     m_runner->AddComponent("Self", form);
 }
 
+// The objects are registered before the program is compiled, which resolves
+// their names to handles once. A compiled program keeps those entries (an
+// object destroyed since reads as none); only the extra object, the sender of
+// a linked event, is brought up to date on later runs.
 void THalComp::RunScript()
 {
     if (!m_runner)
         throw EEngineError(QStringLiteral("Compile before run"));
+    if (m_runner->IsCompiled()) {
+        if (m_extra)
+            m_runner->Objects().Replace(m_extraName, m_extra);
+        m_runner->CompileAndRun();
+        return;
+    }
     m_runner->Objects().Clear();
     if (m_host)
         m_host->RegisterComponents(*m_runner);

@@ -6,14 +6,19 @@
 
 QByteArray THalCompiler::Compile()
 {
+    return TProgStream::Write(CompileImage());
+}
+
+TProgImage THalCompiler::CompileImage()
+{
     CompileProgram();
     CheckRoutineBodies();
     if (!m_labels.AllLinked())
         SyntaxError(QStringLiteral("Link Error"));
-    return WriteProgram();
+    return ProgramImage();
 }
 
-QByteArray THalCompiler::WriteProgram() const
+TProgImage THalCompiler::ProgramImage() const
 {
     TProgImage image;
     image.constants = m_consts.Values();
@@ -21,7 +26,7 @@ QByteArray THalCompiler::WriteProgram() const
     for (int i = 0; i < m_labels.Count(); ++i)
         image.labels.push_back(m_labels.At(i).address);
     image.code = m_code.Items();
-    return TProgStream::Write(image);
+    return image;
 }
 
 int THalCompiler::NewLinkedLabel()

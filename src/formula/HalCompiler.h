@@ -1,5 +1,6 @@
 #pragma once
 #include "ExprCompiler.h"
+#include "ProgStream.h"
 
 // The statement half of the compiler: the program frame, declarations
 // (labels, variables, classes, routines), statements and the final checks.
@@ -9,7 +10,10 @@ class THalCompiler : public TExprCompiler
 public:
     using TExprCompiler::TExprCompiler;
 
+    // The program stream.
     QByteArray Compile();
+    // The same program without its byte form, for loading straight away.
+    TProgImage CompileImage();
 
 private:
     void CompileProgram();
@@ -34,7 +38,7 @@ private:
     void CompileRepeat();
     void CompileFor();
     void CheckRoutineBodies();
-    QByteArray WriteProgram() const;
+    TProgImage ProgramImage() const;
 
     int NewLinkedLabel();
     void PlaceLabel(int label) { m_labels.SetAddress(label, Here()); }

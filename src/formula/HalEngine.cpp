@@ -1,6 +1,7 @@
 #include "HalEngine.h"
 #include <QMetaObject>
 #include <QObject>
+#include <iterator>
 
 THalEngine &THalEngine::Instance()
 {
@@ -25,8 +26,11 @@ THalEngine::THalEngine() : m_internal(m_variables)
         {"FORWARD", 1053}, {"INDEX", 1054}, {"READ", 1055}, {"WRITE", 1056},
         {"STORED", 1057}, {"DEFAULT", 1058}, {"ABSTRACT", 1059}, {"STDCALL", 1069},
     };
-    for (const auto &k : keywords)
-        m_keywords.AddIdent(k.name, k.code);
+    m_keywordNames.reserve(std::size(keywords));
+    for (const auto &k : keywords) {
+        m_keywordNames.emplace_back(k.name);
+        m_keywords.emplace(std::string_view(k.name), Keyword{int(m_keywordNames.size()) - 1, k.code});
+    }
 
     // In name order: a constant's position is its token value.
     static const struct { const char *name; qint32 value; } constants[] = {
@@ -45,6 +49,8 @@ QByteArray THalEngine::ClassNameOf(const QMetaObject *meta)
 
 void THalEngine::RegisterClass(const QMetaObject *meta)
 {
+    if (!m_registered.insert(meta).second)
+        return;
     for (; meta; meta = meta->superClass()) {
         const QByteArray name = ClassNameOf(meta);
         if (m_classes.contains(name))
@@ -55,10 +61,10 @@ void THalEngine::RegisterClass(const QMetaObject *meta)
 
 bool THalEngine::IsClassKnown(const QByteArray &name) const
 {
-    return m_classes.contains(name.toUpper());
+    return m_classes.contains(UpperName(name));
 }
 
 QByteArray THalEngine::ParentClassNameByName(const QByteArray &name) const
 {
-    return m_classes.value(name.toUpper());
+    return m_classes.value(UpperName(name));
 }

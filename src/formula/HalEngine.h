@@ -2,11 +2,16 @@
 #include "DynaVars.h"
 #include "EventList.h"
 #include "FunList.h"
+#include "ByteHash.h"
 #include "IdentList.h"
 #include "InternalVar.h"
 #include "ResConstList.h"
 #include <QByteArray>
 #include <QHash>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 struct QMetaObject;
 
@@ -19,10 +24,20 @@ public:
     static THalEngine &Instance();
 
     TFunList &Routines() { return m_routines; }
-    const TIdentList &Keywords() const { return m_keywords; }
+    // Token code of an upper-cased keyword, 0 for any other word; name gets
+    // the keyword's own text.
+    qint32 KeywordCode(std::string_view upperWord, QByteArray &name) const
+    {
+        const auto it = m_keywords.find(upperWord);
+        if (it == m_keywords.end())
+            return 0;
+        name = m_keywordNames[size_t(it->second.index)];
+        return it->second.code;
+    }
     TDynaVars &Variables() { return m_variables; }
     TInternalVar &Internal() { return m_internal; }
     TResConstList &Constants() { return m_constants; }
+    const TResConstList &Constants() const { return m_constants; }
     TEventList &Events() { return m_events; }
 
     // Makes a class and its ancestors known by upper-cased name.
@@ -36,10 +51,17 @@ private:
     THalEngine();
 
     TFunList m_routines;
-    TIdentList m_keywords;
+    struct Keyword
+    {
+        int index;
+        qint32 code;
+    };
+    std::vector<QByteArray> m_keywordNames;
+    std::unordered_map<std::string_view, Keyword, TByteHash> m_keywords;
     TDynaVars m_variables;
     TInternalVar m_internal;
     TResConstList m_constants;
     QHash<QByteArray, QByteArray> m_classes;  // name to parent name
     TEventList m_events;
+    std::unordered_set<const QMetaObject *> m_registered;
 };

@@ -22,9 +22,9 @@ void THalRuner::CompileAndRun()
 {
     if (!m_program) {
         THalCompiler compiler(m_source, m_owner, &m_objects);
-        QByteArray stream;
+        TProgImage image;
         try {
-            stream = compiler.Compile();
+            image = compiler.CompileImage();
         } catch (...) {
             if (m_keepIdentifiers)
                 m_identifiers.Assign(compiler.Identifiers());
@@ -32,7 +32,7 @@ void THalRuner::CompileAndRun()
         }
         if (m_keepIdentifiers)
             m_identifiers.Assign(compiler.Identifiers());
-        m_program = std::make_unique<TBinProg>(stream);
+        m_program = std::make_unique<TBinProg>(std::move(image));
         m_program->SetObjects(&m_objects);
     }
     m_program->SetStepBudget(m_stepBudget);

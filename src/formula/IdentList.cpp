@@ -2,22 +2,23 @@
 
 int TIdentList::AddIdent(const QByteArray &name, qint32 value)
 {
-    const QByteArray key = name.toUpper();
-    const auto it = m_index.constFind(key);
-    if (it != m_index.constEnd())
-        return it.value();
+    const QByteArray key = UpperName(name);
+    const auto it = m_index.find(key);
+    if (it != m_index.end())
+        return it->second;
     auto item = std::make_unique<TIdentListItem>();
     item->value = value;
     const int position = int(m_items.size());
     m_items.push_back(std::move(item));
     m_names.push_back(key);
-    m_index.insert(key, position);
+    m_index.emplace(key, position);
     return position;
 }
 
 int TIdentList::IndexOf(const QByteArray &name) const
 {
-    return m_index.value(name.toUpper(), -1);
+    const auto it = m_index.find(UpperName(name));
+    return it == m_index.end() ? -1 : it->second;
 }
 
 bool TIdentList::FindValue(const QByteArray &name, qint32 &value) const

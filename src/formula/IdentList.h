@@ -1,8 +1,9 @@
 #pragma once
 #include <QByteArray>
-#include <QHash>
+#include "ByteHash.h"
 #include <QList>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 // One name of the compiler: a variable (value = its register), a routine
@@ -37,7 +38,7 @@ public:
     void Clear();
 
 private:
-    QHash<QByteArray, int> m_index;
+    std::unordered_map<QByteArray, int, TByteHash> m_index;
     std::vector<QByteArray> m_names;
     std::vector<std::unique_ptr<TIdentListItem>> m_items;
 };

@@ -37,7 +37,7 @@ inline bool has(quint8 b, quint8 cls) { return kClasses.c[b] & cls; }
 
 TLexer::TLexer(const QByteArray &source)
     : m_source(source), m_src(m_source.constData()), m_len(m_source.size()),
-      m_keywords(THalEngine::Instance().Keywords()), m_constants(THalEngine::Instance().Constants())
+      m_engine(THalEngine::Instance())
 {
 }
 
@@ -155,36 +155,49 @@ void TLexer::lex(TToken &t)
     const qsizetype start = m_pos - 1;
     while (m_pos < m_len && !has(quint8(m_src[m_pos]), cTerm))
         ++m_pos;
-    QByteArray word(m_src + start, m_pos - start);
-    for (char &ch : word)
-        if (ch >= 'a' && ch <= 'z')
-            ch = char(ch - 32);
-    const quint8 first = quint8(word[0]);
-    if (has(first, cIdStart)) {
+    const qsizetype length = m_pos - start;
+    const quint8 first = quint8(m_src[start]);
+    if (has(first, cIdStart) || (first >= 'a' && first <= 'z')) {
+        QByteArray word(m_src + start, length);
+        for (char &ch : word)
+            if (ch >= 'a' && ch <= 'z')
+                ch = char(ch - 32);
         for (qsizetype i = 1; i < word.size(); ++i)
             if (!has(quint8(word[i]), cIdCont))
                 SyntaxError(QStringLiteral("Bad identifier name <%1>").arg(QString::fromUtf8(word)));
-        qint32 keyword = 0;
-        if (m_keywords.FindValue(word, keyword)) {
+        const std::string_view key(word.constData(), size_t(word.size()));
+        if (const qint32 keyword = m_engine.KeywordCode(key, t.text)) {
             t.code = keyword;
-        } else if (const int constant = m_constants.IndexOf(word); constant >= 0) {
-            t.code = tkNamedConst;
-            t.index = constant;
-        } else {
-            t.code = tkIdent;
+            return;
         }
+        const int constant = m_engine.Constants().IndexOf(key);
+        t.code = constant >= 0 ? tkNamedConst : tkIdent;
+        t.index = qMax(constant, 0);
         t.text = std::move(word);
         return;
     }
-    if (word.size() >= 2 && word[1] == 'X') {
+    auto upper = [&](qsizetype from) {
+        QByteArray w(m_src + from, m_pos - from);
+        return w.toUpper();
+    };
+    if (length >= 2 && (m_src[start + 1] == 'X' || m_src[start + 1] == 'x')) {
         t.code = tkHexX;
-        t.text = word.mid(2);
+        t.text = upper(start + 2);
         return;
     }
     const quint8 digits = m_hex ? cHex : cDigit;
-    for (char ch : word)
-        if (!has(quint8(ch), digits))
-            SyntaxError(QStringLiteral("Bad identifier <%1>").arg(QString::fromUtf8(word)));
+    for (qsizetype i = start; i < m_pos; ++i) {
+        quint8 ch = quint8(m_src[i]);
+        if (ch >= 'a' && ch <= 'z')
+            ch = quint8(ch - 32);
+        if (!has(ch, digits))
+            SyntaxError(QStringLiteral("Bad identifier <%1>").arg(QString::fromUtf8(upper(start))));
+    }
     t.code = tkNumber;
-    t.text = std::move(word);
+    // Digits refer to the source in place; the lexer keeps it for the whole
+    // compilation. Only lower-case hexadecimal digits need a copy.
+    bool lower = false;
+    for (qsizetype i = start; i < m_pos; ++i)
+        lower |= m_src[i] >= 'a' && m_src[i] <= 'z';
+    t.text = lower ? upper(start) : QByteArray::fromRawData(m_src + start, length);
 }

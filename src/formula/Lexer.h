@@ -3,8 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-class TIdentList;
-class TResConstList;
+class THalEngine;
 
 // Turns the script's bytes into tokens; the bytes are never decoded. It yields
 // to nothing while it runs, so no window event can re-enter the engine in the
@@ -44,6 +43,5 @@ private:
     qsizetype m_aheadEnd = 0;
     bool m_aheadHexBefore = false;
     bool m_aheadHexAfter = false;
-    const TIdentList &m_keywords;
-    const TResConstList &m_constants;
+    const THalEngine &m_engine;
 };

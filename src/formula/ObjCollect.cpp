@@ -2,13 +2,22 @@
 
 int tobjcollect::AddObject(const QByteArray &name, const QByteArray &className, QObject *object)
 {
-    const QByteArray key = name.toUpper();
-    const auto it = m_index.constFind(key);
-    if (it != m_index.constEnd())
-        return it.value();
-    m_items.push_back({className.toUpper(), object});
-    m_index.insert(key, int(m_items.size()) - 1);
+    const QByteArray key = UpperName(name);
+    const auto it = m_index.find(key);
+    if (it != m_index.end())
+        return it->second;
+    m_items.push_back({UpperName(className), object});
+    m_index.emplace(key, int(m_items.size()) - 1);
     return int(m_items.size()) - 1;
+}
+
+int tobjcollect::Replace(const QByteArray &name, QObject *object)
+{
+    const int handle = FindObject(name);
+    if (handle < 0)
+        return AddObject(name, object->metaObject()->className(), object);
+    m_items[size_t(handle)] = {QByteArray(object->metaObject()->className()).toUpper(), object};
+    return handle;
 }
 
 int tobjcollect::HandleOf(QObject *object)
@@ -22,7 +31,8 @@ int tobjcollect::HandleOf(QObject *object)
 
 int tobjcollect::FindObject(const QByteArray &name) const
 {
-    return m_index.value(name.toUpper(), -1);
+    const auto it = m_index.find(UpperName(name));
+    return it == m_index.end() ? -1 : it->second;
 }
 
 const tobjcollect::tobjitem *tobjcollect::Item(int handle) const

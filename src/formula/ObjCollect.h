@@ -1,8 +1,9 @@
 #pragma once
 #include <QByteArray>
-#include <QHash>
+#include "ByteHash.h"
 #include <QObject>
 #include <QPointer>
+#include <unordered_map>
 #include <vector>
 
 // The objects a script may name, by upper-cased name. A script holds an object
@@ -19,6 +20,8 @@ public:
 
     // The first registration of a name wins; returns the name's handle.
     int AddObject(const QByteArray &name, const QByteArray &className, QObject *object);
+    // Points an existing name at another object; adds the name when absent.
+    int Replace(const QByteArray &name, QObject *object);
     // Handle of an object, added without a name when it is not in the table.
     int HandleOf(QObject *object);
     // Handle of the name, -1 when absent.
@@ -29,6 +32,6 @@ public:
     void Clear();
 
 private:
-    QHash<QByteArray, int> m_index;
+    std::unordered_map<QByteArray, int, TByteHash> m_index;
     std::vector<tobjitem> m_items;
 };

@@ -21,6 +21,7 @@ public:
         return int(m_items.size()) - 1;
     }
     int Count() const { return int(m_items.size()); }
+    void Reserve(int n) { m_items.reserve(size_t(n)); }
     TProgItem &operator[](int i) { return m_items[size_t(i)]; }
     const std::vector<TProgItem> &Items() const { return m_items; }
 

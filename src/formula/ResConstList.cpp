@@ -2,16 +2,17 @@
 
 int TResConstList::RegisterConstant(const QByteArray &name, const TVariant &value)
 {
-    const QByteArray key = name.toUpper();
-    const auto it = m_index.constFind(key);
-    if (it != m_index.constEnd())
-        return it.value();
+    const std::string key = UpperName(name).toStdString();
+    const auto it = m_index.find(key);
+    if (it != m_index.end())
+        return it->second;
     m_values.push_back(value);
-    m_index.insert(key, int(m_values.size()) - 1);
+    m_index.emplace(key, int(m_values.size()) - 1);
     return int(m_values.size()) - 1;
 }
 
-int TResConstList::IndexOf(const QByteArray &name) const
+int TResConstList::IndexOf(std::string_view upperName) const
 {
-    return m_index.value(name, -1);
+    const auto it = m_index.find(upperName);
+    return it == m_index.end() ? -1 : it->second;
 }

@@ -37,6 +37,6 @@ struct TToken
             return "0";
         if (code == tkNamedConst)
             return QByteArray::number(index);
-        return text;
+        return QByteArray(text.constData(), text.size());  // a number's text lives in the source
     }
 };

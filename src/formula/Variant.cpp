@@ -12,50 +12,15 @@ struct TVariant::Heap
     std::vector<TVariant> arr;
 };
 
-static bool isHeapKind(TVariant::Kind k)
+void TVariant::addRef() const noexcept
 {
-    return k == TVariant::Kind::String || k == TVariant::Kind::Array;
+    ++m_heap->ref;
 }
 
-TVariant::TVariant(const TVariant &other) noexcept : m_kind(other.m_kind), m_bits(other.m_bits)
+void TVariant::releaseHeap() noexcept
 {
-    if (isHeapKind(m_kind))
-        ++m_heap->ref;
-}
-
-TVariant::TVariant(TVariant &&other) noexcept : m_kind(other.m_kind), m_bits(other.m_bits)
-{
-    other.m_kind = Kind::Empty;
-}
-
-TVariant &TVariant::operator=(const TVariant &other) noexcept
-{
-    if (this != &other) {
-        if (isHeapKind(other.m_kind))
-            ++other.m_heap->ref;
-        release();
-        m_kind = other.m_kind;
-        m_bits = other.m_bits;
-    }
-    return *this;
-}
-
-TVariant &TVariant::operator=(TVariant &&other) noexcept
-{
-    if (this != &other) {
-        release();
-        m_kind = other.m_kind;
-        m_bits = other.m_bits;
-        other.m_kind = Kind::Empty;
-    }
-    return *this;
-}
-
-void TVariant::release() noexcept
-{
-    if (isHeapKind(m_kind) && --m_heap->ref == 0)
+    if (--m_heap->ref == 0)
         delete m_heap;
-    m_kind = Kind::Empty;
 }
 
 void TVariant::detach()

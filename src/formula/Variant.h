@@ -13,11 +13,60 @@ public:
     enum class Kind : quint8 { Empty, Int, Double, String, Bool, Array, Object };
 
     TVariant() noexcept : m_kind(Kind::Empty), m_bits(0) {}
-    TVariant(const TVariant &other) noexcept;
-    TVariant(TVariant &&other) noexcept;
-    TVariant &operator=(const TVariant &other) noexcept;
-    TVariant &operator=(TVariant &&other) noexcept;
+    // Copies and assignments are inline: registers are copied on almost
+    // every instruction, and only strings and arrays need more than a move.
+    TVariant(const TVariant &other) noexcept : m_kind(other.m_kind), m_bits(other.m_bits)
+    {
+        if (isHeap())
+            addRef();
+    }
+    TVariant(TVariant &&other) noexcept : m_kind(other.m_kind), m_bits(other.m_bits)
+    {
+        other.m_kind = Kind::Empty;
+    }
+    TVariant &operator=(const TVariant &other) noexcept
+    {
+        if (this != &other) {
+            if (other.isHeap())
+                other.addRef();
+            release();
+            m_kind = other.m_kind;
+            m_bits = other.m_bits;
+        }
+        return *this;
+    }
+    TVariant &operator=(TVariant &&other) noexcept
+    {
+        if (this != &other) {
+            release();
+            m_kind = other.m_kind;
+            m_bits = other.m_bits;
+            other.m_kind = Kind::Empty;
+        }
+        return *this;
+    }
     ~TVariant() { release(); }
+
+    void SetInt(qint32 v) noexcept
+    {
+        release();
+        m_kind = Kind::Int;
+        m_bits = 0;
+        m_int = v;
+    }
+    void SetDouble(double v) noexcept
+    {
+        release();
+        m_kind = Kind::Double;
+        m_dbl = v;
+    }
+    void SetBool(bool v) noexcept
+    {
+        release();
+        m_kind = Kind::Bool;
+        m_bits = 0;
+        m_bool = v;
+    }
 
     static TVariant FromInt(qint32 v);
     static TVariant FromDouble(double v);
@@ -58,7 +107,15 @@ public:
 
 private:
     struct Heap;
-    void release() noexcept;
+    bool isHeap() const noexcept { return m_kind == Kind::String || m_kind == Kind::Array; }
+    void addRef() const noexcept;
+    void release() noexcept
+    {
+        if (isHeap())
+            releaseHeap();
+        m_kind = Kind::Empty;
+    }
+    void releaseHeap() noexcept;
     void detach();
 
     Kind m_kind;

@@ -102,7 +102,7 @@ bool isIntegerOp(qint32 op)
 
 } // namespace
 
-void TVariantMath::Binary(qint32 op, TVariant &a, const TVariant &b)
+void TVariantMath::BinarySlow(qint32 op, TVariant &a, const TVariant &b)
 {
     if (a.kind() == Kind::Int && b.kind() == Kind::Int) {  // the common case first
         a = intOp(op, a.intValue(), b.intValue());

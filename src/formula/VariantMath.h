@@ -1,5 +1,7 @@
 #pragma once
+#include "OpCode.h"
 #include "Variant.h"
+#include <cmath>
 
 // Arithmetic and comparison on values. The kind of an operation follows from
 // the pair of operand kinds (an empty operand takes the other's kind):
@@ -11,8 +13,36 @@
 class TVariantMath
 {
 public:
-    // a := a op b for the binary opcodes ADD..AND (not NOT).
-    static void Binary(qint32 op, TVariant &a, const TVariant &b);
+    // a := a op b for the binary opcodes ADD..AND (not NOT). Sums,
+    // differences, products and quotients of numbers are done here inline;
+    // everything else, and every fault, goes the general way.
+    static void Binary(qint32 op, TVariant &a, const TVariant &b)
+    {
+        using K = TVariant::Kind;
+        const K ka = a.kind(), kb = b.kind();
+        if (op == opAdd || op == opSub || op == opMul || op == opRDiv) {
+            if (ka == K::Int && kb == K::Int && op != opRDiv) {
+                const qint64 x = a.intValue(), y = b.intValue();
+                const qint64 r = op == opAdd ? x + y : op == opSub ? x - y : x * y;
+                if (r == qint32(r))
+                    a.SetInt(qint32(r));
+                else
+                    a.SetDouble(double(r));
+                return;
+            }
+            if ((ka == K::Int || ka == K::Double) && (kb == K::Int || kb == K::Double)) {
+                const double x = ka == K::Int ? a.intValue() : a.doubleValue();
+                const double y = kb == K::Int ? b.intValue() : b.doubleValue();
+                const double r = op == opAdd ? x + y : op == opSub ? x - y : op == opMul ? x * y : x / y;
+                if (std::isfinite(r) && !(op == opRDiv && y == 0)) {
+                    a.SetDouble(r);
+                    return;
+                }
+            }
+        }
+        BinarySlow(op, a, b);
+    }
+    static void BinarySlow(qint32 op, TVariant &a, const TVariant &b);
     static void Not(TVariant &a);
     static void Neg(TVariant &a);
     // -1, 0 or 1; throws for values that do not compare (arrays).
