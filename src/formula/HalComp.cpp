@@ -79,7 +79,7 @@ TVariant THalComp::EvaluateScript()
 
 void THalComp::ControlEventHandler()
 {
-    PrepareRunner("Sender", sender());
+    PrepareRunner("SENDER", sender());
     RunScript();
 }
 
@@ -105,7 +105,7 @@ void THalComp::RegisterFormComponents(QObject *form)
     for (QObject *child : children)
         if (!child->objectName().isEmpty())
             m_runner->AddComponent(child->objectName().toUtf8(), child);
-    m_runner->AddComponent("Self", form);
+    m_runner->AddComponent("SELF", form);
 }
 
 // The objects are registered before the program is compiled, which resolves
@@ -128,7 +128,7 @@ void THalComp::RunScript()
     else if (parent())
         RegisterFormComponents(parent());
     if (QCoreApplication *app = QCoreApplication::instance())
-        m_runner->AddComponent("Application", app);
+        m_runner->AddComponent("APPLICATION", app);
     if (m_extra)
         m_runner->AddComponent(m_extraName, m_extra);
     m_runner->CompileAndRun();

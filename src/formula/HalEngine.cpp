@@ -49,7 +49,7 @@ QByteArray THalEngine::ClassNameOf(const QMetaObject *meta)
 
 void THalEngine::RegisterClass(const QMetaObject *meta)
 {
-    if (!m_registered.insert(meta).second)
+    if (!m_registered.emplace(meta, ClassNameOf(meta)).second)
         return;
     for (; meta; meta = meta->superClass()) {
         const QByteArray name = ClassNameOf(meta);
@@ -67,4 +67,10 @@ bool THalEngine::IsClassKnown(const QByteArray &name) const
 QByteArray THalEngine::ParentClassNameByName(const QByteArray &name) const
 {
     return m_classes.value(UpperName(name));
+}
+
+QByteArray THalEngine::UpperClassName(const QMetaObject *meta)
+{
+    RegisterClass(meta);
+    return m_registered[meta];
 }

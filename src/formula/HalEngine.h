@@ -3,14 +3,12 @@
 #include "EventList.h"
 #include "FunList.h"
 #include "ByteHash.h"
-#include "IdentList.h"
 #include "InternalVar.h"
 #include "ResConstList.h"
 #include <QByteArray>
 #include <QHash>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 struct QMetaObject;
@@ -46,6 +44,8 @@ public:
     // Upper-cased name of the parent of a known class; empty when none.
     QByteArray ParentClassNameByName(const QByteArray &name) const;
     static QByteArray ClassNameOf(const QMetaObject *meta);
+    // Upper-cased class name of a registered class, kept from its registration.
+    QByteArray UpperClassName(const QMetaObject *meta);
 
 private:
     THalEngine();
@@ -63,5 +63,5 @@ private:
     TResConstList m_constants;
     QHash<QByteArray, QByteArray> m_classes;  // name to parent name
     TEventList m_events;
-    std::unordered_set<const QMetaObject *> m_registered;
+    std::unordered_map<const QMetaObject *, QByteArray> m_registered;
 };

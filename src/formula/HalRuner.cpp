@@ -9,8 +9,7 @@ THalRuner::THalRuner(const QByteArray &source) : m_source(source)
 
 void THalRuner::AddComponent(const QByteArray &name, QObject *object)
 {
-    THalEngine::Instance().RegisterClass(object->metaObject());
-    AddObject(name, object->metaObject()->className(), object);
+    AddObject(name, THalEngine::Instance().UpperClassName(object->metaObject()), object);
 }
 
 void THalRuner::AddObject(const QByteArray &name, const QByteArray &className, QObject *object)

@@ -44,7 +44,7 @@ TLexer::TLexer(const QByteArray &source)
 const TToken &TLexer::Next()
 {
     if (m_aheadPos == m_pos && m_aheadHexBefore == m_hex) {
-        m_token = m_ahead;
+        std::swap(m_token, m_ahead);  // the look-ahead is spent either way
         m_pos = m_aheadEnd;
         m_hex = m_aheadHexAfter;
     } else {
@@ -158,14 +158,22 @@ void TLexer::lex(TToken &t)
     const qsizetype length = m_pos - start;
     const quint8 first = quint8(m_src[start]);
     if (has(first, cIdStart) || (first >= 'a' && first <= 'z')) {
-        QByteArray word(m_src + start, length);
-        for (char &ch : word)
-            if (ch >= 'a' && ch <= 'z')
-                ch = char(ch - 32);
-        for (qsizetype i = 1; i < word.size(); ++i)
-            if (!has(quint8(word[i]), cIdCont))
-                SyntaxError(QStringLiteral("Bad identifier name <%1>").arg(QString::fromUtf8(word)));
-        const std::string_view key(word.constData(), size_t(word.size()));
+        // Upper-cased on the stack first: keywords then need no copy at all.
+        char small[32];
+        QByteArray large;
+        char *up = small;
+        if (length > qsizetype(sizeof small)) {
+            large.resize(length);
+            up = large.data();
+        }
+        for (qsizetype i = 0; i < length; ++i) {
+            const char ch = m_src[start + i];
+            up[i] = ch >= 'a' && ch <= 'z' ? char(ch - 32) : ch;
+        }
+        for (qsizetype i = 1; i < length; ++i)
+            if (!has(quint8(up[i]), cIdCont))
+                SyntaxError(QStringLiteral("Bad identifier name <%1>").arg(QString::fromUtf8(up, length)));
+        const std::string_view key(up, size_t(length));
         if (const qint32 keyword = m_engine.KeywordCode(key, t.text)) {
             t.code = keyword;
             return;
@@ -173,7 +181,7 @@ void TLexer::lex(TToken &t)
         const int constant = m_engine.Constants().IndexOf(key);
         t.code = constant >= 0 ? tkNamedConst : tkIdent;
         t.index = qMax(constant, 0);
-        t.text = std::move(word);
+        t.text = up == small ? QByteArray(small, length) : std::move(large);
         return;
     }
     auto upper = [&](qsizetype from) {
