@@ -216,41 +216,50 @@ int TExprCompiler::CompileExpression()
     return left;
 }
 
+static qint32 addingOperator(qint32 token)
+{
+    switch (token) {
+    case '+': return opAdd;
+    case '-': return opSub;
+    case kwOr: return opOr;
+    case kwXor: return opXor;
+    default: return -1;
+    }
+}
+
+static qint32 multiplyingOperator(qint32 token)
+{
+    switch (token) {
+    case '*': return opMul;
+    case '/': return opRDiv;
+    case kwAnd: return opAnd;
+    case kwShl: return opShl;
+    case kwShr: return opShr;
+    case kwDiv: return opIntDiv;
+    case kwMod: return opMod;
+    default: return -1;
+    }
+}
+
+// Operands joined left to right by the operators of one level.
+int TExprCompiler::CompileLevel(int (TExprCompiler::*operand)(), qint32 (*operatorOf)(qint32 token))
+{
+    const int left = (this->*operand)();
+    for (qint32 op; (op = operatorOf(Peek().code)) >= 0;) {
+        Next();
+        Emit(op, left, (this->*operand)());
+    }
+    return left;
+}
+
 int TExprCompiler::CompileSimpleExpression()
 {
-    const int left = CompileTerm();
-    for (;;) {
-        qint32 op;
-        switch (Peek().code) {
-        case '+': op = opAdd; break;
-        case '-': op = opSub; break;
-        case kwOr: op = opOr; break;
-        case kwXor: op = opXor; break;
-        default: return left;
-        }
-        Next();
-        Emit(op, left, CompileTerm());
-    }
+    return CompileLevel(&TExprCompiler::CompileTerm, addingOperator);
 }
 
 int TExprCompiler::CompileTerm()
 {
-    const int left = CompileFactor();
-    for (;;) {
-        qint32 op;
-        switch (Peek().code) {
-        case '*': op = opMul; break;
-        case '/': op = opRDiv; break;
-        case kwAnd: op = opAnd; break;
-        case kwShl: op = opShl; break;
-        case kwShr: op = opShr; break;
-        case kwDiv: op = opIntDiv; break;
-        case kwMod: op = opMod; break;
-        default: return left;
-        }
-        Next();
-        Emit(op, left, CompileFactor());
-    }
+    return CompileLevel(&TExprCompiler::CompileFactor, multiplyingOperator);
 }
 
 int TExprCompiler::CompileFactor()

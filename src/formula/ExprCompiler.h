@@ -48,6 +48,7 @@ protected:
 
     // Expressions; each returns its result register.
     int CompileExpression();
+    int CompileLevel(int (TExprCompiler::*operand)(), qint32 (*operatorOf)(qint32 token));
     int CompileSimpleExpression();
     int CompileTerm();
     int CompileFactor();

@@ -32,30 +32,6 @@ void TVariant::detach()
     }
 }
 
-TVariant TVariant::FromInt(qint32 v)
-{
-    TVariant r;
-    r.m_kind = Kind::Int;
-    r.m_int = v;
-    return r;
-}
-
-TVariant TVariant::FromDouble(double v)
-{
-    TVariant r;
-    r.m_kind = Kind::Double;
-    r.m_dbl = v;
-    return r;
-}
-
-TVariant TVariant::FromBool(bool v)
-{
-    TVariant r;
-    r.m_kind = Kind::Bool;
-    r.m_bool = v;
-    return r;
-}
-
 TVariant TVariant::FromString(const QByteArray &v)
 {
     TVariant r;

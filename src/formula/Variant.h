@@ -68,9 +68,9 @@ public:
         m_bool = v;
     }
 
-    static TVariant FromInt(qint32 v);
-    static TVariant FromDouble(double v);
-    static TVariant FromBool(bool v);
+    static TVariant FromInt(qint32 v) { TVariant r; r.SetInt(v); return r; }
+    static TVariant FromDouble(double v) { TVariant r; r.SetDouble(v); return r; }
+    static TVariant FromBool(bool v) { TVariant r; r.SetBool(v); return r; }
     static TVariant FromString(const QByteArray &v);
     static TVariant FromObject(qint32 handle);
     // An array of count empty elements (indexes 0..count-1).
