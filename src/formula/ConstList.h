@@ -14,6 +14,7 @@ public:
     int Count() const { return int(m_values.size()); }
     void Reserve(int n) { m_values.reserve(size_t(n)); }
     const std::vector<TVariant> &Values() const { return m_values; }
+    std::vector<TVariant> TakeValues() { return std::move(m_values); }
 
 private:
     std::vector<TVariant> m_values;

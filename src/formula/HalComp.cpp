@@ -19,9 +19,49 @@ THalComp::~THalComp()
         THalEngine::Instance().Variables().UnregisterVarProviderAt(m_provider);
 }
 
+namespace {
+
+// Appends the UTF-8 form of text; plain ASCII, the usual case, without a
+// temporary.
+void appendUtf8(QByteArray &out, QStringView text)
+{
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char *p = out.data() + start;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x80) {
+            out.truncate(start);
+            out += text.toUtf8();
+            return;
+        }
+        p[i] = char(c);
+    }
+}
+
+bool endsWithSemicolon(const QString &value)
+{
+    return value.endsWith(QLatin1Char(';'));
+}
+
+} // namespace
+
+const QStringList &THalComp::Script() const
+{
+    if (m_scriptFromExpression) {
+        m_scriptFromExpression = false;
+        m_script = {QStringLiteral("begin"),
+                    QStringLiteral("Result:=") + m_expression
+                        + (endsWithSemicolon(m_expression) ? QString() : QStringLiteral(";")),
+                    QStringLiteral("end.")};
+    }
+    return m_script;
+}
+
 void THalComp::SetScript(const QStringList &lines)
 {
     m_script = lines;
+    m_scriptFromExpression = false;
     ScriptChanged();
 }
 
@@ -30,10 +70,26 @@ void THalComp::SetExpression(const QString &value)
     m_expression = value;
     if (value.isEmpty())
         return;
-    m_script = {QStringLiteral("begin"),
-                QStringLiteral("Result:=") + value + (value.endsWith(QLatin1Char(';')) ? QString() : QStringLiteral(";")),
-                QStringLiteral("end.")};
+    m_scriptFromExpression = true;
     ScriptChanged();
+}
+
+// The lines joined by CR LF, each line ended, as UTF-8.
+QByteArray THalComp::Source() const
+{
+    QByteArray source;
+    if (m_scriptFromExpression) {
+        source.reserve(m_expression.size() + 32);
+        source += "begin\r\nResult:=";
+        appendUtf8(source, m_expression);
+        source += endsWithSemicolon(m_expression) ? "\r\nend.\r\n" : ";\r\nend.\r\n";
+        return source;
+    }
+    for (const QString &line : m_script) {
+        appendUtf8(source, line);
+        source += "\r\n";
+    }
+    return source;
 }
 
 void THalComp::SetControlLink(QObject *control)
@@ -85,13 +141,14 @@ void THalComp::ControlEventHandler()
 
 void THalComp::PrepareRunner(const QByteArray &extraName, QObject *extra)
 {
-    if (m_changed) {
+    // A changed script starts its runner afresh; the runner object itself is
+    // kept, so its tables keep their storage.
+    if (m_changed || !m_runner) {
         m_changed = false;
-        m_runner.reset();
-    }
-    if (!m_runner) {
-        const QByteArray source = (m_script.join(QLatin1String("\r\n")) + QLatin1String("\r\n")).toUtf8();
-        m_runner = std::make_unique<THalRuner>(source);
+        if (m_runner)
+            m_runner->Reset(Source());
+        else
+            m_runner = std::make_unique<THalRuner>(Source());
         m_runner->SetOwner(this);
         m_runner->SetStepBudget(m_stepBudget);
     }

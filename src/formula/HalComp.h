@@ -29,7 +29,7 @@ public:
     explicit THalComp(QObject *owner = nullptr);
     ~THalComp() override;
 
-    const QStringList &Script() const { return m_script; }
+    const QStringList &Script() const;
     void SetScript(const QStringList &lines);
     const QString &Expression() const { return m_expression; }
     // "Result:=" the expression; an empty expression leaves the script alone.
@@ -64,8 +64,12 @@ public slots:
 
 private:
     void ScriptChanged() { m_changed = true; }
+    QByteArray Source() const;
 
-    QStringList m_script;
+    // An expression keeps only its text; the script lines are made from it
+    // when someone asks for them, the compiler needs just the bytes.
+    mutable QStringList m_script;
+    mutable bool m_scriptFromExpression = false;
     QString m_expression;
     QPointer<QObject> m_controlLink;
     QString m_eventLink;

@@ -18,14 +18,15 @@ TProgImage THalCompiler::CompileImage()
     return ProgramImage();
 }
 
-TProgImage THalCompiler::ProgramImage() const
+// Hands the compiler's tables over; the compiler is done with them.
+TProgImage THalCompiler::ProgramImage()
 {
     TProgImage image;
-    image.constants = m_consts.Values();
+    image.constants = m_consts.TakeValues();
     image.labels.reserve(size_t(m_labels.Count()));
     for (int i = 0; i < m_labels.Count(); ++i)
         image.labels.push_back(m_labels.At(i).address);
-    image.code = m_code.Items();
+    image.code = m_code.TakeItems();
     return image;
 }
 

@@ -38,7 +38,7 @@ private:
     void CompileRepeat();
     void CompileFor();
     void CheckRoutineBodies();
-    TProgImage ProgramImage() const;
+    TProgImage ProgramImage();
 
     int NewLinkedLabel();
     void PlaceLabel(int label) { m_labels.SetAddress(label, Here()); }

@@ -49,7 +49,7 @@ QByteArray THalEngine::ClassNameOf(const QMetaObject *meta)
 
 void THalEngine::RegisterClass(const QMetaObject *meta)
 {
-    if (!m_registered.emplace(meta, ClassNameOf(meta)).second)
+    if (m_registered.count(meta) || !m_registered.emplace(meta, ClassNameOf(meta)).second)
         return;
     for (; meta; meta = meta->superClass()) {
         const QByteArray name = ClassNameOf(meta);
@@ -71,6 +71,9 @@ QByteArray THalEngine::ParentClassNameByName(const QByteArray &name) const
 
 QByteArray THalEngine::UpperClassName(const QMetaObject *meta)
 {
+    const auto it = m_registered.find(meta);
+    if (it != m_registered.end())
+        return it->second;
     RegisterClass(meta);
     return m_registered[meta];
 }

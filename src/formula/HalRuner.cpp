@@ -7,6 +7,18 @@ THalRuner::THalRuner(const QByteArray &source) : m_source(source)
 {
 }
 
+void THalRuner::Reset(const QByteArray &source)
+{
+    m_source = source;
+    m_owner = nullptr;
+    m_objects.Clear();
+    m_program.reset();
+    m_keepIdentifiers = false;
+    m_compileOnly = false;
+    m_stepBudget = TBinProg::DefaultStepBudget;
+    m_identifiers.Clear();
+}
+
 void THalRuner::AddComponent(const QByteArray &name, QObject *object)
 {
     AddObject(name, THalEngine::Instance().UpperClassName(object->metaObject()), object);

@@ -15,6 +15,8 @@ class THalRuner
 {
 public:
     explicit THalRuner(const QByteArray &source);
+    // Back to the state of a new runner for another source.
+    void Reset(const QByteArray &source);
 
     void AddComponent(const QByteArray &name, QObject *object);
     void AddObject(const QByteArray &name, const QByteArray &className, QObject *object);

@@ -24,6 +24,7 @@ public:
     void Reserve(int n) { m_items.reserve(size_t(n)); }
     TProgItem &operator[](int i) { return m_items[size_t(i)]; }
     const std::vector<TProgItem> &Items() const { return m_items; }
+    std::vector<TProgItem> TakeItems() { return std::move(m_items); }
 
 private:
     std::vector<TProgItem> m_items;
