@@ -97,26 +97,32 @@ qint32 TBinProg::LabelAddress(int label) const
     return m_image.labels[size_t(label)];
 }
 
+// The program counter lives in a local so that it stays in a register; host
+// calls get and return it.
 void TBinProg::RunFrom(qint32 start)
 {
-    m_pc = start;
     m_stack.clear();
     m_hostObject = -1;
     const TProgItem *code = m_image.code.data();
     const qint32 count = qint32(m_image.code.size());
     const qint32 *labels = m_image.labels.data();
+    const TVariant *constants = m_image.constants.data();
     TVariant *r = m_regs.data();
     qint64 steps = m_stepBudget;
+    qint32 pc = start;
     for (;;) {
-        if (quint32(m_pc) >= quint32(count))
-            outOfRange("Program counter", m_pc);
+        if (quint32(pc) >= quint32(count))
+            outOfRange("Program counter", pc);
         if (--steps < 0)
             throw ELimitError(QStringLiteral("Step limit of %1 instructions exceeded").arg(m_stepBudget));
-        const TProgItem &ins = code[m_pc++];
+        const TProgItem &ins = code[pc++];
         switch (ins.op) {
-        case opAdd: case opSub: case opMul: case opIntDiv: case opMod: case opRDiv:
-        case opShl: case opShr: case opOr: case opXor: case opAnd:
-            TVariantMath::Binary(ins.op, r[ins.a], r[ins.b]);
+        case opAdd: TVariantMath::Arith<opAdd>(r[ins.a], r[ins.b]); break;
+        case opSub: TVariantMath::Arith<opSub>(r[ins.a], r[ins.b]); break;
+        case opMul: TVariantMath::Arith<opMul>(r[ins.a], r[ins.b]); break;
+        case opRDiv: TVariantMath::Arith<opRDiv>(r[ins.a], r[ins.b]); break;
+        case opIntDiv: case opMod: case opShl: case opShr: case opOr: case opXor: case opAnd:
+            TVariantMath::BinarySlow(ins.op, r[ins.a], r[ins.b]);
             break;
         case opNot: TVariantMath::Not(r[ins.a]); break;
         case opNeg: TVariantMath::Neg(r[ins.a]); break;
@@ -126,36 +132,36 @@ void TBinProg::RunFrom(qint32 start)
         case opLT: r[ins.a] = TVariant::FromBool(TVariantMath::Compare(r[ins.a], r[ins.b]) < 0); break;
         case opEQ: r[ins.a] = TVariant::FromBool(TVariantMath::SameKindEqual(r[ins.a], r[ins.b])); break;
         case opNE: r[ins.a] = TVariant::FromBool(!TVariantMath::SameKindEqual(r[ins.a], r[ins.b])); break;
-        case opInc: TVariantMath::Binary(opAdd, r[ins.a], TVariant::FromInt(1)); break;
-        case opDec: TVariantMath::Binary(opSub, r[ins.a], TVariant::FromInt(1)); break;
-        case opJmp: m_pc = labels[ins.a]; break;
+        case opInc: TVariantMath::Arith<opAdd>(r[ins.a], TVariant::FromInt(1)); break;
+        case opDec: TVariantMath::Arith<opSub>(r[ins.a], TVariant::FromInt(1)); break;
+        case opJmp: pc = labels[ins.a]; break;
         case opJZ:
             if (TVariantMath::IsFalse(r[ins.a]))
-                m_pc = labels[ins.b];
+                pc = labels[ins.b];
             break;
-        case opLoadC: r[ins.a] = m_image.constants[size_t(ins.b)]; break;
+        case opLoadC: r[ins.a] = constants[ins.b]; break;
         case opMove: r[ins.a] = r[ins.b]; break;
         case opStop: return;
         case opCall:
             if (m_stack.size() >= size_t(StackLimit))
                 throw ELimitError(QStringLiteral("Return stack overflow"));
-            m_stack.push_back(m_pc);
-            m_pc = labels[ins.a];
+            m_stack.push_back(pc);
+            pc = labels[ins.a];
             break;
         case opRet:
             if (m_stack.empty())
                 return;
-            m_pc = m_stack.back();
+            pc = m_stack.back();
             m_stack.pop_back();
             break;
         case opNewArr: r[ins.a] = TVariant::NewArray(ins.b + 1); break;
-        case opStoreEl: r[code[m_pc++].a].SetElement(ins.a, r[ins.b]); break;
+        case opStoreEl: r[code[pc++].a].SetElement(ins.a, r[ins.b]); break;
         case opGetVar:
         case opSetVar: {
             const TDynaVarItem *provider = m_variables->At(ins.b);
             if (!provider)
                 outOfRange("Host variable provider", ins.b);
-            const qint32 target = code[m_pc++].a;
+            const qint32 target = code[pc++].a;
             if (ins.op == opGetVar)
                 r[target] = provider->getter(ins.a);
             else
@@ -164,13 +170,13 @@ void TBinProg::RunFrom(qint32 start)
         }
         case opSetObj: m_hostObject = ins.a; break;
         case opSetObjR: m_hostObject = r[ins.a].objectHandle(); break;
-        case opHostCall: callHost(ins); break;
+        case opHostCall: pc = callHost(ins, pc); break;
         default: throw ECompilerError(QStringLiteral("Invalid opcode"));
         }
     }
 }
 
-void TBinProg::callHost(const TProgItem &ins)
+qint32 TBinProg::callHost(const TProgItem &ins, qint32 pc)
 {
     const TFunItem *routine = m_routines->At(ins.b);
     if (!routine)
@@ -179,24 +185,25 @@ void TBinProg::callHost(const TProgItem &ins)
     if (n < 0 || n > ArgCapacity)
         outOfRange("Argument count", n);
     const qint32 items = (n + 2) / 3;
-    if (m_pc + items > qint32(m_image.code.size()))
-        outOfRange("Instruction", m_pc + items);
+    if (pc + items > qint32(m_image.code.size()))
+        outOfRange("Instruction", pc + items);
     qint32 argRegs[ArgCapacity];
     if (m_args.empty())
         m_args.resize(ArgCapacity);
     for (qint32 i = 0; i < n; ++i) {
-        const TProgItem &item = m_image.code[size_t(m_pc + i / 3)];
+        const TProgItem &item = m_image.code[size_t(pc + i / 3)];
         const qint32 reg = i % 3 == 0 ? item.op : i % 3 == 1 ? item.a : item.b;
         if (reg < 0 || size_t(reg) >= m_regs.size())
             outOfRange("Register", reg);
         argRegs[i] = reg;
         m_args[size_t(i)] = m_regs[size_t(reg)];
     }
-    m_pc += items;
+    pc += items;
     TVariant result;
     routine->callback(m_hostObject, m_args.data(), result, ArgCapacity);
     m_regs[size_t(ins.a)] = result;
     for (qint32 i = 0; i < n; ++i)
         if (routine->paramKinds[size_t(i)] == 1)
             m_regs[size_t(argRegs[i])] = m_args[size_t(i)];
+    return pc;
 }

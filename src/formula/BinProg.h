@@ -50,13 +50,13 @@ public:
 
 private:
     void verify();
-    void callHost(const TProgItem &ins);
+    // Returns the program counter after the call's argument items.
+    qint32 callHost(const TProgItem &ins, qint32 pc);
 
     TProgImage m_image;
     std::vector<TVariant> m_regs;
     std::vector<TVariant> m_args;   // made on the first host call
     std::vector<qint32> m_stack;    // grows up to StackLimit
-    qint32 m_pc = 0;
     qint32 m_hostObject = -1;
     qint64 m_stepBudget = DefaultStepBudget;
     TDynaVars *m_variables;

@@ -53,10 +53,3 @@ bool TDynaVars::FindVariable(const QString &name, const QObject *component, int 
     }
     return false;
 }
-
-const TDynaVarItem *TDynaVars::At(int provider) const
-{
-    if (provider < 0 || size_t(provider) >= m_slots.size())
-        return nullptr;
-    return m_slots[size_t(provider)].get();
-}

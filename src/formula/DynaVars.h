@@ -40,7 +40,10 @@ public:
     // components; the first that knows the name wins.
     bool FindVariable(const QString &name, const QObject *component, int &provider, int &id) const;
     // The provider with that id, nullptr when removed or never registered.
-    const TDynaVarItem *At(int provider) const;
+    const TDynaVarItem *At(int provider) const
+    {
+        return provider >= 0 && size_t(provider) < m_slots.size() ? m_slots[size_t(provider)].get() : nullptr;
+    }
     int SlotCount() const { return int(m_slots.size()); }
 
 private:

@@ -56,13 +56,6 @@ TVariant TVariant::NewArray(int count)
     return r;
 }
 
-TVariant TVariant::FromInt64(qint64 v)
-{
-    if (v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max())
-        return FromInt(qint32(v));
-    return FromDouble(double(v));
-}
-
 const QByteArray &TVariant::stringValue() const
 {
     return m_heap->str;

@@ -76,7 +76,10 @@ public:
     // An array of count empty elements (indexes 0..count-1).
     static TVariant NewArray(int count);
     // A 64-bit host number: an integer when it fits in 32 bits, else a double.
-    static TVariant FromInt64(qint64 v);
+    static TVariant FromInt64(qint64 v)
+    {
+        return v == qint32(v) ? FromInt(qint32(v)) : FromDouble(double(v));
+    }
 
     Kind kind() const { return m_kind; }
     bool isEmpty() const { return m_kind == Kind::Empty; }

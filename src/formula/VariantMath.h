@@ -13,34 +13,45 @@
 class TVariantMath
 {
 public:
-    // a := a op b for the binary opcodes ADD..AND (not NOT). Sums,
-    // differences, products and quotients of numbers are done here inline;
-    // everything else, and every fault, goes the general way.
+    // a := a op b for the binary opcodes ADD..AND (not NOT).
     static void Binary(qint32 op, TVariant &a, const TVariant &b)
     {
+        switch (op) {
+        case opAdd: Arith<opAdd>(a, b); return;
+        case opSub: Arith<opSub>(a, b); return;
+        case opMul: Arith<opMul>(a, b); return;
+        case opRDiv: Arith<opRDiv>(a, b); return;
+        default: BinarySlow(op, a, b); return;
+        }
+    }
+    // Sums, differences, products and quotients of numbers are done here
+    // inline; everything else, and every fault, goes the general way.
+    template <qint32 Op> static void Arith(TVariant &a, const TVariant &b)
+    {
+        static_assert(Op == opAdd || Op == opSub || Op == opMul || Op == opRDiv);
         using K = TVariant::Kind;
         const K ka = a.kind(), kb = b.kind();
-        if (op == opAdd || op == opSub || op == opMul || op == opRDiv) {
-            if (ka == K::Int && kb == K::Int && op != opRDiv) {
+        if constexpr (Op != opRDiv) {
+            if (ka == K::Int && kb == K::Int) {
                 const qint64 x = a.intValue(), y = b.intValue();
-                const qint64 r = op == opAdd ? x + y : op == opSub ? x - y : x * y;
+                const qint64 r = Op == opAdd ? x + y : Op == opSub ? x - y : x * y;
                 if (r == qint32(r))
                     a.SetInt(qint32(r));
                 else
                     a.SetDouble(double(r));
                 return;
             }
-            if ((ka == K::Int || ka == K::Double) && (kb == K::Int || kb == K::Double)) {
-                const double x = ka == K::Int ? a.intValue() : a.doubleValue();
-                const double y = kb == K::Int ? b.intValue() : b.doubleValue();
-                const double r = op == opAdd ? x + y : op == opSub ? x - y : op == opMul ? x * y : x / y;
-                if (std::isfinite(r) && !(op == opRDiv && y == 0)) {
-                    a.SetDouble(r);
-                    return;
-                }
+        }
+        if ((ka == K::Int || ka == K::Double) && (kb == K::Int || kb == K::Double)) {
+            const double x = ka == K::Int ? a.intValue() : a.doubleValue();
+            const double y = kb == K::Int ? b.intValue() : b.doubleValue();
+            const double r = Op == opAdd ? x + y : Op == opSub ? x - y : Op == opMul ? x * y : x / y;
+            if (std::isfinite(r) && !(Op == opRDiv && y == 0)) {
+                a.SetDouble(r);
+                return;
             }
         }
-        BinarySlow(op, a, b);
+        BinarySlow(Op, a, b);
     }
     static void BinarySlow(qint32 op, TVariant &a, const TVariant &b);
     static void Not(TVariant &a);
