@@ -6,6 +6,15 @@
 
 namespace {
 
+// Operations of the run form only, past every opcode of the stream.
+enum : qint32 {
+    xAddK = 100,  // LOADC b, c then ADD a, b
+    xSubK,
+    xMulK,
+    xRDivK,
+    xEnd,  // one past the last instruction
+};
+
 [[noreturn]] void outOfRange(const char *what, qint32 n)
 {
     throw ERangeError(QStringLiteral("%1 %2 out of range").arg(QLatin1String(what)).arg(n));
@@ -79,6 +88,38 @@ void TBinProg::verify()
         }
     }
     m_regs.assign(size_t(highest) + 1, TVariant::FromInt(0));
+    buildExec();
+}
+
+// Runs after verify(), so every operand named here has been checked.
+void TBinProg::buildExec()
+{
+    const std::vector<TProgItem> &code = m_image.code;
+    const size_t count = code.size();
+    m_exec.resize(count + 1);
+    for (size_t i = 0; i < count; ++i) {
+        const TProgItem &ins = code[i];
+        TExecItem &x = m_exec[i];
+        x = {ins.op, ins.a, ins.b, 0};
+        const bool hasNext = i + 1 < count;
+        switch (ins.op) {
+        case opGetVar:
+        case opSetVar:
+        case opStoreEl: x.c = code[i + 1].a; break;
+        case opLoadC: {
+            if (!hasNext || code[i + 1].b != ins.a)
+                break;
+            const qint32 next = code[i + 1].op;
+            const qint32 fused = next == opAdd ? xAddK : next == opSub ? xSubK : next == opMul ? xMulK
+                : next == opRDiv ? xRDivK : -1;
+            if (fused >= 0)
+                x = {fused, code[i + 1].a, ins.a, ins.b};
+            break;
+        }
+        default: break;
+        }
+    }
+    m_exec[count] = {xEnd, 0, 0, 0};
 }
 
 TVariant &TBinProg::Register(int i)
@@ -98,29 +139,46 @@ qint32 TBinProg::LabelAddress(int label) const
 }
 
 // The program counter lives in a local so that it stays in a register; host
-// calls get and return it.
+// calls get and return it. A fused pair costs two steps and, when the budget
+// ends between them, runs only its first half, as the two instructions would.
 void TBinProg::RunFrom(qint32 start)
 {
     m_stack.clear();
     m_hostObject = -1;
-    const TProgItem *code = m_image.code.data();
+    const TExecItem *code = m_exec.data();
     const qint32 count = qint32(m_image.code.size());
+    if (start < 0 || start > count)
+        outOfRange("Program counter", start);
     const qint32 *labels = m_image.labels.data();
     const TVariant *constants = m_image.constants.data();
     TVariant *r = m_regs.data();
     qint64 steps = m_stepBudget;
     qint32 pc = start;
+    auto fused = [&](const TExecItem &ins) -> const TVariant * {
+        r[ins.b] = constants[ins.c];
+        if (steps == 0)
+            return nullptr;
+        --steps;
+        ++pc;
+        return &constants[ins.c];
+    };
     for (;;) {
-        if (quint32(pc) >= quint32(count))
-            outOfRange("Program counter", pc);
-        if (--steps < 0)
+        const TExecItem &ins = code[pc];
+        if (--steps < 0) {
+            if (ins.op == xEnd)
+                outOfRange("Program counter", pc);
             throw ELimitError(QStringLiteral("Step limit of %1 instructions exceeded").arg(m_stepBudget));
-        const TProgItem &ins = code[pc++];
+        }
+        ++pc;
         switch (ins.op) {
         case opAdd: TVariantMath::Arith<opAdd>(r[ins.a], r[ins.b]); break;
         case opSub: TVariantMath::Arith<opSub>(r[ins.a], r[ins.b]); break;
         case opMul: TVariantMath::Arith<opMul>(r[ins.a], r[ins.b]); break;
         case opRDiv: TVariantMath::Arith<opRDiv>(r[ins.a], r[ins.b]); break;
+        case xAddK: if (const TVariant *k = fused(ins)) TVariantMath::Arith<opAdd>(r[ins.a], *k); break;
+        case xSubK: if (const TVariant *k = fused(ins)) TVariantMath::Arith<opSub>(r[ins.a], *k); break;
+        case xMulK: if (const TVariant *k = fused(ins)) TVariantMath::Arith<opMul>(r[ins.a], *k); break;
+        case xRDivK: if (const TVariant *k = fused(ins)) TVariantMath::Arith<opRDiv>(r[ins.a], *k); break;
         case opIntDiv: case opMod: case opShl: case opShr: case opOr: case opXor: case opAnd:
             TVariantMath::BinarySlow(ins.op, r[ins.a], r[ins.b]);
             break;
@@ -155,22 +213,23 @@ void TBinProg::RunFrom(qint32 start)
             m_stack.pop_back();
             break;
         case opNewArr: r[ins.a] = TVariant::NewArray(ins.b + 1); break;
-        case opStoreEl: r[code[pc++].a].SetElement(ins.a, r[ins.b]); break;
+        case opStoreEl: ++pc; r[ins.c].SetElement(ins.a, r[ins.b]); break;
         case opGetVar:
         case opSetVar: {
             const TDynaVarItem *provider = m_variables->At(ins.b);
             if (!provider)
                 outOfRange("Host variable provider", ins.b);
-            const qint32 target = code[pc++].a;
+            ++pc;
             if (ins.op == opGetVar)
-                r[target] = provider->getter(ins.a);
+                r[ins.c] = provider->getter(ins.a);
             else
-                provider->setter(ins.a, r[target]);
+                provider->setter(ins.a, r[ins.c]);
             break;
         }
         case opSetObj: m_hostObject = ins.a; break;
         case opSetObjR: m_hostObject = r[ins.a].objectHandle(); break;
-        case opHostCall: pc = callHost(ins, pc); break;
+        case opHostCall: pc = callHost(m_image.code[size_t(pc) - 1], pc); break;
+        case xEnd: outOfRange("Program counter", pc - 1);
         default: throw ECompilerError(QStringLiteral("Invalid opcode"));
         }
     }

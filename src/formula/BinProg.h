@@ -53,7 +53,21 @@ private:
     // Returns the program counter after the call's argument items.
     qint32 callHost(const TProgItem &ins, qint32 pc);
 
+    // The instructions as the machine runs them: the same numbering as the
+    // image, operand items decoded into the instruction that owns them, a
+    // constant loaded straight into arithmetic fused into one step, and one
+    // more item past the end that stops a program counter running off it.
+    struct TExecItem
+    {
+        qint32 op;
+        qint32 a;
+        qint32 b;
+        qint32 c;  // the operand item's register, or a fused constant
+    };
+    void buildExec();
+
     TProgImage m_image;
+    std::vector<TExecItem> m_exec;
     std::vector<TVariant> m_regs;
     std::vector<TVariant> m_args;   // made on the first host call
     std::vector<qint32> m_stack;    // grows up to StackLimit

@@ -215,4 +215,38 @@ TEST(BinProg, StepBudgetStopsEndlessLoops)
     EXPECT_EQ(prog.Register(0).intValue(), 500);
 }
 
+// The machine runs "LOADC r1; MUL r0, r1" as one step internally; every way
+// of running it must still look like the two instructions.
+TEST(BinProg, ConstantArithmeticBehavesAsTwoInstructions)
+{
+    Asm a;
+    const int k = a.c(V::FromInt(3));
+    const int second = a.label(1);
+    a.op(opLoadC, 1, k).op(opMul, 0, 1);  // no STOP: runs off the end
+    TBinProg prog = a.load();
+    prog.Register(0) = V::FromInt(7);
+    try {
+        prog.Run();
+        FAIL();
+    } catch (const ERangeError &e) {
+        EXPECT_EQ(e.message(), "Program counter 2 out of range");
+    }
+    EXPECT_EQ(prog.Register(0).intValue(), 21);
+    EXPECT_EQ(prog.Register(1).intValue(), 3);
+
+    prog.Register(1) = V::FromInt(2);  // entered at the MUL: the register, not the constant
+    EXPECT_THROW(prog.RunLabel(second), ERangeError);
+    EXPECT_EQ(prog.Register(0).intValue(), 42);
+
+    prog.Register(0) = V::FromInt(7);
+    prog.Register(1) = V::FromInt(0);
+    prog.SetStepBudget(1);  // the budget ends between the two
+    EXPECT_THROW(prog.Run(), ELimitError);
+    EXPECT_EQ(prog.Register(1).intValue(), 3);
+    EXPECT_EQ(prog.Register(0).intValue(), 7);
+    prog.SetStepBudget(2);
+    EXPECT_THROW(prog.Run(), ERangeError);
+    EXPECT_EQ(prog.Register(0).intValue(), 21);
+}
+
 } // namespace
