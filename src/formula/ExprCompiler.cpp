@@ -9,8 +9,10 @@
 TExprCompiler::TExprCompiler(const QByteArray &source, const QObject *owner, const tobjcollect *objects)
     : m_lex(source), m_owner(owner), m_objects(objects), m_engine(THalEngine::Instance())
 {
-    m_code.Reserve(64);
-    m_consts.Reserve(16);
+    // Room for the usual formula at once: about one instruction per two
+    // bytes of text and one constant per four.
+    m_code.Reserve(int(source.size() / 2) + 16);
+    m_consts.Reserve(int(source.size() / 4) + 8);
 }
 
 TExprCompiler::DepthGuard::DepthGuard(TExprCompiler &c) : m_c(c)
@@ -157,8 +159,24 @@ QByteArray TExprCompiler::ExpectIdentifier(const QString &message)
     return t.text;
 }
 
+// Up to 15 decimal digits in all make an exact integer and 10^k is exact, so
+// one division gives the correctly rounded value, the same as the general
+// parse, for the usual short literals.
 double TExprCompiler::ParseReal(const QByteArray &whole, const QByteArray &fraction)
 {
+    static constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
+                                        1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (whole.size() + fraction.size() <= 15) {
+        quint64 mantissa = 0;
+        bool digits = true;
+        for (const QByteArray *part : {&whole, &fraction})
+            for (const char ch : *part) {
+                digits &= ch >= '0' && ch <= '9';
+                mantissa = mantissa * 10 + quint64(ch - '0');
+            }
+        if (digits)
+            return double(mantissa) / powers[fraction.size()];
+    }
     std::string text;
     text.reserve(size_t(whole.size() + fraction.size() + 1));
     text.append(whole.constData(), size_t(whole.size())).append(1, '.').append(fraction.constData(), size_t(fraction.size()));

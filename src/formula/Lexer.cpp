@@ -107,56 +107,88 @@ void TLexer::skipUntil(char close)
     ++m_pos;
 }
 
+// Works on a local copy of the position, written back before anything that
+// reads it (errors, comment skipping) and on return.
 void TLexer::lex(TToken &t)
 {
-    t.text.clear();
     t.index = 0;
+    const char *const src = m_src;
+    const qsizetype len = m_len;
+    qsizetype pos = m_pos;
+    auto clearText = [&t] {
+        if (!t.text.isEmpty())  // the text of these tokens is never read
+            t.text.clear();
+    };
     for (;;) {
-        while (m_pos < m_len && quint8(m_src[m_pos]) >= 1 && quint8(m_src[m_pos]) <= 32)
-            ++m_pos;
-        const quint8 c = readChar();
-        const quint8 n = peekChar();
+        while (pos < len && quint8(src[pos]) >= 1 && quint8(src[pos]) <= 32)
+            ++pos;
+        const quint8 c = pos < len ? quint8(src[pos]) : 0;
+        ++pos;  // past the end too, as reading the end does
+        const quint8 n = pos < len ? quint8(src[pos]) : 0;
         if ((c == '/' && n == '/') || (c == '-' && n == '-')) {
-            while (m_pos < m_len && quint8(m_src[m_pos]) >= 32)
-                ++m_pos;
+            while (pos < len && quint8(src[pos]) >= 32)
+                ++pos;
             continue;
         }
         if ((c == '/' || c == '(') && n == '*') {
+            m_pos = pos;
             skipBlockComment(char(c));
+            pos = m_pos;
             continue;
         }
         if (c == '{') {
+            m_pos = pos;
             skipUntil('}');
+            pos = m_pos;
             continue;
         }
         if (has(c, cSingle)) {
+            m_pos = pos;
             m_hex = c == '$';
+            clearText();
             t.code = c;
             return;
         }
         if (c == 0) {
+            m_pos = pos;
+            clearText();
             t.code = tkEnd;
             return;
         }
         if (c == '\'' || c == '"') {
-            const qsizetype start = m_pos;
-            while (m_pos < m_len && m_src[m_pos] != char(c))
-                ++m_pos;
-            if (m_pos >= m_len)
+            const qsizetype start = pos;
+            while (pos < len && src[pos] != char(c))
+                ++pos;
+            m_pos = pos;
+            if (pos >= len)
                 SyntaxError(QStringLiteral("Unexpected EOF in string constant declaration"));
-            t.text = QByteArray(m_src + start, m_pos - start);
-            ++m_pos;
+            t.text = QByteArray(src + start, pos - start);
+            m_pos = pos + 1;
             t.code = tkString;
             return;
         }
         break;
     }
     // A word: up to the next terminator, upper-cased (ASCII letters only).
-    const qsizetype start = m_pos - 1;
-    while (m_pos < m_len && !has(quint8(m_src[m_pos]), cTerm))
-        ++m_pos;
-    const qsizetype length = m_pos - start;
-    const quint8 first = quint8(m_src[start]);
+    const qsizetype start = pos - 1;
+    while (pos < len && !has(quint8(src[pos]), cTerm))
+        ++pos;
+    m_pos = pos;
+    const qsizetype length = pos - start;
+    const quint8 first = quint8(src[start]);
+    if (has(first, cDigit)) {
+        // Decimal digits only, the usual number: valid in either mode, and
+        // the text refers to the source in place (the lexer keeps it for the
+        // whole compilation).
+        qsizetype i = start + 1;
+        while (i < pos && has(quint8(src[i]), cDigit))
+            ++i;
+        if (i == pos) {
+            t.code = tkNumber;
+            t.text = QByteArray::fromRawData(src + start, length);
+            return;
+        }
+    }
     if (has(first, cIdStart) || (first >= 'a' && first <= 'z')) {
         // Upper-cased on the stack first: keywords then need no copy at all.
         char small[32];
@@ -167,7 +199,7 @@ void TLexer::lex(TToken &t)
             up = large.data();
         }
         for (qsizetype i = 0; i < length; ++i) {
-            const char ch = m_src[start + i];
+            const char ch = src[start + i];
             up[i] = ch >= 'a' && ch <= 'z' ? char(ch - 32) : ch;
         }
         for (qsizetype i = 1; i < length; ++i)
@@ -185,27 +217,26 @@ void TLexer::lex(TToken &t)
         return;
     }
     auto upper = [&](qsizetype from) {
-        QByteArray w(m_src + from, m_pos - from);
+        QByteArray w(src + from, pos - from);
         return w.toUpper();
     };
-    if (length >= 2 && (m_src[start + 1] == 'X' || m_src[start + 1] == 'x')) {
+    if (length >= 2 && (src[start + 1] == 'X' || src[start + 1] == 'x')) {
         t.code = tkHexX;
         t.text = upper(start + 2);
         return;
     }
     const quint8 digits = m_hex ? cHex : cDigit;
-    for (qsizetype i = start; i < m_pos; ++i) {
-        quint8 ch = quint8(m_src[i]);
+    for (qsizetype i = start; i < pos; ++i) {
+        quint8 ch = quint8(src[i]);
         if (ch >= 'a' && ch <= 'z')
             ch = quint8(ch - 32);
         if (!has(ch, digits))
             SyntaxError(QStringLiteral("Bad identifier <%1>").arg(QString::fromUtf8(upper(start))));
     }
     t.code = tkNumber;
-    // Digits refer to the source in place; the lexer keeps it for the whole
-    // compilation. Only lower-case hexadecimal digits need a copy.
+    // Only lower-case hexadecimal digits need a copy.
     bool lower = false;
-    for (qsizetype i = start; i < m_pos; ++i)
-        lower |= m_src[i] >= 'a' && m_src[i] <= 'z';
-    t.text = lower ? upper(start) : QByteArray::fromRawData(m_src + start, length);
+    for (qsizetype i = start; i < pos; ++i)
+        lower |= src[i] >= 'a' && src[i] <= 'z';
+    t.text = lower ? upper(start) : QByteArray::fromRawData(src + start, length);
 }

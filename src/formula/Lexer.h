@@ -25,8 +25,6 @@ public:
 
 private:
     void lex(TToken &t);
-    quint8 readChar() { return m_pos < m_len ? quint8(m_src[m_pos++]) : (++m_pos, 0); }
-    quint8 peekChar() const { return m_pos < m_len ? quint8(m_src[m_pos]) : 0; }
     void skipBlockComment(char opener);
     void skipUntil(char close);
 
