@@ -35,11 +35,14 @@ TBinProg::TBinProg(TProgImage image, TDynaVars *variables, TFunList *routines)
     verify();
 }
 
-// Checks the operands of every valid instruction and sizes the register file
-// to the highest register named, every register starting as the integer 0.
+// Checks the operands of every valid instruction, sizes the register file to
+// the highest register named (every register starting as the integer 0) and
+// makes the run form in the same pass. A fusion may look at the next item
+// before it is checked: a bad item fails the whole load anyway.
 void TBinProg::verify()
 {
-    const qint32 count = qint32(m_image.code.size());
+    const std::vector<TProgItem> &code = m_image.code;
+    const qint32 count = qint32(code.size());
     qint32 highest = 0;
     auto reg = [&](qint32 r) {
         if (r < 0 || r >= RegisterLimit)
@@ -53,13 +56,17 @@ void TBinProg::verify()
     auto operandItem = [&](qint32 i) {
         if (i + 1 >= count)
             outOfRange("Instruction", i + 1);
-        reg(m_image.code[size_t(i) + 1].a);
+        reg(code[size_t(i) + 1].a);
+        return code[size_t(i) + 1].a;
     };
     for (qint32 address : m_image.labels)
         if (address < 0 || address > count)
             outOfRange("Label address", address);
+    m_exec.clear();
+    m_exec.reserve(size_t(count) + 1);
     for (qint32 i = 0; i < count; ++i) {
-        const TProgItem &ins = m_image.code[size_t(i)];
+        const TProgItem &ins = code[size_t(i)];
+        TExecItem x{ins.op, ins.a, ins.b, 0};
         switch (ins.op) {
         case opAdd: case opSub: case opMul: case opIntDiv: case opMod: case opRDiv:
         case opShl: case opShr: case opOr: case opXor: case opAnd:
@@ -72,54 +79,32 @@ void TBinProg::verify()
             break;
         case opJmp: case opCall: label(ins.a); break;
         case opJZ: reg(ins.a); label(ins.b); break;
-        case opLoadC:
+        case opLoadC: {
             reg(ins.a);
             if (ins.b < 0 || size_t(ins.b) >= m_image.constants.size())
                 outOfRange("Constant", ins.b);
+            if (i + 1 >= count || code[size_t(i) + 1].b != ins.a)
+                break;
+            const qint32 next = code[size_t(i) + 1].op;
+            const qint32 fused = next == opAdd ? xAddK : next == opSub ? xSubK : next == opMul ? xMulK
+                : next == opRDiv ? xRDivK : -1;
+            if (fused >= 0)
+                x = {fused, code[size_t(i) + 1].a, ins.a, ins.b};
             break;
+        }
         case opNewArr:
             reg(ins.a);
             if (ins.b < 0 || ins.b > 200)
                 outOfRange("Array size", ins.b);
             break;
-        case opGetVar: case opSetVar: operandItem(i); break;
-        case opStoreEl: reg(ins.b); operandItem(i); break;
+        case opGetVar: case opSetVar: x.c = operandItem(i); break;
+        case opStoreEl: reg(ins.b); x.c = operandItem(i); break;
         default: break;  // invalid opcodes fail only when executed
         }
+        m_exec.push_back(x);
     }
+    m_exec.push_back({xEnd, 0, 0, 0});
     m_regs.assign(size_t(highest) + 1, TVariant::FromInt(0));
-    buildExec();
-}
-
-// Runs after verify(), so every operand named here has been checked.
-void TBinProg::buildExec()
-{
-    const std::vector<TProgItem> &code = m_image.code;
-    const size_t count = code.size();
-    m_exec.resize(count + 1);
-    for (size_t i = 0; i < count; ++i) {
-        const TProgItem &ins = code[i];
-        TExecItem &x = m_exec[i];
-        x = {ins.op, ins.a, ins.b, 0};
-        const bool hasNext = i + 1 < count;
-        switch (ins.op) {
-        case opGetVar:
-        case opSetVar:
-        case opStoreEl: x.c = code[i + 1].a; break;
-        case opLoadC: {
-            if (!hasNext || code[i + 1].b != ins.a)
-                break;
-            const qint32 next = code[i + 1].op;
-            const qint32 fused = next == opAdd ? xAddK : next == opSub ? xSubK : next == opMul ? xMulK
-                : next == opRDiv ? xRDivK : -1;
-            if (fused >= 0)
-                x = {fused, code[i + 1].a, ins.a, ins.b};
-            break;
-        }
-        default: break;
-        }
-    }
-    m_exec[count] = {xEnd, 0, 0, 0};
 }
 
 TVariant &TBinProg::Register(int i)

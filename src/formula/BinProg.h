@@ -64,7 +64,6 @@ private:
         qint32 b;
         qint32 c;  // the operand item's register, or a fused constant
     };
-    void buildExec();
 
     TProgImage m_image;
     std::vector<TExecItem> m_exec;
