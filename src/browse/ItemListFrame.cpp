@@ -51,14 +51,12 @@ void TItemListFrame::AddItem(int id, const QString &text)
     label->setAlignment(labelAlignment_ | Qt::AlignVCenter);
     label->setCursor(Qt::PointingHandCursor);
     label->installEventFilter(this);
-    label->show();
 
     auto *shape = new QWidget(Client());
     shape->setObjectName(QStringLiteral("BackShape%1").arg(n));
     shape->setProperty("backShape", true);
     shape->setProperty(kColor, highlightColor_);
     shape->setProperty(kSolid, false);
-    shape->show();
     shape->lower();
 
     labels_.append(label);
@@ -70,9 +68,9 @@ QSize TItemListFrame::LayoutChildren(int clientWidth)
     int y = 0;
     for (int i = 0; i < Count(); ++i) {
         QLabel *label = labels_[i];
-        label->setGeometry(0, TileLayout::ItemRowTop(i), clientWidth, TileLayout::kItemRowHeight);
+        Place(label, QRect(0, TileLayout::ItemRowTop(i), clientWidth, TileLayout::kItemRowHeight));
         // The shape leaves the label's first row and column of pixels uncovered.
-        shapes_[i]->setGeometry(label->x() + 1, label->y() + 1, label->width() - 1, label->height() - 1);
+        Place(shapes_[i], QRect(label->x() + 1, label->y() + 1, label->width() - 1, label->height() - 1));
         y = label->y() + label->height();
     }
     return {clientWidth, y};

@@ -20,7 +20,8 @@ public:
     explicit TItemListFrame(QWidget *parent = nullptr);
 
     // Appends a row (label "ItemLabel<n>" with the id as its Tag, shape
-    // "BackShape<n>", n counted from 1); does not arrange.
+    // "BackShape<n>", n counted from 1); does not arrange, and the row shows
+    // from the next arrangement on.
     void AddItem(int id, const QString &text);
     // Frees every row and arranges once. The selected index stays: it counts as
     // none while it lies outside the rows.

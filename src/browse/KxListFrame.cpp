@@ -27,7 +27,6 @@ void TKxListFrame::AddModel(int modelId, const QString &modelName, int kind1, in
     tile->ShowPicture(2, second);
     tile->SetOnClick(onClick_);
     tiles_.append(tile);
-    tile->show();
 }
 
 void TKxListFrame::Clear()
@@ -45,7 +44,7 @@ QSize TKxListFrame::LayoutChildren(int clientWidth)
     int right = clientWidth;
     for (int i = 0; i < Count(); ++i) {
         const QPoint pos = TileLayout::ModelTilePos(i, clientWidth);
-        tiles_[i]->setGeometry(QRect(pos, QSize(TileLayout::kModelTileWidth, TileLayout::kModelTileHeight)));
+        Place(tiles_[i], QRect(pos, QSize(TileLayout::kModelTileWidth, TileLayout::kModelTileHeight)));
         right = std::max(right, pos.x() + TileLayout::kModelTileWidth);
     }
     return {right, TileLayout::ModelContentHeight(Count())};

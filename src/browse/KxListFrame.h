@@ -16,7 +16,7 @@ public:
     // Appends a tile "DoubleTpFrame<id>" showing the two pictures, with the
     // list's callback. Checked before anything changes: an id already listed
     // or a picture that does not decode throws HelperError and the list stays
-    // as it was. Does not arrange.
+    // as it was. Does not arrange; the tile shows from the next arrangement on.
     void AddModel(int modelId, const QString &modelName, int kind1, int kind2, const QByteArray &picture1,
                   const QByteArray &picture2);
     // Frees every tile, then arranges once.

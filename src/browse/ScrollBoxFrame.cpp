@@ -1,26 +1,13 @@
 #include "ScrollBoxFrame.h"
 #include <QEvent>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
 namespace {
-
-// Holds a widget's drawing and lets it draw again on every way out.
-class UpdatesHeld
-{
-public:
-    explicit UpdatesHeld(QWidget *w) : w_(w), was_(w->updatesEnabled()) { w_->setUpdatesEnabled(false); }
-    ~UpdatesHeld() { w_->setUpdatesEnabled(was_); }
-    UpdatesHeld(const UpdatesHeld &) = delete;
-    UpdatesHeld &operator=(const UpdatesHeld &) = delete;
-
-private:
-    QWidget *w_;
-    bool was_;
-};
-
+const char *const kDisposed = "rzDisposed";
 } // namespace
 
 TScrollBoxFrame::TScrollBoxFrame(QWidget *parent, const QString &name, BarSteps vertSteps, bool hasHorzBar,
@@ -61,6 +48,9 @@ TScrollBoxFrame::TScrollBoxFrame(QWidget *parent, const QString &name, BarSteps 
     if (bsSkinScrollBar_H)
         connect(bsSkinScrollBar_H, &QScrollBar::rangeChanged, this, &TScrollBoxFrame::keepSteps);
 
+    connect(bsSkinScrollBar_V, &QScrollBar::valueChanged, this, &TScrollBoxFrame::ShowChildrenInView);
+    if (bsSkinScrollBar_H)
+        connect(bsSkinScrollBar_H, &QScrollBar::valueChanged, this, &TScrollBoxFrame::ShowChildrenInView);
     sbParent->viewport()->installEventFilter(this);
 }
 
@@ -84,18 +74,40 @@ void TScrollBoxFrame::Arrange()
         ~Reset() { flag = false; }
     } reset{arranging_};
 
+    // Nothing is drawn while the children move: painting waits for the event
+    // loop, so the scroll box paints once, afterwards, and only what is in view.
     for (int pass = 0; pass < 3; ++pass) {
         arrangeAgain_ = false;
         ++arrangeCount_;
         bsSkinScrollBar_V->setValue(0);
-        {
-            UpdatesHeld held(sbParent);
-            client_->resize(LayoutChildren(ClientWidth()));
-        }
+        placed_.clear();
+        client_->resize(LayoutChildren(ClientWidth()));
+        ShowChildrenInView();
         if (!arrangeAgain_)
             break;
     }
     keepSteps();
+}
+
+void TScrollBoxFrame::Place(QWidget *child, const QRect &geometry)
+{
+    child->setGeometry(geometry);
+    placed_.append(child);
+}
+
+void TScrollBoxFrame::ShowChildrenInView()
+{
+    const QRect view(bsSkinScrollBar_H ? bsSkinScrollBar_H->value() : 0, bsSkinScrollBar_V->value(),
+                     sbParent->viewport()->width(), sbParent->viewport()->height());
+    for (const QPointer<QWidget> &child : std::as_const(placed_)) {
+        if (!child || child->property(kDisposed).toBool())
+            continue;
+        const bool inView = child->geometry().intersects(view);
+        if (inView && child->isHidden())
+            child->show();
+        else if (!inView && !child->isHidden())
+            child->hide();
+    }
 }
 
 void TScrollBoxFrame::keepSteps()
@@ -127,6 +139,7 @@ void TScrollBoxFrame::sbParentResize()
 
 void TScrollBoxFrame::Dispose(QWidget *child)
 {
+    child->setProperty(kDisposed, true);
     child->hide();
     child->setObjectName(QString());
     child->deleteLater();

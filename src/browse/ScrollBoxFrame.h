@@ -1,4 +1,6 @@
 #pragma once
+#include <QList>
+#include <QPointer>
 #include <QWidget>
 
 class QScrollArea;
@@ -42,6 +44,9 @@ public:
     // Number of arrangements so far (a clear or a fill must not arrange per child).
     int ArrangeCount() const { return arrangeCount_; }
 
+    // Shows the placed children that are in view and hides the others.
+    void ShowChildrenInView();
+
     // Frees a child at the next turn of the event loop, since it may be inside
     // its own event handler (a tile that takes itself away); it is hidden and
     // loses its name at once.
@@ -50,6 +55,11 @@ public:
 protected:
     // Places the children for the client width; returns the size they take.
     virtual QSize LayoutChildren(int clientWidth) = 0;
+    // Puts a child at its place. Children are added hidden; those in view are
+    // shown after the arrangement and as the list scrolls, the others stay
+    // hidden: Qt queues every shown child for painting, in view or not, and
+    // painting that queue costs the square of its length.
+    void Place(QWidget *child, const QRect &geometry);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -82,4 +92,5 @@ private:
     bool arrangeAgain_ = false;
     int arrangeCount_ = 0;
     BarSteps steps_[2];  // vertical, horizontal
+    QList<QPointer<QWidget>> placed_;  // in the order of the last arrangement
 };

@@ -42,8 +42,14 @@ TSingleTpFrame::TSingleTpFrame(QWidget *owner, int key, const QString &name, int
                                const QByteArray &thumbnail, int imageHeight, int imageWidth, int extra)
     : QWidget(owner), key_(key), extra_(extra), name_(name)
 {
-    // Decoded first: a picture that fails leaves nothing behind.
-    const QImage picture = DecodeThumbnail(kind, thumbnail);
+    // Decoded first: a picture that fails leaves nothing behind. The decoded
+    // picture is dropped again; it is made when the tile first shows, so a
+    // grid keeps only the compressed bytes of the tiles out of view.
+    hasPicture_ = !DecodeThumbnail(kind, thumbnail).isNull();
+    if (hasPicture_) {
+        kind_ = kind;
+        thumbnail_ = thumbnail;
+    }
 
     resize(TileLayout::kTileWidth, TileLayout::kTileHeight);
     GbTp = new QGroupBox(name, this);
@@ -59,16 +65,12 @@ TSingleTpFrame::TSingleTpFrame(QWidget *owner, int key, const QString &name, int
     ImgTp->setCursor(Qt::PointingHandCursor);
     ImgTp->setScaledContents(true);
     ImgTp->setGeometry(3, 2, imageWidth, imageHeight);
-    if (!picture.isNull()) {
-        ImgTp->setPixmap(QPixmap::fromImage(picture));
-        hasPicture_ = true;
-    }
 
-    ImgPopupMenu = new QMenu(this);
-    ImgPopupMenu->setObjectName(QStringLiteral("ImgPopupMenu"));
-    N1 = ImgPopupMenu->addAction(QStringLiteral("选入收藏"));
-    b1 = ImgPopupMenu->addAction(QStringLiteral("不要了"));
-    t1 = ImgPopupMenu->addAction(QStringLiteral("浏览图片"));
+    // The menu itself is made when it first opens; its items exist from the
+    // start, hidden until their callbacks are set.
+    N1 = new QAction(QStringLiteral("选入收藏"), this);
+    b1 = new QAction(QStringLiteral("不要了"), this);
+    t1 = new QAction(QStringLiteral("浏览图片"), this);
     N1->setObjectName(QStringLiteral("N1"));
     b1->setObjectName(QStringLiteral("b1"));
     t1->setObjectName(QStringLiteral("t1"));
@@ -165,13 +167,30 @@ void TSingleTpFrame::leaveEvent(QEvent *event)
     QWidget::leaveEvent(event);
 }
 
+void TSingleTpFrame::showEvent(QShowEvent *event)
+{
+    if (hasPicture_ && ImgTp->pixmap().isNull())
+        ImgTp->setPixmap(QPixmap::fromImage(DecodeThumbnail(kind_, thumbnail_)));
+    QWidget::showEvent(event);
+}
+
 void TSingleTpFrame::showMenu(const QPoint &globalPos)
 {
     // With no command set there is nothing to offer, so no empty menu opens.
     // popup(), not exec(): a command may free this tile, which must not happen
     // under a menu loop running inside it.
     if (N1->isVisible() || b1->isVisible() || t1->isVisible())
-        ImgPopupMenu->popup(globalPos);
+        PopupMenu()->popup(globalPos);
+}
+
+QMenu *TSingleTpFrame::PopupMenu()
+{
+    if (!ImgPopupMenu) {
+        ImgPopupMenu = new QMenu(this);
+        ImgPopupMenu->setObjectName(QStringLiteral("ImgPopupMenu"));
+        ImgPopupMenu->addActions({N1, b1, t1});
+    }
+    return ImgPopupMenu;
 }
 
 bool TSingleTpFrame::eventFilter(QObject *watched, QEvent *event)

@@ -49,7 +49,8 @@ public:
     // Red while the mouse is over the tile, near-black otherwise.
     QColor CaptionColor() const;
     bool HasPicture() const { return hasPicture_; }
-    QMenu *PopupMenu() const { return ImgPopupMenu; }
+    // The tile's pop-up menu, made on first use.
+    QMenu *PopupMenu();
 
     static const QColor kHotCaption;
     static const QColor kCaption;
@@ -59,6 +60,7 @@ public:
 protected:
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -71,13 +73,15 @@ private:
     QString name_;
     bool hot_ = false;
     bool hasPicture_ = false;
+    int kind_ = 0;
+    QByteArray thumbnail_;  // shown from the first showing on
     TClickEvent onClick_;
     TMenuEvent onFavourite_, onRemove_, onBrowse_;
 
     QGroupBox *GbTp;
     QWidget *PnlSingleTp;
     QLabel *ImgTp;
-    QMenu *ImgPopupMenu;
+    QMenu *ImgPopupMenu = nullptr;
     QAction *N1;
     QAction *b1;
     QAction *t1;

@@ -34,7 +34,6 @@ void TTpListFrame::InsertPicture(int index, int key, const QString &name, int ki
     tile->SetOnFavourite(onFavourite_);
     tile->SetOnRemove(onRemove_);
     tile->SetOnBrowse(onBrowse_);
-    tile->show();
 }
 
 void TTpListFrame::RemovePicture(int key)
@@ -65,7 +64,7 @@ QSize TTpListFrame::LayoutChildren(int clientWidth)
 {
     const int columns = TileLayout::GridColumns(clientWidth, horzGap_);
     for (int i = 0; i < Count(); ++i)
-        tiles_.FrameAt(i)->setGeometry(QRect(TileLayout::GridTilePos(i, columns, horzGap_, vertGap_),
-                                             QSize(TileLayout::kTileWidth, TileLayout::kTileHeight)));
+        Place(tiles_.FrameAt(i), QRect(TileLayout::GridTilePos(i, columns, horzGap_, vertGap_),
+                                       QSize(TileLayout::kTileWidth, TileLayout::kTileHeight)));
     return {clientWidth, TileLayout::GridContentHeight(Count(), columns, vertGap_)};
 }

@@ -20,7 +20,7 @@ public:
     // checked before anything changes: an index above Count throws
     // DecoListError "超出范围赋值！", a key already shown or a thumbnail that does
     // not decode throws HelperError, and the grid stays as it was. Does not
-    // arrange.
+    // arrange; the tile shows from the next arrangement on.
     void InsertPicture(int index, int key, const QString &name, int kind, const QByteArray &thumbnail, int extra);
     // Frees the tile of key (at the next turn of the event loop); an unknown key
     // does nothing. Does not arrange.

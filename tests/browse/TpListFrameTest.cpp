@@ -71,35 +71,51 @@ TEST_F(TpListFrameTest, TilesFlowIntoTheColumnsThatFit)
     EXPECT_EQ(grid_.Tile(1)->pos(), QPoint(5, 139));
 }
 
-TEST_F(TpListFrameTest, ArrangingHoldsTheScrollBoxDrawingAndStartsAtTheTop)
+// Nothing is drawn while the tiles move; afterwards the tiles in view are
+// drawn, and the tiles out of view wait hidden until they scroll into it.
+TEST_F(TpListFrameTest, ArrangingDrawsOnceAfterwardsAndStartsAtTheTop)
 {
+    grid_.SetHorzGap(5);
+    grid_.SetVertGap(5);
     fill(12);
+    QApplication::processEvents();
     grid_.VertBar()->setValue(grid_.VertBar()->maximum());
     ASSERT_GT(grid_.VertBar()->value(), 0);
 
-    // Watch a tile being moved: the scroll box must not draw meanwhile.
     struct Watcher : QObject
     {
-        QWidget *box;
-        int moves = 0, movesWhileDrawing = 0;
+        bool arranging = false;
+        int paints = 0, paintsWhileArranging = 0, moves = 0;
         bool eventFilter(QObject *, QEvent *e) override
         {
-            if (e->type() == QEvent::Move) {
-                ++moves;
-                if (box->updatesEnabled())
-                    ++movesWhileDrawing;
+            if (e->type() == QEvent::Paint) {
+                ++paints;
+                paintsWhileArranging += arranging;
             }
+            moves += e->type() == QEvent::Move;
             return false;
         }
     } watcher;
-    watcher.box = grid_.ScrollBox();
-    grid_.Tile(4)->installEventFilter(&watcher);
+    grid_.ScrollBox()->viewport()->installEventFilter(&watcher);
+    for (int i = 0; i < grid_.Count(); ++i)
+        grid_.Tile(i)->installEventFilter(&watcher);
+
     grid_.SetHorzGap(20);
+    watcher.arranging = true;
     grid_.Arrange();
+    watcher.arranging = false;
     EXPECT_GT(watcher.moves, 0);
-    EXPECT_EQ(watcher.movesWhileDrawing, 0);
-    EXPECT_TRUE(grid_.ScrollBox()->updatesEnabled());
+    EXPECT_EQ(watcher.paintsWhileArranging, 0);
     EXPECT_EQ(grid_.VertBar()->value(), 0);
+
+    QApplication::processEvents();
+    EXPECT_GT(watcher.paints, 0);
+    // 300 pixels show the first two rows of three: tiles 0..5, not 6..11.
+    EXPECT_TRUE(grid_.Tile(5)->isVisible());
+    EXPECT_FALSE(grid_.Tile(6)->isVisible());
+    grid_.VertBar()->setValue(grid_.VertBar()->maximum());
+    EXPECT_TRUE(grid_.Tile(11)->isVisible());
+    EXPECT_FALSE(grid_.Tile(0)->isVisible());
 }
 
 TEST_F(TpListFrameTest, ClearFreesEveryTileAndArrangesOnce)
@@ -304,12 +320,13 @@ TEST_F(TpListFrameTest, CaptionTurnsRedUnderTheMouse)
 {
     fill(1);
     TSingleTpFrame *tile = grid_.Tile(0);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(tile, &leave);  // the mouse may rest where the tile appeared
     EXPECT_EQ(tile->CaptionColor(), TSingleTpFrame::kCaption);
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QApplication::sendEvent(tile, &enter);
     EXPECT_EQ(tile->CaptionColor(), TSingleTpFrame::kHotCaption);
-    EXPECT_EQ(TSingleTpFrame::kHotCaption.red() > 150 && TSingleTpFrame::kHotCaption.green() < 80, true);
-    QEvent leave(QEvent::Leave);
+    EXPECT_TRUE(TSingleTpFrame::kHotCaption.red() > 150 && TSingleTpFrame::kHotCaption.green() < 80);
     QApplication::sendEvent(tile, &leave);
     EXPECT_EQ(tile->CaptionColor(), TSingleTpFrame::kCaption);
 }
