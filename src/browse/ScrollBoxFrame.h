@@ -8,8 +8,9 @@ class QScrollBar;
 
 // What the thumbnail grid, the model list and the item list share: a scroll box
 // `sbParent` filling the frame, its bars, the wheel step, focus on mouse enter,
-// and an arrangement that runs with the scroll box's drawing held and again
-// whenever the scroll box changes size.
+// and an arrangement that runs again whenever the scroll box changes size.
+// Nothing is drawn while an arrangement moves the children: the scroll box
+// paints once, afterwards, and only what is in view.
 class TScrollBoxFrame : public QWidget
 {
     Q_OBJECT
@@ -25,7 +26,7 @@ public:
     TScrollBoxFrame(QWidget *parent, const QString &name, BarSteps vertSteps, bool hasHorzBar,
                     BarSteps horzSteps = {1, 1});
 
-    // Bar to the top, children placed with the drawing held, scroll range set.
+    // Bar to the top, children placed, scroll range set; paints once after.
     void Arrange();
 
     // A positive delta moves the vertical bar up by its small change, any other
