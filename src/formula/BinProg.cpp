@@ -123,14 +123,15 @@ qint32 TBinProg::LabelAddress(int label) const
     return m_image.labels[size_t(label)];
 }
 
-// The program counter lives in a local so that it stays in a register; host
-// calls get and return it. A fused pair costs two steps and, when the budget
-// ends between them, runs only its first half, as the two instructions would.
+// The program counter is a pointer into the run form, kept in a register;
+// host calls get and return it as a number. A fused pair costs two steps and,
+// when the budget ends between them, runs only its first half, as the two
+// instructions would.
 void TBinProg::RunFrom(qint32 start)
 {
     m_stack.clear();
     m_hostObject = -1;
-    const TExecItem *code = m_exec.data();
+    const TExecItem *const code = m_exec.data();
     const qint32 count = qint32(m_image.code.size());
     if (start < 0 || start > count)
         outOfRange("Program counter", start);
@@ -138,23 +139,23 @@ void TBinProg::RunFrom(qint32 start)
     const TVariant *constants = m_image.constants.data();
     TVariant *r = m_regs.data();
     qint64 steps = m_stepBudget;
-    qint32 pc = start;
+    const TExecItem *ip = code + start;
     auto fused = [&](const TExecItem &ins) -> const TVariant * {
         r[ins.b] = constants[ins.c];
         if (steps == 0)
             return nullptr;
         --steps;
-        ++pc;
+        ++ip;
         return &constants[ins.c];
     };
     for (;;) {
-        const TExecItem &ins = code[pc];
+        const TExecItem &ins = *ip;
         if (--steps < 0) {
             if (ins.op == xEnd)
-                outOfRange("Program counter", pc);
+                outOfRange("Program counter", qint32(ip - code));
             throw ELimitError(QStringLiteral("Step limit of %1 instructions exceeded").arg(m_stepBudget));
         }
-        ++pc;
+        ++ip;
         switch (ins.op) {
         case opAdd: TVariantMath::Arith<opAdd>(r[ins.a], r[ins.b]); break;
         case opSub: TVariantMath::Arith<opSub>(r[ins.a], r[ins.b]); break;
@@ -177,10 +178,10 @@ void TBinProg::RunFrom(qint32 start)
         case opNE: r[ins.a] = TVariant::FromBool(!TVariantMath::SameKindEqual(r[ins.a], r[ins.b])); break;
         case opInc: TVariantMath::Arith<opAdd>(r[ins.a], TVariant::FromInt(1)); break;
         case opDec: TVariantMath::Arith<opSub>(r[ins.a], TVariant::FromInt(1)); break;
-        case opJmp: pc = labels[ins.a]; break;
+        case opJmp: ip = code + labels[ins.a]; break;
         case opJZ:
             if (TVariantMath::IsFalse(r[ins.a]))
-                pc = labels[ins.b];
+                ip = code + labels[ins.b];
             break;
         case opLoadC: r[ins.a] = constants[ins.b]; break;
         case opMove: r[ins.a] = r[ins.b]; break;
@@ -188,23 +189,23 @@ void TBinProg::RunFrom(qint32 start)
         case opCall:
             if (m_stack.size() >= size_t(StackLimit))
                 throw ELimitError(QStringLiteral("Return stack overflow"));
-            m_stack.push_back(pc);
-            pc = labels[ins.a];
+            m_stack.push_back(qint32(ip - code));
+            ip = code + labels[ins.a];
             break;
         case opRet:
             if (m_stack.empty())
                 return;
-            pc = m_stack.back();
+            ip = code + m_stack.back();
             m_stack.pop_back();
             break;
         case opNewArr: r[ins.a] = TVariant::NewArray(ins.b + 1); break;
-        case opStoreEl: ++pc; r[ins.c].SetElement(ins.a, r[ins.b]); break;
+        case opStoreEl: ++ip; r[ins.c].SetElement(ins.a, r[ins.b]); break;
         case opGetVar:
         case opSetVar: {
             const TDynaVarItem *provider = m_variables->At(ins.b);
             if (!provider)
                 outOfRange("Host variable provider", ins.b);
-            ++pc;
+            ++ip;
             if (ins.op == opGetVar)
                 r[ins.c] = provider->getter(ins.a);
             else
@@ -213,8 +214,12 @@ void TBinProg::RunFrom(qint32 start)
         }
         case opSetObj: m_hostObject = ins.a; break;
         case opSetObjR: m_hostObject = r[ins.a].objectHandle(); break;
-        case opHostCall: pc = callHost(m_image.code[size_t(pc) - 1], pc); break;
-        case xEnd: outOfRange("Program counter", pc - 1);
+        case opHostCall: {
+            const qint32 pc = qint32(ip - code);
+            ip = code + callHost(m_image.code[size_t(pc) - 1], pc);
+            break;
+        }
+        case xEnd: outOfRange("Program counter", qint32(ip - code) - 1);
         default: throw ECompilerError(QStringLiteral("Invalid opcode"));
         }
     }

@@ -44,7 +44,7 @@ TVariant TVariant::FromObject(qint32 handle)
 {
     TVariant r;
     r.m_kind = Kind::Object;
-    r.m_int = handle;
+    r.m_bits = Payload(handle);
     return r;
 }
 

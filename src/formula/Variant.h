@@ -10,7 +10,9 @@
 class TVariant
 {
 public:
-    enum class Kind : quint8 { Empty, Int, Double, String, Bool, Array, Object };
+    // The kinds that live in a shared block come last, so telling them apart
+    // is one comparison.
+    enum class Kind : quint8 { Empty, Int, Double, Bool, Object, String, Array };
 
     TVariant() noexcept : m_kind(Kind::Empty), m_bits(0) {}
     // Copies and assignments are inline: registers are copied on almost
@@ -47,12 +49,13 @@ public:
     }
     ~TVariant() { release(); }
 
+    // The payload is written with one full-width store: a later copy reads it
+    // whole, and a read spanning two smaller stores waits for both to retire.
     void SetInt(qint32 v) noexcept
     {
         release();
         m_kind = Kind::Int;
-        m_bits = 0;
-        m_int = v;
+        m_bits = Payload(v);
     }
     void SetDouble(double v) noexcept
     {
@@ -64,8 +67,7 @@ public:
     {
         release();
         m_kind = Kind::Bool;
-        m_bits = 0;
-        m_bool = v;
+        m_bits = Payload(v);
     }
 
     static TVariant FromInt(qint32 v) { TVariant r; r.SetInt(v); return r; }
@@ -110,7 +112,7 @@ public:
 
 private:
     struct Heap;
-    bool isHeap() const noexcept { return m_kind == Kind::String || m_kind == Kind::Array; }
+    bool isHeap() const noexcept { return m_kind >= Kind::String; }
     void addRef() const noexcept;
     void release() noexcept
     {
@@ -119,6 +121,16 @@ private:
         m_kind = Kind::Empty;
     }
     void releaseHeap() noexcept;
+    // The whole payload word holding a narrower value, the rest zero.
+    template <typename T> static quint64 Payload(T v) noexcept
+    {
+        union {
+            quint64 bits;
+            T value;
+        } u{0};
+        u.value = v;
+        return u.bits;
+    }
     void detach();
 
     Kind m_kind;
