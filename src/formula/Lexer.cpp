@@ -124,30 +124,30 @@ void TLexer::lex(TToken &t)
             ++pos;
         const quint8 c = pos < len ? quint8(src[pos]) : 0;
         ++pos;  // past the end too, as reading the end does
-        const quint8 n = pos < len ? quint8(src[pos]) : 0;
-        if ((c == '/' && n == '/') || (c == '-' && n == '-')) {
-            while (pos < len && quint8(src[pos]) >= 32)
-                ++pos;
-            continue;
-        }
-        if ((c == '/' || c == '(') && n == '*') {
+        if (has(c, cSingle)) {
+            const quint8 n = pos < len ? quint8(src[pos]) : 0;
+            if ((c == '/' && n == '/') || (c == '-' && n == '-')) {
+                while (pos < len && quint8(src[pos]) >= 32)
+                    ++pos;
+                continue;
+            }
+            if ((c == '/' || c == '(') && n == '*') {
+                m_pos = pos;
+                skipBlockComment(char(c));
+                pos = m_pos;
+                continue;
+            }
             m_pos = pos;
-            skipBlockComment(char(c));
-            pos = m_pos;
-            continue;
+            m_hex = c == '$';
+            clearText();
+            t.code = c;
+            return;
         }
         if (c == '{') {
             m_pos = pos;
             skipUntil('}');
             pos = m_pos;
             continue;
-        }
-        if (has(c, cSingle)) {
-            m_pos = pos;
-            m_hex = c == '$';
-            clearText();
-            t.code = c;
-            return;
         }
         if (c == 0) {
             m_pos = pos;
@@ -169,26 +169,26 @@ void TLexer::lex(TToken &t)
         }
         break;
     }
-    // A word: up to the next terminator, upper-cased (ASCII letters only).
     const qsizetype start = pos - 1;
+    const quint8 first = quint8(src[start]);
+    if (has(first, cDigit)) {
+        // Decimal digits up to a terminator, the usual number: valid in
+        // either mode, and the text refers to the source in place (the lexer
+        // keeps it for the whole compilation).
+        while (pos < len && has(quint8(src[pos]), cDigit))
+            ++pos;
+        if (pos >= len || has(quint8(src[pos]), cTerm)) {
+            m_pos = pos;
+            t.code = tkNumber;
+            t.text = QByteArray::fromRawData(src + start, pos - start);
+            return;
+        }
+    }
+    // A word: up to the next terminator, upper-cased (ASCII letters only).
     while (pos < len && !has(quint8(src[pos]), cTerm))
         ++pos;
     m_pos = pos;
     const qsizetype length = pos - start;
-    const quint8 first = quint8(src[start]);
-    if (has(first, cDigit)) {
-        // Decimal digits only, the usual number: valid in either mode, and
-        // the text refers to the source in place (the lexer keeps it for the
-        // whole compilation).
-        qsizetype i = start + 1;
-        while (i < pos && has(quint8(src[i]), cDigit))
-            ++i;
-        if (i == pos) {
-            t.code = tkNumber;
-            t.text = QByteArray::fromRawData(src + start, length);
-            return;
-        }
-    }
     if (has(first, cIdStart) || (first >= 'a' && first <= 'z')) {
         // Upper-cased on the stack first: keywords then need no copy at all.
         char small[32];
