@@ -44,3 +44,13 @@ function(rz_test_program name)
     PROPERTIES ENVIRONMENT "REZAVUVIR_ASSET_DIR=${RZ_ASSET_DIR}"
                TIMEOUT 300)
 endfunction()
+
+# bench/, tools/ and data/: each subfolder with a CMakeLists.txt is one program.
+function(rz_add_subfolders)
+  file(GLOB _dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(_d IN LISTS _dirs)
+    if(IS_DIRECTORY ${_d} AND EXISTS ${_d}/CMakeLists.txt)
+      add_subdirectory(${_d})
+    endif()
+  endforeach()
+endfunction()
