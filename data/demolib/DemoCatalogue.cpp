@@ -12,7 +12,7 @@ struct Material
     const char *name;
     const char *price; // yuan
     int discount;
-    const char *unit, *brand, *spec, *origin;
+    const char *unit, *brand, *size, *origin;
     int cls, group;
     QRgb colour;
 };
@@ -135,7 +135,7 @@ void writeMaterials(TDemoContext &ctx)
             sm = ctx.addDocument(name + QStringLiteral("·产品说明"),
                                  QStringLiteral("%1（%2，%3）\n产地：%4。\n选购时查看产品合格证与检测报告，"
                                                 "同一批次一次购足，避免色差。")
-                                     .arg(name, brand, QString::fromUtf8(m.spec), QString::fromUtf8(m.origin)));
+                                     .arg(name, brand, QString::fromUtf8(m.size), QString::fromUtf8(m.origin)));
         }
         if (m.cls == 1)
             gys = ctx.addDocument(brand + QStringLiteral("·销售信息"),
@@ -147,7 +147,7 @@ void writeMaterials(TDemoContext &ctx)
         db.exec(QStringLiteral("INSERT INTO ClZl (ClID, ClMl, ClMc, ClDj, ClZk, ClDw, ClPp, ClGg, ClCd, ClSx, ClBz,"
                                " ClTp, ClSm, ClGys, ClDl, PxBh) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                 {m.id, m.folder, name, *Money::parsePrice(QString::fromLatin1(m.price)), m.discount,
-                 QString::fromUtf8(m.unit), brand, QString::fromUtf8(m.spec), QString::fromUtf8(m.origin), m.cls,
+                 QString::fromUtf8(m.unit), brand, QString::fromUtf8(m.size), QString::fromUtf8(m.origin), m.cls,
                  QString(), picture, sm, gys, m.group, m.id});
     }
 }

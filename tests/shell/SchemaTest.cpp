@@ -68,10 +68,10 @@ TEST_F(SchemaTest, ExchangeTablesHaveTheSameColumnsInBothDatabases)
     Database file;
     file.open(path("budget.ydk"), QString());
     TSchema::CreateExchangeTables(file);
-    for (const QStringList &spec : kExchangeColumns) {
-        const QStringList expected = spec.mid(1);
-        EXPECT_EQ(columns(db, spec[0]), expected) << spec[0].toStdString();
-        EXPECT_EQ(columns(file, spec[0]), expected) << spec[0].toStdString();
+    for (const QStringList &table : kExchangeColumns) {
+        const QStringList expected = table.mid(1);
+        EXPECT_EQ(columns(db, table[0]), expected) << table[0].toStdString();
+        EXPECT_EQ(columns(file, table[0]), expected) << table[0].toStdString();
     }
     // The budget file holds exactly the six tables.
     EXPECT_EQ(file.query(QStringLiteral("SELECT count(*) FROM sqlite_master")).field(0, 0).asInt(), 6);
