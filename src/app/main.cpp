@@ -5,6 +5,7 @@
 #include "MainForm.h"
 #include "Skin.h"
 #include "uPubDefine.h"
+#include <QTimer>
 #include <functional>
 #include <vector>
 
@@ -41,7 +42,9 @@ int main(int argc, char **argv)
     wireMenu();
 
     MainForm->show();
-    MainForm->StartMenu();
+    // Started from the event loop, so that a database failure behind the first
+    // command reaches the error box like any other.
+    QTimer::singleShot(0, MainForm, [] { MainForm->StartMenu(); });
     int rc = app.exec();
 
     delete MainForm;
