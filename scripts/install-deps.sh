@@ -5,7 +5,7 @@ pkgs=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-image-formats-plugins
   libqt6svg6 qt6-qpa-plugins libgl-dev
-  libsqlcipher-dev sqlcipher
+  libsqlcipher-dev sqlcipher sqlite3
   libxlsxwriter-dev zlib1g-dev libjpeg-dev
   fonts-noto-cjk
   libgtest-dev googletest libgmock-dev libbenchmark-dev

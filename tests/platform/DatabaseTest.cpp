@@ -2,6 +2,8 @@
 #include "DbError.h"
 #include "Transaction.h"
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -130,6 +132,15 @@ TEST(DatabaseFile, EncryptedFileNeedsItsKey)
     EXPECT_NE(head, QByteArray("SQLite format 3\0", 16));
     EXPECT_FALSE(f.readAll().contains(QStringLiteral("秘密").toUtf8()));
     f.close();
+    // And the plain sqlite3 tool refuses it.
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (!tool.isEmpty()) {
+        QProcess p;
+        p.start(tool, {path, QStringLiteral("SELECT count(*) FROM sqlite_master;")});
+        ASSERT_TRUE(p.waitForFinished(10000));
+        EXPECT_NE(p.exitCode(), 0);
+        EXPECT_TRUE(p.readAllStandardError().contains("not a database"));
+    }
 
     Database plain;
     EXPECT_THROW(plain.open(path, QString()), DbError);
