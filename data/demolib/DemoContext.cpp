@@ -1,5 +1,6 @@
 #include "DemoContext.h"
 #include "Database.h"
+#include "uPubutils.h"
 #include "DemoPainter.h"
 
 int TDemoContext::addPicture(const QString &name, const QImage &image, int kind, int folder, int order)
@@ -19,8 +20,8 @@ int TDemoContext::addUserPicture(const QString &name, const QImage &image)
 void TDemoContext::insertPicture(int id, const QString &name, const QImage &image, int kind, int folder, int order)
 {
     const QImage thumb = TDemoPainter::thumbnail(image);
-    const QByteArray full = TDemoPainter::encode(image, kind);
-    const QByteArray small = TDemoPainter::encode(thumb, kind);
+    const QByteArray full = uPubutils::EncodePicture(image, kind);
+    const QByteArray small = uPubutils::EncodePicture(thumb, kind);
     m_db.exec(QStringLiteral("INSERT INTO TpZl (TpID, TpMc, TpLx, YsTp, YsTpDx, YsTpGd, YsTpKd, SxTp, SxTpDx, SxTpGd,"
                              " SxTpKd, TpMl, PxBh) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
               {id, name, kind, full, full.size(), image.height(), image.width(), small, small.size(), thumb.height(),

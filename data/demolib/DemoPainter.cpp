@@ -1,5 +1,4 @@
 #include "DemoPainter.h"
-#include "GifWriter.h"
 #include "uPubutils.h"
 #include <QBuffer>
 #include <QLinearGradient>
@@ -336,22 +335,6 @@ QImage TDemoPainter::swatch(const QColor &colour, int materialClass, int variant
     return img;
 }
 
-QByteArray TDemoPainter::encode(const QImage &image, int kind)
-{
-    if (kind == 3) {
-        GifWriter gif(image.size());
-        gif.addFrame(image);
-        return gif.encode();
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (kind == 1)
-        image.save(&buffer, "BMP");
-    else
-        image.save(&buffer, "JPEG", 80);
-    return bytes;
-}
 
 QImage TDemoPainter::thumbnail(const QImage &image)
 {

@@ -26,8 +26,6 @@ public:
     // Material class 1..4 decides the motif: tiles, boards, paint, tools.
     static QImage swatch(const QColor &colour, int materialClass, int variant);
 
-    // Picture kind 1 BMP, 2 JPEG, 3 GIF.
-    static QByteArray encode(const QImage &image, int kind);
     // 140 wide, as the thumbnails of uploaded pictures.
     static QImage thumbnail(const QImage &image);
 };

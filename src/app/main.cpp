@@ -23,10 +23,6 @@ const std::vector<std::function<void()>> &creationOrder()
     return steps;
 }
 
-void wireMenu()
-{
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -39,7 +35,6 @@ int main(int argc, char **argv)
 
     for (const auto &create : creationOrder())
         create();
-    wireMenu();
 
     MainForm->show();
     // Started from the event loop, so that a database failure behind the first

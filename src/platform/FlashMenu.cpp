@@ -56,7 +56,6 @@ FlashMenu QPushButton[role="window"]:hover, FlashMenu QPushButton[role="window"]
 FlashMenu::FlashMenu(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ShockwaveFlash1"));
-    setAttribute(Qt::WA_StyledBackground, false);
     setStyleSheet(QString::fromLatin1(kMenuStyle));
     setFocusPolicy(Qt::StrongFocus);
 }

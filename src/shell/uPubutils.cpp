@@ -1,4 +1,5 @@
 #include "uPubutils.h"
+#include "GifWriter.h"
 #include "ClientDataSet.h"
 #include "DbQuery.h"
 #include "HelperError.h"
@@ -134,6 +135,16 @@ bool ScaleBmpStreamToWidth(const QByteArray &source, QByteArray &target, int wid
 bool ScaleJpegStreamToWidth(const QByteArray &source, QByteArray &target, int width)
 {
     return ScaleJpegToWidth(decode(source, "JPEG"), target, width);
+}
+
+QByteArray EncodePicture(const QImage &image, int kind)
+{
+    if (kind == 3) {
+        GifWriter gif(image.size());
+        gif.addFrame(image);
+        return gif.encode();
+    }
+    return encode(image, kind == 1 ? "BMP" : "JPEG");
 }
 
 void CopyQueryToClientDataSet(ClientDataSet &dataSet, const DbQuery &query, bool makeWritable)

@@ -44,6 +44,9 @@ bool ScaleJpegToWidth(const QImage &source, QByteArray &target, int width);
 // replaced, source is left as it was. Bytes that are not such a picture throw.
 bool ScaleBmpStreamToWidth(const QByteArray &source, QByteArray &target, int width);
 bool ScaleJpegStreamToWidth(const QByteArray &source, QByteArray &target, int width);
+// A picture as the bytes of its kind (`TpLx`: 1 BMP, 2 JPEG, 3 GIF), as the
+// picture table stores it.
+QByteArray EncodePicture(const QImage &image, int kind);
 
 // Replaces the dataset's fields and rows by the query's, with the controls held
 // and the dataset on its first row after. A column the dataset already defines

@@ -1,8 +1,7 @@
 #pragma once
 // What the tile tests share: readable failure output for texts, and
 // thumbnails made in memory.
-#include "platform/GifWriter.h"
-#include <QBuffer>
+#include "shell/uPubutils.h"
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
@@ -37,14 +36,5 @@ inline QByteArray TilePicture(int kind, int seed = 0, int width = 140, int heigh
     p.drawRect(width * 2 / 3, height / 6, width / 5, height / 4);  // window
     p.end();
 
-    if (kind == 3) {
-        GifWriter gif(image.size());
-        gif.addFrame(image);
-        return gif.encode();
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, kind == 1 ? "BMP" : "JPEG");
-    return bytes;
+    return uPubutils::EncodePicture(image, kind);
 }
