@@ -14,8 +14,10 @@ endfunction()
 
 # Every folder under src/ is one static library built from the sources it holds;
 # every folder under tests/ is one GoogleTest program run by ctest.
+# A library may keep its sources in subfolders of one kind each; every such
+# subfolder is on the include path, so a header is included by its own name.
 function(rz_library name)
-  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT _src)
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/..)
@@ -24,12 +26,19 @@ function(rz_library name)
   endif()
   add_library(${name} STATIC ${_src})
   rz_autogen_on_new_files(${name} "${_src}")
-  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/..)
+  file(GLOB _subdirs LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  set(_inc ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/..)
+  foreach(_d IN LISTS _subdirs)
+    if(IS_DIRECTORY ${_d})
+      list(APPEND _inc ${_d})
+    endif()
+  endforeach()
+  target_include_directories(${name} PUBLIC ${_inc})
   target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()
 
 function(rz_test_program name)
-  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT _src)
     return()
   endif()

@@ -2,7 +2,7 @@
 // the times and the ratio of 20,000 to 2,000 tiles (linear growth gives about
 // 10; the target is at most 12).
 #include "browse/TpListFrame.h"
-#include "platform/Skin.h"
+#include "platform/ui/Skin.h"
 
 #include <QApplication>
 #include <QBuffer>

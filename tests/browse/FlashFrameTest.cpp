@@ -1,7 +1,7 @@
 #include "browse/FlashFrame.h"
-#include "platform/FlashPlayer.h"
-#include "platform/GifWriter.h"
-#include "platform/SkinMessage.h"
+#include "platform/ui/FlashPlayer.h"
+#include "platform/ui/GifWriter.h"
+#include "platform/ui/SkinMessage.h"
 #include "shell/uPubDefine.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "browse/ItemListFrame.h"
 #include "browse/KxListFrame.h"
 #include "browse/TpListFrame.h"
-#include "platform/Skin.h"
+#include "platform/ui/Skin.h"
 
 #include <QApplication>
 #include <QDir>

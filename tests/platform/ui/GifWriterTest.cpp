@@ -1,4 +1,4 @@
-#include "platform/GifWriter.h"
+#include "platform/ui/GifWriter.h"
 
 #include <QBuffer>
 #include <QImageReader>
