@@ -6,7 +6,9 @@ pkgs=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-image-formats-plugins
   libqt6svg6 qt6-qpa-plugins libgl-dev
   libsqlcipher-dev sqlcipher sqlite3
-  libxlsxwriter-dev zlib1g-dev libjpeg-dev
+  libxlsxwriter-dev zlib1g-dev libjpeg-dev libgif-dev
+  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev ffmpeg
+  poppler-utils
   fonts-noto-cjk
   libgtest-dev googletest libgmock-dev libbenchmark-dev
   liblua5.4-dev libmuparser-dev
