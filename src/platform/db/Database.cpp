@@ -25,8 +25,33 @@ public:
             throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
         if (!m_stmt)
             throw DbError(QStringLiteral("空的 SQL 语句"));
+        // One statement a call: a second one would otherwise be dropped unseen.
+        if (tail && hasStatement(db, tail, text.constData() + text.size())) {
+            sqlite3_finalize(m_stmt);
+            m_stmt = nullptr;
+            throw DbError(QStringLiteral("一次只能执行一条 SQL 语句（多条语句请用脚本）：%1").arg(sql.left(200)));
+        }
     }
     ~Statement() { sqlite3_finalize(m_stmt); }
+
+    // Whether text holds more than blanks, semicolons and comments.
+    static bool hasStatement(sqlite3 *db, const char *begin, const char *end)
+    {
+        while (begin < end) {
+            const char c = *begin;
+            if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v')
+                break;
+            ++begin;
+        }
+        if (begin >= end)
+            return false;
+        sqlite3_stmt *rest = nullptr;
+        const char *tail = nullptr;
+        const int rc = sqlite3_prepare_v2(db, begin, static_cast<int>(end - begin), &rest, &tail);
+        sqlite3_finalize(rest);
+        // Text that does not even prepare is something too.
+        return rc != SQLITE_OK || rest != nullptr || (tail && hasStatement(db, tail, end));
+    }
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
 

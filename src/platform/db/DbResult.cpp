@@ -1,17 +1,48 @@
 #include "DbResult.h"
 #include "DbError.h"
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// A real read as an integer: whole and within 64 bits, else an error (a cast
+// would be undefined or silently wrong).
+qint64 integralOf(double d, const QVariant &value)
+{
+    // 2^63 is exact as a double; every double below it fits.
+    constexpr double kLimit = 9223372036854775808.0;
+    if (!(d >= -kLimit && d < kLimit) || d != std::trunc(d))
+        throw DbError(QStringLiteral("数值 %1 不是 64 位整数").arg(value.toString()));
+    return static_cast<qint64>(d);
+}
+
+} // namespace
 
 qint64 DbField::asInt64() const
 {
     if (isNull())
         return 0;
+    if (m_value.typeId() == QMetaType::Double || m_value.typeId() == QMetaType::Float)
+        return integralOf(m_value.toDouble(), m_value);
     bool ok = false;
-    if (m_value.typeId() == QMetaType::Double)
-        return static_cast<qint64>(m_value.toDouble());
-    qint64 v = m_value.toLongLong(&ok);
-    if (!ok)
-        v = static_cast<qint64>(m_value.toString().trimmed().toDouble(&ok));
-    return ok ? v : 0;
+    if (m_value.typeId() != QMetaType::QString && m_value.typeId() != QMetaType::QByteArray) {
+        const qint64 v = m_value.toLongLong(&ok);
+        return ok ? v : 0;
+    }
+    const QString text = m_value.toString().trimmed();
+    const qint64 v = text.toLongLong(&ok);
+    if (ok)
+        return v;
+    const double d = text.toDouble(&ok);
+    return ok ? integralOf(d, m_value) : 0;
+}
+
+int DbField::asInt() const
+{
+    const qint64 v = asInt64();
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        throw DbError(QStringLiteral("数值 %1 超出 32 位整数的范围").arg(v));
+    return static_cast<int>(v);
 }
 
 double DbField::asDouble() const

@@ -13,8 +13,10 @@ public:
     DbField() = default;
     explicit DbField(QVariant v) : m_value(std::move(v)) {}
     bool isNull() const { return m_value.isNull() || !m_value.isValid(); }
+    // Integer reads throw DbError for a value out of range or, from a real or
+    // a text, one that is not whole.
     qint64 asInt64() const;
-    int asInt() const { return static_cast<int>(asInt64()); }
+    int asInt() const;
     double asDouble() const;
     bool asBool() const { return asInt64() != 0; }
     QString asText() const;

@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -113,6 +114,50 @@ TEST_F(DatabaseTest, FailureInsideTransactionLeavesNothingWritten)
 TEST_F(DatabaseTest, WrongParameterCountIsAnError)
 {
     EXPECT_THROW(db.exec(QStringLiteral("INSERT INTO T (Mc, N) VALUES (?, ?)"), {"only one"}), DbError);
+}
+
+TEST_F(DatabaseTest, OneStatementACallAndScriptsForMore)
+{
+    // Anything but blanks, semicolons and comments after the first statement is
+    // refused before anything runs.
+    for (const char *sql : {"INSERT INTO T (N) VALUES (1); INSERT INTO T (N) VALUES (2)",
+                            "INSERT INTO T (N) VALUES (1);x", "INSERT INTO T (N) VALUES (1); DELETE FROM NoSuchTable"}) {
+        EXPECT_THROW(db.exec(QString::fromLatin1(sql)), DbError) << sql;
+        EXPECT_THROW(db.query(QString::fromLatin1(sql)), DbError) << sql;
+        EXPECT_THROW(db.insert(QString::fromLatin1(sql)), DbError) << sql;
+    }
+    EXPECT_EQ(db.query(QStringLiteral("SELECT count(*) AS N FROM T")).fieldByName("N").asInt(), 0);
+
+    for (const char *sql : {"INSERT INTO T (N) VALUES (1)", "INSERT INTO T (N) VALUES (1);",
+                            "INSERT INTO T (N) VALUES (1) ; \n\t ", "INSERT INTO T (N) VALUES (1); -- done",
+                            "INSERT INTO T (N) VALUES (1);; /* end */"})
+        EXPECT_EQ(db.exec(QString::fromLatin1(sql)), 1) << sql;
+    db.execScript(QStringLiteral("INSERT INTO T (N) VALUES (2); INSERT INTO T (N) VALUES (3)"));
+    EXPECT_EQ(db.query(QStringLiteral("SELECT count(*) AS N FROM T")).fieldByName("N").asInt(), 7);
+}
+
+TEST_F(DatabaseTest, IntegerReadsRefuseWhatDoesNotFit)
+{
+    DbResult r = db.query(QStringLiteral("SELECT 1e30 AS Big, -1e30 AS Small, 2.5 AS Half, 4.0 AS Four, "
+                                         "3000000000 AS Wide, -2147483648 AS Lowest, 9223372036854775807 AS Max64, "
+                                         "9223372036854775807.0 AS Max64Real, -9223372036854775808.0 AS Min64Real, "
+                                         "'12' AS Txt, '2.5' AS HalfTxt, '1e30' AS BigTxt, 'abc' AS Word"));
+    EXPECT_THROW(r.fieldByName("Big").asInt64(), DbError);
+    EXPECT_THROW(r.fieldByName("Small").asInt64(), DbError);
+    EXPECT_THROW(r.fieldByName("Half").asInt64(), DbError);
+    EXPECT_THROW(r.fieldByName("Max64Real").asInt64(), DbError); // rounds to 2^63
+    EXPECT_EQ(r.fieldByName("Min64Real").asInt64(), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(r.fieldByName("Four").asInt(), 4);
+    EXPECT_DOUBLE_EQ(r.fieldByName("Half").asDouble(), 2.5);
+    EXPECT_EQ(r.fieldByName("Wide").asInt64(), 3000000000LL);
+    EXPECT_THROW(r.fieldByName("Wide").asInt(), DbError);
+    EXPECT_EQ(r.fieldByName("Lowest").asInt(), std::numeric_limits<int>::min());
+    EXPECT_EQ(r.fieldByName("Max64").asInt64(), std::numeric_limits<qint64>::max());
+    EXPECT_THROW(r.fieldByName("Max64").asInt(), DbError);
+    EXPECT_EQ(r.fieldByName("Txt").asInt(), 12);
+    EXPECT_THROW(r.fieldByName("HalfTxt").asInt(), DbError);
+    EXPECT_THROW(r.fieldByName("BigTxt").asInt64(), DbError);
+    EXPECT_EQ(r.fieldByName("Word").asInt(), 0);
 }
 
 TEST(DatabaseFile, EncryptedFileNeedsItsKey)
