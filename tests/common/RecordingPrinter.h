@@ -1,0 +1,69 @@
+#pragma once
+// A printer stand-in for tests: it claims the printers, resolution and paper it
+// is given and keeps each printed page as a recorded picture.
+#include "platform/ui/PrinterInterface.h"
+#include <QList>
+#include <QPainter>
+#include <QPicture>
+
+class RecordingPrinter : public PrinterInterface
+{
+public:
+    QStringList printers{QStringLiteral("测试打印机")};
+    QSize dpi{600, 600};
+    QSize paper{4960, 7016};  // A4 at 600 dpi
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    bool refuseJob = false;
+
+    QList<QPicture> pages;   // of finished jobs, in order
+    QStringList titles;      // one per job
+    int jobs = 0;
+    int ended = 0;
+
+    QStringList Printers() const override { return printers; }
+    QSize Resolution() const override { return dpi; }
+    QSize PortraitPaperSize() const override { return paper; }
+    void SetOrientation(QPageLayout::Orientation o) override { orientation = o; }
+    QPageLayout::Orientation Orientation() const override { return orientation; }
+
+    QPainter *BeginDoc(const QString &title) override
+    {
+        if (refuseJob || painter_.isActive())
+            return nullptr;
+        ++jobs;
+        titles << title;
+        current_ = QPicture();
+        painter_.begin(&current_);
+        return &painter_;
+    }
+    bool NewPage() override
+    {
+        if (!painter_.isActive())
+            return false;
+        painter_.end();
+        pages << current_;
+        current_ = QPicture();
+        painter_.begin(&current_);
+        return true;
+    }
+    bool EndDoc() override
+    {
+        if (!painter_.isActive())
+            return false;
+        painter_.end();
+        pages << current_;
+        ++ended;
+        return true;
+    }
+
+    // Installs itself for the lifetime of the test.
+    struct Installed
+    {
+        explicit Installed(RecordingPrinter &p) { PrinterInterface::SetCurrent(&p); }
+        ~Installed() { PrinterInterface::SetCurrent(nullptr); }
+    };
+
+private:
+    QPicture current_;
+    QPainter painter_;
+};
