@@ -56,9 +56,8 @@ Money::Fen loadThroughViews(const Database &db)
         const int gcl = r.columnIndex(QStringLiteral("XmGcl"));
         Money::Fen subtotal = 0;
         for (const QVariantList &row : r.rows()) {
-            const Money::Fen cost = row[zy].toLongLong() + row[zy + 1].toLongLong() + row[zy + 2].toLongLong() +
-                                    row[zy + 3].toLongLong();
-            subtotal += Money::itemAmount(cost, Money::Qty::fromRaw(row[gcl].toLongLong()));
+            const Money::Fen material = row[zy].toLongLong() + row[zy + 1].toLongLong() + row[zy + 2].toLongLong();
+            subtotal += Money::itemAmount(material, row[zy + 3].toLongLong(), Money::Qty::fromRaw(row[gcl].toLongLong()));
         }
         total += subtotal;
     }
@@ -68,7 +67,7 @@ Money::Fen loadThroughViews(const Database &db)
 // The database's own total over the same view; it must equal the client's.
 Money::Fen databaseTotal(const Database &db)
 {
-    return db.query(QStringLiteral("SELECT sum(RzItemAmount(ZyZcHj + ZcHj + FcHj + RgHj, XmGcl)) FROM V_KhYsXm"
+    return db.query(QStringLiteral("SELECT sum(RzItemAmount(ZyZcHj + ZcHj + FcHj, RgHj, XmGcl)) FROM V_KhYsXm"
                                    " WHERE KhID = ?"),
                     {kCustomer})
         .field(0, 0)

@@ -8,8 +8,10 @@ TFeeAmounts::Totals TFeeAmounts::MaterialAndLabour(const QList<TBudgetItemCosts>
 {
     Totals t;
     for (const TBudgetItemCosts &item : items) {
-        t.material += Money::itemAmount(item.zyZcHj + item.zcHj + item.fcHj, item.xmGcl);
-        t.labour += Money::itemAmount(item.rgHj, item.xmGcl);
+        const Money::ItemAmountParts parts =
+            Money::itemAmountParts(item.zyZcHj + item.zcHj + item.fcHj, item.rgHj, item.xmGcl);
+        t.material += parts.material;
+        t.labour += parts.labour;
     }
     return t;
 }

@@ -26,8 +26,8 @@ public:
         Money::Fen labour = 0;    // 人工费
     };
 
-    // Sums of the items' amounts per class, each item truncated as the budget
-    // shows it, so the totals match the amounts printed above them.
+    // Sums of the two parts of each item's amount (Money::itemAmountParts), so
+    // material + labour equals the budget editor's total.
     static Totals MaterialAndLabour(const QList<TBudgetItemCosts> &items);
 
     // The formula as the engine reads it: "%" becomes "*0.01" and each total

@@ -128,9 +128,21 @@ Fen lineCost(Fen price, Qty amount, qint64 discount)
     return clampToInt64(product / (Wide(1000) * Qty::kScale));
 }
 
-Fen itemAmount(Fen perUnitCost, Qty quantity)
+namespace {
+Fen scaledAmount(Fen perUnitCost, Qty quantity)
 {
     return clampToInt64(saturatedProduct(perUnitCost, quantity.raw) / Qty::kScale);
+}
+} // namespace
+
+ItemAmountParts itemAmountParts(Fen materialPerUnit, Fen labourPerUnit, Qty quantity)
+{
+    return {scaledAmount(materialPerUnit, quantity), scaledAmount(labourPerUnit, quantity)};
+}
+
+Fen itemAmount(Fen materialPerUnit, Fen labourPerUnit, Qty quantity)
+{
+    return itemAmountParts(materialPerUnit, labourPerUnit, quantity).total();
 }
 
 Qty quantityProduct(Qty a, Qty b)

@@ -29,8 +29,18 @@ struct Qty
 
 // Line cost ClJj = trunc(ClDj x ClSl x ClZk / 1000) in fen.
 Fen lineCost(Fen price, Qty amount, qint64 discount);
-// Item amount XmHj = trunc(per-unit cost sum x XmGcl) in fen.
-Fen itemAmount(Fen perUnitCost, Qty quantity);
+// Item amount XmHj in fen: trunc(material per-unit cost x XmGcl) + trunc(labour
+// per-unit cost x XmGcl), material being classes 1-3 and labour class 4. The two
+// parts are the budget book's 材料费 and 人工费, so the editor's total always
+// equals their sum.
+struct ItemAmountParts
+{
+    Fen material = 0;
+    Fen labour = 0;
+    Fen total() const { return material + labour; }
+};
+ItemAmountParts itemAmountParts(Fen materialPerUnit, Fen labourPerUnit, Qty quantity);
+Fen itemAmount(Fen materialPerUnit, Fen labourPerUnit, Qty quantity);
 // Product of two quantities (material per unit x item quantity), rounded to
 // 8 places with halves to even.
 Qty quantityProduct(Qty a, Qty b);

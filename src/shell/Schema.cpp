@@ -68,7 +68,9 @@ CREATE TABLE GcSfXm (SfXmBh INTEGER NOT NULL UNIQUE, SfXmMc TEXT(40), SfXmGs TEX
 CREATE TABLE XtCs (YssBt TEXT(100), YssSm TEXT, DyZyZc INTEGER, DyZc INTEGER, DyFc INTEGER, DyRg INTEGER);
 )SQL";
 
-// Every lookup, listing order and per-item line join the windows make.
+// Every lookup, listing order and per-item line join the windows make. A budget
+// section, item and line is one row per key: (owner, FxID[, XmID[, ClID]]), the
+// owner being KhID, or KxID, which alone names a style model.
 const char *const kIndexes = R"SQL(
 CREATE INDEX TpMl_Tree ON TpMl (FqMl, PxBh);
 CREATE INDEX FgWjMl_Tree ON FgWjMl (FqMl, PxBh);
@@ -91,9 +93,11 @@ CREATE INDEX DeClZl_Item ON DeClZl (DeID, PxBh);
 CREATE INDEX DeClZl_Material ON DeClZl (ClID);
 CREATE INDEX ClZl_Folder ON ClZl (ClMl, PxBh);
 CREATE INDEX KxYsFxGc_Model ON KxYsFxGc (KxID, PxBh);
+CREATE UNIQUE INDEX KxYsFxGc_Key ON KxYsFxGc (KxID, FxID);
 CREATE INDEX KxYsXm_Section ON KxYsXm (KxID, FxID, PxBh);
-CREATE INDEX KxYsXm_Key ON KxYsXm (KxID, FxID, XmID);
+CREATE UNIQUE INDEX KxYsXm_Key ON KxYsXm (KxID, FxID, XmID);
 CREATE INDEX KxYsXmCl_Item ON KxYsXmCl (KxID, FxID, XmID, ClSx, PxBh);
+CREATE UNIQUE INDEX KxYsXmCl_Key ON KxYsXmCl (KxID, FxID, XmID, ClID);
 CREATE INDEX KxYsXmCl_Material ON KxYsXmCl (KxID, ClID);
 CREATE INDEX KhZl_Code ON KhZl (KhDm);
 CREATE INDEX KhZl_Registered ON KhZl (DjSj);
@@ -103,10 +107,11 @@ CREATE INDEX KhTp_Order ON KhTp (PxBh);
 CREATE INDEX KhLdTp_Customer ON KhLdTp (KhID, PxBh);
 CREATE INDEX KhLdTp_Order ON KhLdTp (PxBh);
 CREATE INDEX KhYsFxGc_Customer ON KhYsFxGc (KhID, PxBh);
-CREATE INDEX KhYsFxGc_Key ON KhYsFxGc (KhID, FxID);
+CREATE UNIQUE INDEX KhYsFxGc_Key ON KhYsFxGc (KhID, FxID);
 CREATE INDEX KhYsXm_Section ON KhYsXm (KhID, FxID, PxBh);
-CREATE INDEX KhYsXm_Key ON KhYsXm (KhID, FxID, XmID);
+CREATE UNIQUE INDEX KhYsXm_Key ON KhYsXm (KhID, FxID, XmID);
 CREATE INDEX KhYsXmCl_Item ON KhYsXmCl (KhID, FxID, XmID, ClSx, PxBh);
+CREATE UNIQUE INDEX KhYsXmCl_Key ON KhYsXmCl (KhID, FxID, XmID, ClID);
 CREATE INDEX KhYsXmCl_Material ON KhYsXmCl (KhID, ClID);
 )SQL";
 

@@ -12,7 +12,9 @@ class Database;
 //
 // The views give each budget item its cost per unit of quantity by material
 // class (ZyZcHj, ZcHj, FcHj, RgHj): the sum of RzLineCost over the item's lines
-// of that class, 0 when there is none.
+// of that class, 0 when there is none. An item's amount is
+// RzItemAmount(ZyZcHj + ZcHj + FcHj, RgHj, XmGcl): material and labour each
+// truncated, as the budget editor and the budget book both count it.
 class TSchema
 {
 public:

@@ -32,9 +32,9 @@ void lineCost(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 void itemAmount(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    qint64 cost, quantity;
-    if (intArg(ctx, argv[0], cost) && intArg(ctx, argv[1], quantity))
-        sqlite3_result_int64(ctx, Money::itemAmount(cost, Money::Qty::fromRaw(quantity)));
+    qint64 material, labour, quantity;
+    if (intArg(ctx, argv[0], material) && intArg(ctx, argv[1], labour) && intArg(ctx, argv[2], quantity))
+        sqlite3_result_int64(ctx, Money::itemAmount(material, labour, Money::Qty::fromRaw(quantity)));
 }
 
 void qtyProduct(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -59,7 +59,7 @@ void TSqlExtensions::Install(sqlite3 *db)
 {
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function_v2(db, "RzLineCost", 3, flags, nullptr, &lineCost, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "RzItemAmount", 2, flags, nullptr, &itemAmount, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "RzItemAmount", 3, flags, nullptr, &itemAmount, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "RzQtyProduct", 2, flags, nullptr, &qtyProduct, nullptr, nullptr, nullptr);
     TPinyinCollation::install(db);
 }

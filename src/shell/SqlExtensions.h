@@ -6,7 +6,8 @@ struct sqlite3;
 // need. Without them a connection cannot read the budget views, so every
 // connection gets them:
 //   RzLineCost(ClDj, ClSl, ClZk)   line cost in fen (Money::lineCost)
-//   RzItemAmount(cost, XmGcl)      item amount in fen (Money::itemAmount)
+//   RzItemAmount(material, labour, XmGcl)
+//                                  item amount in fen (Money::itemAmount)
 //   RzQtyProduct(ClSl, XmGcl)      quantity product, 8 places (Money::quantityProduct)
 //   collation PINYIN               (TPinyinCollation)
 // NULL arguments count as 0; any other non-integer argument is an error, since

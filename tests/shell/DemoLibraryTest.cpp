@@ -89,12 +89,13 @@ TEST_F(DemoLibraryTest, ContentIsWhatTheWindowsExpect)
     // the sum of the section subtotals worked out from the view.
     EXPECT_GE(count(QStringLiteral("SELECT count(*) FROM KxYsFxGc WHERE KxID = 1")), 3);
     Money::Fen sections = 0;
-    const DbResult items = db.query(QStringLiteral("SELECT ZyZcHj + ZcHj + FcHj + RgHj, XmGcl FROM V_KxYsXm"
+    const DbResult items = db.query(QStringLiteral("SELECT ZyZcHj + ZcHj + FcHj, RgHj, XmGcl FROM V_KxYsXm"
                                                    " WHERE KxID = 1"));
     for (const QVariantList &row : items.rows())
-        sections += Money::itemAmount(row[0].toLongLong(), Money::Qty::fromRaw(row[1].toLongLong()));
+        sections += Money::itemAmount(row[0].toLongLong(), row[1].toLongLong(),
+                                     Money::Qty::fromRaw(row[2].toLongLong()));
     EXPECT_GT(sections, 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT sum(RzItemAmount(ZyZcHj + ZcHj + FcHj + RgHj, XmGcl)) FROM V_KxYsXm"
+    EXPECT_EQ(count(QStringLiteral("SELECT sum(RzItemAmount(ZyZcHj + ZcHj + FcHj, RgHj, XmGcl)) FROM V_KxYsXm"
                                    " WHERE KxID = 1")),
               sections);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM KhZl WHERE XzBz = 1")), 1);

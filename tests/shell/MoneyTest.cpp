@@ -21,12 +21,21 @@ TEST(Money, LineCostAndItemAmountAreExact)
     for (const Case &c : cases)
         EXPECT_EQ(lineCost(c.price, q(c.amount), c.discount), c.cost) << c.price << " x " << c.amount;
 
-    struct Amount { Fen cost; const char *quantity; Fen amount; } amounts[] = {
-        {335, "0.5", 167}, {1234, "2.5", 3085}, {100, "0.333", 33}, {335, "-0.5", -167}, {335, "0", 0},
-        {10, "0.7", 7},    // 0.7 has no exact binary form
+    // Material (classes 1-3) and labour are truncated apart, as the budget
+    // book's 材料费 and 人工费 count them.
+    struct Amount { Fen material, labour; const char *quantity; Fen amount; } amounts[] = {
+        {335, 0, "0.5", 167}, {1234, 0, "2.5", 3085}, {100, 0, "0.333", 33}, {335, 0, "-0.5", -167},
+        {335, 0, "0", 0},
+        {10, 0, "0.7", 7},    // 0.7 has no exact binary form
+        {300, 35, "0.5", 167}, // 150 + 17; the whole sum truncated would give 167 as well
+        {301, 35, "0.5", 167}, // 150.5 -> 150, 17.5 -> 17: 167, not trunc(168) = 168
+        {-301, -35, "0.5", -167},
     };
-    for (const Amount &a : amounts)
-        EXPECT_EQ(itemAmount(a.cost, q(a.quantity)), a.amount) << a.cost << " x " << a.quantity;
+    for (const Amount &a : amounts) {
+        EXPECT_EQ(itemAmount(a.material, a.labour, q(a.quantity)), a.amount) << a.material << " x " << a.quantity;
+        const ItemAmountParts parts = itemAmountParts(a.material, a.labour, q(a.quantity));
+        EXPECT_EQ(parts.material + parts.labour, a.amount);
+    }
 
     EXPECT_EQ(quantityProduct(q("0.3"), q("2.5")), q("0.75"));
     EXPECT_EQ(quantityProduct(q("0.00000001"), q("0.5")), q("0"));          // half to even

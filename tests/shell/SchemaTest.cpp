@@ -117,13 +117,13 @@ TEST_F(SchemaTest, CustomerBudgetViewGivesPerUnitClassCosts)
         EXPECT_EQ(r.field(i, QStringLiteral("ZcHj")).asInt64(), w.zc) << i;
         EXPECT_EQ(r.field(i, QStringLiteral("FcHj")).asInt64(), w.fc) << i;
         EXPECT_EQ(r.field(i, QStringLiteral("RgHj")).asInt64(), w.rg) << i;
-        const Money::Fen amount = Money::itemAmount(w.zy + w.zc + w.fc + w.rg,
+        const Money::Fen amount = Money::itemAmount(w.zy + w.zc + w.fc, w.rg,
                                                     Money::Qty::fromRaw(r.field(i, QStringLiteral("XmGcl")).asInt64()));
         EXPECT_EQ(amount, w.amount) << i;
         subtotal += amount;
     }
     // The database's total adds the same truncated item amounts as the sections.
-    const char *total = "SELECT sum(RzItemAmount(ZyZcHj + ZcHj + FcHj + RgHj, XmGcl)) AS XmZHj FROM V_KhYsXm"
+    const char *total = "SELECT sum(RzItemAmount(ZyZcHj + ZcHj + FcHj, RgHj, XmGcl)) AS XmZHj FROM V_KhYsXm"
                         " WHERE KhID = ?";
     EXPECT_EQ(db.query(QString::fromLatin1(total), {7}).field(0, 0).asInt64(), subtotal + 5000);
 

@@ -1,0 +1,351 @@
+#include "BudgetStore.h"
+#include "Database.h"
+#include "DbError.h"
+
+namespace {
+
+const TBudgetTables kTables[2] = {
+    {"KxYsFxGc", "KxYsXm", "V_KxYsXm", "KxYsXmCl"},
+    {"KhYsFxGc", "KhYsXm", "V_KhYsXm", "KhYsXmCl"},
+};
+
+QString name(const char *table) { return QString::fromLatin1(table); }
+
+QVariantList itemValues(const TBudgetItemRow &r)
+{
+    return {r.XmID, r.XmDm, r.XmMc, r.XmDw, r.XmBz, r.XmSm, r.XmGys, r.XmGcl.raw, r.PxBh};
+}
+
+// The material columns a line takes from the catalogue, in the order of kLineSet.
+QVariantList materialValues(const TBudgetLineRow &r)
+{
+    return {r.ClID, r.ClMc, r.ClDj, r.ClZk, r.ClDw, r.ClPp, r.ClGg, r.ClCd, r.ClSx, r.ClBz, r.ClTp, r.ClSm, r.ClGys,
+            r.ClDl};
+}
+const char *const kLineSet = "ClID = ?, ClMc = ?, ClDj = ?, ClZk = ?, ClDw = ?, ClPp = ?, ClGg = ?, ClCd = ?,"
+                             " ClSx = ?, ClBz = ?, ClTp = ?, ClSm = ?, ClGys = ?, ClDl = ?";
+
+} // namespace
+
+const TBudgetTables &TBudgetStore::Tables(int kind)
+{
+    if (kind != 0 && kind != 1)
+        throw DbError(QStringLiteral("未知的预算种类：%1").arg(kind));
+    return kTables[kind];
+}
+
+QString TBudgetStore::where(bool withFlID, QVariantList &params) const
+{
+    if (m_owner.Kind == 1) {
+        params << m_owner.KhID;
+        return QStringLiteral(" WHERE KhID = ?");
+    }
+    if (withFlID) {
+        params << m_owner.FlID << m_owner.KxID;
+        return QStringLiteral(" WHERE FlID = ? AND KxID = ?");
+    }
+    params << m_owner.KxID;
+    return QStringLiteral(" WHERE KxID = ?");
+}
+
+int TBudgetStore::maxOf(const QString &sql, const QVariantList &params) const
+{
+    return m_db.query(sql, params).field(0, 0).asInt();
+}
+
+DbResult TBudgetStore::Sections() const
+{
+    QVariantList p;
+    const QString w = where(false, p);
+    return m_db.query(QStringLiteral("SELECT FxID, FxMc, PxBh FROM %1%2 ORDER BY PxBh").arg(name(tables().Sections), w),
+                      p);
+}
+
+DbResult TBudgetStore::SectionItems(int fxId) const
+{
+    QVariantList p;
+    const QString w = where(true, p);
+    p << fxId;
+    return m_db.query(QStringLiteral("SELECT * FROM %1%2 AND FxID = ? ORDER BY PxBh").arg(name(tables().ItemView), w), p);
+}
+
+DbResult TBudgetStore::ItemLines(int fxId, int xmId) const
+{
+    QVariantList p;
+    const QString w = where(true, p);
+    p << fxId << xmId;
+    return m_db.query(
+        QStringLiteral("SELECT * FROM %1%2 AND FxID = ? AND XmID = ? ORDER BY ClSx, PxBh").arg(name(tables().Lines), w),
+        p);
+}
+
+Money::Fen TBudgetStore::BudgetTotal() const
+{
+    QVariantList p;
+    const QString w = where(false, p);
+    return m_db
+        .query(QStringLiteral("SELECT coalesce(sum(RzItemAmount(ZyZcHj + ZcHj + FcHj, RgHj, XmGcl)), 0) FROM %1%2")
+                   .arg(name(tables().ItemView), w),
+               p)
+        .field(0, 0)
+        .asInt64();
+}
+
+int TBudgetStore::MaxItemPxBh(int fxId) const
+{
+    QVariantList p;
+    const QString w = where(true, p);
+    p << fxId;
+    return maxOf(QStringLiteral("SELECT coalesce(max(PxBh), 0) FROM %1%2 AND FxID = ?").arg(name(tables().Items), w), p);
+}
+
+int TBudgetStore::MaxLinePxBh(int fxId, int xmId) const
+{
+    QVariantList p;
+    const QString w = where(true, p);
+    p << fxId << xmId;
+    return maxOf(
+        QStringLiteral("SELECT coalesce(max(PxBh), 0) FROM %1%2 AND FxID = ? AND XmID = ?").arg(name(tables().Lines), w),
+        p);
+}
+
+int TBudgetStore::MaxSectionPxBh() const
+{
+    QVariantList p;
+    const QString w = where(false, p);
+    return maxOf(QStringLiteral("SELECT coalesce(max(PxBh), 0) FROM %1%2").arg(name(tables().Sections), w), p);
+}
+
+int TBudgetStore::MaxFxID() const
+{
+    QVariantList p;
+    const QString w = where(false, p);
+    return maxOf(QStringLiteral("SELECT coalesce(max(FxID), 0) FROM %1%2").arg(name(tables().Sections), w), p);
+}
+
+std::optional<int> TBudgetStore::SectionPxBh(int fxId) const
+{
+    QVariantList p;
+    const QString w = where(false, p);
+    p << fxId;
+    const DbResult r =
+        m_db.query(QStringLiteral("SELECT PxBh FROM %1%2 AND FxID = ?").arg(name(tables().Sections), w), p);
+    if (r.isEmpty())
+        return std::nullopt;
+    return r.field(0, 0).asInt();
+}
+
+void TBudgetStore::SetItemQuantity(int fxId, int xmId, Money::Qty quantity) const
+{
+    QVariantList p{quantity.raw};
+    const QString w = where(false, p);
+    p << fxId << xmId;
+    m_db.exec(QStringLiteral("UPDATE %1 SET XmGcl = ?%2 AND FxID = ? AND XmID = ?").arg(name(tables().Items), w), p);
+}
+
+void TBudgetStore::SetItemRemark(int fxId, int xmId, const QString &remark) const
+{
+    QVariantList p{remark};
+    const QString w = where(false, p);
+    p << fxId << xmId;
+    m_db.exec(QStringLiteral("UPDATE %1 SET XmBz = ?%2 AND FxID = ? AND XmID = ?").arg(name(tables().Items), w), p);
+}
+
+void TBudgetStore::SetLineAmount(int fxId, int xmId, int clId, Money::Qty amount) const
+{
+    QVariantList p{amount.raw};
+    const QString w = where(false, p);
+    p << fxId << xmId << clId;
+    m_db.exec(QStringLiteral("UPDATE %1 SET ClSl = ?%2 AND FxID = ? AND XmID = ? AND ClID = ?")
+                  .arg(name(tables().Lines), w),
+              p);
+}
+
+void TBudgetStore::SetMaterialPrice(int clId, Money::Fen price) const
+{
+    QVariantList p{price};
+    const QString w = where(false, p);
+    p << clId;
+    m_db.exec(QStringLiteral("UPDATE %1 SET ClDj = ?%2 AND ClID = ?").arg(name(tables().Lines), w), p);
+}
+
+void TBudgetStore::SetMaterialDiscount(int clId, qint64 discount) const
+{
+    QVariantList p{discount};
+    const QString w = where(false, p);
+    p << clId;
+    m_db.exec(QStringLiteral("UPDATE %1 SET ClZk = ?%2 AND ClID = ?").arg(name(tables().Lines), w), p);
+}
+
+void TBudgetStore::SetMaterialRemark(int clId, const QString &remark) const
+{
+    QVariantList p{remark};
+    const QString w = where(false, p);
+    p << clId;
+    m_db.exec(QStringLiteral("UPDATE %1 SET ClBz = ?%2 AND ClID = ?").arg(name(tables().Lines), w), p);
+}
+
+void TBudgetStore::InsertItem(int fxId, const TBudgetItemRow &item) const
+{
+    const QString cols = QStringLiteral("FxID, XmID, XmDm, XmMc, XmDw, XmBz, XmSm, XmGys, XmGcl, PxBh");
+    QVariantList p;
+    QString owner;
+    if (m_owner.Kind == 1) {
+        owner = QStringLiteral("KhID, ");
+        p << m_owner.KhID;
+    } else {
+        owner = QStringLiteral("FlID, KxID, ");
+        p << m_owner.FlID << m_owner.KxID;
+    }
+    p << fxId << itemValues(item);
+    QString marks = QStringLiteral("?");
+    for (int i = 1; i < p.size(); ++i)
+        marks += QStringLiteral(", ?");
+    m_db.exec(QStringLiteral("INSERT INTO %1 (%2%3) VALUES (%4)").arg(name(tables().Items), owner, cols, marks), p);
+}
+
+void TBudgetStore::ShiftItems(int fxId, int from, int by) const
+{
+    QVariantList p{by};
+    const QString w = where(true, p);
+    p << fxId << from;
+    m_db.exec(QStringLiteral("UPDATE %1 SET PxBh = PxBh + ?%2 AND FxID = ? AND PxBh >= ?").arg(name(tables().Items), w),
+              p);
+}
+
+void TBudgetStore::ReplaceItem(int fxId, int oldXmId, const TBudgetItemRow &item) const
+{
+    QVariantList p;
+    QString w = where(true, p);
+    p << fxId << oldXmId;
+    m_db.exec(QStringLiteral("DELETE FROM %1%2 AND FxID = ? AND XmID = ?").arg(name(tables().Lines), w), p);
+    p = {item.XmID, item.XmDm, item.XmMc, item.XmDw, item.XmBz, item.XmSm, item.XmGys};
+    w = where(true, p);
+    p << fxId << oldXmId;
+    m_db.exec(QStringLiteral("UPDATE %1 SET XmID = ?, XmDm = ?, XmMc = ?, XmDw = ?, XmBz = ?, XmSm = ?, XmGys = ?%2"
+                             " AND FxID = ? AND XmID = ?")
+                  .arg(name(tables().Items), w),
+              p);
+}
+
+void TBudgetStore::DeleteItem(int fxId, int xmId) const
+{
+    QVariantList p;
+    const QString w = where(true, p);
+    p << fxId << xmId;
+    m_db.exec(QStringLiteral("DELETE FROM %1%2 AND FxID = ? AND XmID = ?").arg(name(tables().Lines), w), p);
+    m_db.exec(QStringLiteral("DELETE FROM %1%2 AND FxID = ? AND XmID = ?").arg(name(tables().Items), w), p);
+}
+
+void TBudgetStore::InsertLine(int fxId, int xmId, const TBudgetLineRow &line) const
+{
+    QVariantList p;
+    QString owner;
+    if (m_owner.Kind == 1) {
+        owner = QStringLiteral("KhID, ");
+        p << m_owner.KhID;
+    } else {
+        owner = QStringLiteral("FlID, KxID, ");
+        p << m_owner.FlID << m_owner.KxID;
+    }
+    p << fxId << xmId << materialValues(line) << line.ClSl.raw << line.PxBh;
+    QString marks = QStringLiteral("?");
+    for (int i = 1; i < p.size(); ++i)
+        marks += QStringLiteral(", ?");
+    m_db.exec(QStringLiteral("INSERT INTO %1 (%2FxID, XmID, ClID, ClMc, ClDj, ClZk, ClDw, ClPp, ClGg, ClCd, ClSx,"
+                             " ClBz, ClTp, ClSm, ClGys, ClDl, ClSl, PxBh) VALUES (%3)")
+                  .arg(name(tables().Lines), owner, marks),
+              p);
+}
+
+void TBudgetStore::ShiftLines(int fxId, int xmId, int from, int by) const
+{
+    QVariantList p{by};
+    const QString w = where(true, p);
+    p << fxId << xmId << from;
+    m_db.exec(QStringLiteral("UPDATE %1 SET PxBh = PxBh + ?%2 AND FxID = ? AND XmID = ? AND PxBh >= ?")
+                  .arg(name(tables().Lines), w),
+              p);
+}
+
+int TBudgetStore::ReplaceMaterial(int fxId, int xmId, int oldClId, const TBudgetLineRow &material,
+                                  bool wholeBudget) const
+{
+    // An item keeps the old material when the same item (section and item)
+    // already holds the new one: a key never repeats.
+    QVariantList p = materialValues(material);
+    const QString w = where(true, p);
+    QString scope;
+    if (!wholeBudget) {
+        scope = QStringLiteral(" AND FxID = ? AND XmID = ?");
+        p << fxId << xmId;
+    }
+    p << oldClId;
+    QVariantList inner;
+    const QString wi = where(true, inner);
+    p << inner << material.ClID;
+    const QString lines = name(tables().Lines);
+    return m_db.exec(QStringLiteral("UPDATE %1 SET %2%3%4 AND ClID = ? AND NOT EXISTS (SELECT 1 FROM %1 N%5"
+                                    " AND N.FxID = %1.FxID AND N.XmID = %1.XmID AND N.ClID = ?)")
+                         .arg(lines, QString::fromLatin1(kLineSet), w, scope, wi),
+                     p);
+}
+
+void TBudgetStore::DeleteLine(int fxId, int xmId, int clId) const
+{
+    QVariantList p;
+    const QString w = where(true, p);
+    p << fxId << xmId << clId;
+    m_db.exec(
+        QStringLiteral("DELETE FROM %1%2 AND FxID = ? AND XmID = ? AND ClID = ?").arg(name(tables().Lines), w), p);
+}
+
+void TBudgetStore::InsertSection(int fxId, const QString &name_, int pxBh) const
+{
+    QVariantList p;
+    QString owner;
+    if (m_owner.Kind == 1) {
+        owner = QStringLiteral("KhID");
+        p << m_owner.KhID;
+    } else {
+        owner = QStringLiteral("FlID, KxID");
+        p << m_owner.FlID << m_owner.KxID;
+    }
+    p << fxId << name_ << pxBh;
+    const QString marks = m_owner.Kind == 1 ? QStringLiteral("?, ?, ?, ?") : QStringLiteral("?, ?, ?, ?, ?");
+    m_db.exec(QStringLiteral("INSERT INTO %1 (%2, FxID, FxMc, PxBh) VALUES (%3)").arg(name(tables().Sections), owner, marks),
+              p);
+}
+
+void TBudgetStore::ShiftSections(int from, int by) const
+{
+    QVariantList p{by};
+    const QString w = where(false, p);
+    p << from;
+    m_db.exec(QStringLiteral("UPDATE %1 SET PxBh = PxBh + ?%2 AND PxBh >= ?").arg(name(tables().Sections), w), p);
+}
+
+void TBudgetStore::RenameSection(int fxId, const QString &name_) const
+{
+    QVariantList p{name_};
+    const QString w = where(false, p);
+    p << fxId;
+    m_db.exec(QStringLiteral("UPDATE %1 SET FxMc = ?%2 AND FxID = ?").arg(name(tables().Sections), w), p);
+}
+
+void TBudgetStore::DeleteSection(int fxId) const
+{
+    QVariantList p;
+    const QString w = where(false, p);
+    p << fxId;
+    for (const char *table : {tables().Lines, tables().Items, tables().Sections})
+        m_db.exec(QStringLiteral("DELETE FROM %1%2 AND FxID = ?").arg(name(table), w), p);
+}
+
+void TBudgetStore::DeleteBudget() const
+{
+    QVariantList p;
+    const QString w = where(false, p);
+    for (const char *table : {tables().Lines, tables().Items, tables().Sections})
+        m_db.exec(QStringLiteral("DELETE FROM %1%2").arg(name(table), w), p);
+}

@@ -1,0 +1,152 @@
+#pragma once
+#include "shell/Money.h"
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+class Database;
+class DbResult;
+
+// Which budget: kind 0 a style model's sample budget (FlID, KxID), kind 1 a
+// customer's budget (KhID).
+struct TBudgetOwner
+{
+    int Kind = 1;
+    int FlID = 0;
+    int KxID = 0;
+    int KhID = 0;
+
+    static TBudgetOwner Model(int flId, int kxId) { return {0, flId, kxId, 0}; }
+    static TBudgetOwner Customer(int khId) { return {1, 0, 0, khId}; }
+};
+
+// Table names of one budget kind; the only names ever composed into budget SQL.
+struct TBudgetTables
+{
+    const char *Sections; // KxYsFxGc / KhYsFxGc
+    const char *Items;    // KxYsXm / KhYsXm
+    const char *ItemView; // V_KxYsXm / V_KhYsXm (per-unit class costs added)
+    const char *Lines;    // KxYsXmCl / KhYsXmCl
+};
+
+// A budget item as written: the catalogue item's texts and documents, its
+// quantity and order number.
+struct TBudgetItemRow
+{
+    int XmID = 0;
+    QString XmDm, XmMc, XmDw, XmBz;
+    int XmSm = 0;
+    int XmGys = 0;
+    Money::Qty XmGcl;
+    int PxBh = 0;
+};
+
+// A material line as written. ClDl may be NULL (an invalid QVariant).
+struct TBudgetLineRow
+{
+    int ClID = 0;
+    QString ClMc, ClDw, ClPp, ClGg, ClCd, ClBz;
+    Money::Fen ClDj = 0;
+    qint64 ClZk = Money::kNoDiscount;
+    int ClSx = 0;
+    int ClTp = 0;
+    int ClSm = 0;
+    int ClGys = 0;
+    QVariant ClDl;
+    Money::Qty ClSl;
+    int PxBh = 0;
+};
+
+// Every statement on one budget's sections, items and material lines, for both
+// kinds: the budget frames, the copy of a model budget, the budget-file
+// transfer and the budget book all go through it.
+//
+// Contract:
+// - Table names come from Tables(kind) only; every value is a bound parameter.
+// - Keys: a section is (owner, FxID), an item (owner, FxID, XmID), a line
+//   (owner, FxID, XmID, ClID); the schema holds them UNIQUE, so writing a
+//   second row of a key throws DbError. For kind 0 the owner is matched by
+//   FlID and KxID where a statement names one item or line and by KxID alone
+//   for the model-wide ones (sections, total, item edits, material-wide
+//   price, discount and remark), KxID alone naming a model.
+// - Each method is one statement (DeleteItem, DeleteSection and DeleteBudget a
+//   few, lines before items before sections) and opens no transaction: a
+//   caller that writes more than one row wraps the whole operation in one
+//   Transaction. Failures throw DbError.
+// - Quantities and money are integers (Money); texts go in as given, the
+//   schema refusing any longer than its column.
+class TBudgetStore
+{
+public:
+    TBudgetStore(const Database &db, const TBudgetOwner &owner) : m_db(db), m_owner(owner) {}
+
+    static const TBudgetTables &Tables(int kind);
+    const TBudgetOwner &Owner() const { return m_owner; }
+    const Database &Connection() const { return m_db; }
+
+    // Reads.
+    // Sections by PxBh: FxID, FxMc, PxBh.
+    DbResult Sections() const;
+    // Items of a section by PxBh, through the item view (all its columns).
+    DbResult SectionItems(int fxId) const;
+    // Lines of an item by ClSx, PxBh (all columns of the line table).
+    DbResult ItemLines(int fxId, int xmId) const;
+    // The budget total: the sum of every item's amount (Money::itemAmount), 0
+    // for a budget without items.
+    Money::Fen BudgetTotal() const;
+    // Highest order number of a section's items (0 for none), of an item's
+    // lines, and of the sections; highest section id (0 for none).
+    int MaxItemPxBh(int fxId) const;
+    int MaxLinePxBh(int fxId, int xmId) const;
+    int MaxSectionPxBh() const;
+    int MaxFxID() const;
+    // PxBh of a section, or nothing when it has no row.
+    std::optional<int> SectionPxBh(int fxId) const;
+
+    // Edits from the grids.
+    void SetItemQuantity(int fxId, int xmId, Money::Qty quantity) const;
+    void SetItemRemark(int fxId, int xmId, const QString &remark) const;
+    void SetLineAmount(int fxId, int xmId, int clId, Money::Qty amount) const;
+    // Price, discount and remark belong to the material throughout the budget.
+    void SetMaterialPrice(int clId, Money::Fen price) const;
+    void SetMaterialDiscount(int clId, qint64 discount) const;
+    void SetMaterialRemark(int clId, const QString &remark) const;
+
+    // Items.
+    void InsertItem(int fxId, const TBudgetItemRow &item) const;
+    // Moves a section's items numbered from or more up by `by`.
+    void ShiftItems(int fxId, int from, int by) const;
+    // The old item's lines go; the row takes the new item's id, texts and
+    // documents, keeping quantity and order number.
+    void ReplaceItem(int fxId, int oldXmId, const TBudgetItemRow &item) const;
+    void DeleteItem(int fxId, int xmId) const;
+
+    // Lines.
+    void InsertLine(int fxId, int xmId, const TBudgetLineRow &line) const;
+    void ShiftLines(int fxId, int xmId, int from, int by) const;
+    // Every line of oldClId takes the new material's data (keeping amount,
+    // order and keys), in this item only or in the whole budget; items that
+    // already hold the new material (same section and item) are left alone.
+    // Returns the number of lines changed.
+    int ReplaceMaterial(int fxId, int xmId, int oldClId, const TBudgetLineRow &material, bool wholeBudget) const;
+    void DeleteLine(int fxId, int xmId, int clId) const;
+
+    // Sections (customer budgets only).
+    void InsertSection(int fxId, const QString &name, int pxBh) const;
+    void ShiftSections(int from, int by) const;
+    void RenameSection(int fxId, const QString &name) const;
+    void DeleteSection(int fxId) const;
+
+    // The whole budget: lines, items, sections.
+    void DeleteBudget() const;
+
+private:
+    const TBudgetTables &tables() const { return Tables(m_owner.Kind); }
+    // " WHERE <owner>" with its parameters; withFlID names FlID as well (kind 0).
+    QString where(bool withFlID, QVariantList &params) const;
+    int maxOf(const QString &sql, const QVariantList &params) const;
+
+    const Database &m_db;
+    TBudgetOwner m_owner;
+};

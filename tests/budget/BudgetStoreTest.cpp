@@ -1,0 +1,134 @@
+#include "budget/BudgetStore.h"
+#include "budget/FeeAmounts.h"
+#include "common/BudgetFixture.h"
+#include "common/FailureInjection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+int count(Database &db, const QString &sql, const QVariantList &params = {})
+{
+    return db.query(sql, params).field(0, 0).asInt();
+}
+
+// Both kinds hold the same budget; every read and write goes to its own tables.
+class BudgetStoreKinds : public ::testing::TestWithParam<int>
+{
+protected:
+    void SetUp() override
+    {
+        f.Owner(GetParam() == 0 ? TBudgetOwner::Model(3, 7) : TBudgetOwner::Customer(12));
+        f.Section(1, QStringLiteral("客厅"), 2).Section(2, QStringLiteral("厨房"), 1);
+        f.Item(1, 10, "0.5", 1).Line(1, 10, 101, 1, 301, "1").Line(1, 10, 104, 4, 35, "1");
+        f.Item(1, 11, "2", 2).Line(1, 11, 101, 1, 301, "2");
+        f.Item(2, 10, "1", 1).Line(2, 10, 102, 2, 1000, "0.3");
+    }
+    TBudgetFixture f;
+};
+
+TEST_P(BudgetStoreKinds, ReadsTotalsAndKeys)
+{
+    const TBudgetStore s = f.store();
+    const DbResult sections = s.Sections();
+    ASSERT_EQ(sections.recordCount(), 2);
+    EXPECT_EQ(sections.field(0, QStringLiteral("FxMc")).asText(), QStringLiteral("厨房")); // by PxBh
+    EXPECT_EQ(s.SectionItems(1).recordCount(), 2);
+    EXPECT_EQ(s.ItemLines(1, 10).field(1, QStringLiteral("ClSx")).asInt(), 4);
+    // Material and labour truncated apart: 150 + 17, then 1204, then 300 (not 299).
+    EXPECT_EQ(s.BudgetTotal(), 167 + 1204 + 300);
+    EXPECT_EQ(s.MaxItemPxBh(1), 2);
+    EXPECT_EQ(s.MaxSectionPxBh(), 2);
+    EXPECT_EQ(s.MaxFxID(), 2);
+    EXPECT_EQ(s.SectionPxBh(2), 1);
+    EXPECT_FALSE(s.SectionPxBh(9).has_value());
+
+    // One row per key.
+    EXPECT_THROW(s.InsertSection(1, QStringLiteral("again"), 3), DbError);
+    EXPECT_THROW(s.InsertItem(1, TBudgetFixture::ItemRow(10, "1", 3)), DbError);
+    EXPECT_THROW(s.InsertLine(1, 10, TBudgetFixture::LineRow(104, 4, 1, "1")), DbError);
+    s.InsertItem(2, TBudgetFixture::ItemRow(11, "1", 2)); // the same item in another section is fine
+
+    // Price, discount and remark reach every line of the material in the budget.
+    s.SetMaterialPrice(101, 400);
+    s.SetMaterialDiscount(101, 950);
+    s.SetMaterialRemark(101, QStringLiteral("新备注"));
+    const QString table = QString::fromLatin1(TBudgetStore::Tables(GetParam()).Lines);
+    EXPECT_EQ(count(f.db(), QStringLiteral("SELECT count(*) FROM %1 WHERE ClID = 101 AND ClDj = 400 AND ClZk = 950"
+                                           " AND ClBz = '新备注'").arg(table)),
+              2);
+    // The other kind's tables stay empty.
+    const QString other = QString::fromLatin1(TBudgetStore::Tables(1 - GetParam()).Lines);
+    EXPECT_EQ(count(f.db(), QStringLiteral("SELECT count(*) FROM %1").arg(other)), 0);
+
+    s.DeleteSection(1);
+    EXPECT_EQ(s.Sections().recordCount(), 1);
+    EXPECT_EQ(count(f.db(), QStringLiteral("SELECT count(*) FROM %1 WHERE FxID = 1").arg(table)), 0);
+    s.DeleteBudget();
+    EXPECT_EQ(s.Sections().recordCount(), 0);
+    EXPECT_EQ(s.BudgetTotal(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(, BudgetStoreKinds, ::testing::Values(0, 1));
+
+TEST(BudgetStore, EditorTotalEqualsBookMaterialPlusLabour)
+{
+    TBudgetFixture f;
+    f.Section(1, QStringLiteral("客厅"), 1);
+    const struct { int xm; const char *qty; Money::Fen zy, rg; } items[] = {
+        {1, "0.5", 301, 35}, {2, "0.333", 100, 7}, {3, "-0.5", 335, 1}, {4, "12.34567", 1999, 1333}};
+    QList<TBudgetItemCosts> costs;
+    for (const auto &i : items) {
+        f.Item(1, i.xm, i.qty, i.xm).Line(1, i.xm, 1, 1, i.zy, "1").Line(1, i.xm, 4, 4, i.rg, "1");
+        costs.append({i.zy, 0, 0, i.rg, TBudgetFixture::Qty(i.qty)});
+    }
+    const TFeeAmounts::Totals book = TFeeAmounts::MaterialAndLabour(costs);
+    EXPECT_EQ(f.store().BudgetTotal(), book.material + book.labour);
+}
+
+TEST(BudgetStore, ReplaceMaterialSkipsItemsHoldingTheNewOneBySectionAndItem)
+{
+    TBudgetFixture f;
+    f.Section(1, QStringLiteral("一"), 1).Section(2, QStringLiteral("二"), 2);
+    f.Item(1, 10, "1", 1).Line(1, 10, 101, 1, 100, "2").Line(1, 10, 202, 1, 500, "1");
+    f.Item(2, 10, "1", 1).Line(2, 10, 101, 1, 100, "3");
+    f.Item(2, 11, "1", 2).Line(2, 11, 101, 1, 100, "4");
+    const TBudgetStore s = f.store();
+    TBudgetLineRow newer = TBudgetFixture::LineRow(202, 2, 500, "0");
+    newer.ClMc = QStringLiteral("新材料");
+
+    // This item only: section 2, item 11.
+    EXPECT_EQ(s.ReplaceMaterial(2, 11, 101, newer, false), 1);
+    // The whole budget: item 10 of section 1 already holds 202 and keeps 101;
+    // the same item id in section 2 does not, and is replaced.
+    EXPECT_EQ(s.ReplaceMaterial(1, 10, 101, newer, true), 1);
+    const DbResult r = f.db().query(QStringLiteral("SELECT FxID, XmID, ClID, ClSl, ClSx, ClMc FROM KhYsXmCl"
+                                                   " ORDER BY FxID, XmID, ClID"));
+    ASSERT_EQ(r.recordCount(), 4);
+    EXPECT_EQ(r.field(0, 2).asInt(), 101);
+    EXPECT_EQ(r.field(2, 2).asInt(), 202);
+    EXPECT_EQ(r.field(2, 3).asInt64(), TBudgetFixture::Qty("3").raw); // amount kept
+    EXPECT_EQ(r.field(2, 4).asInt(), 2);
+    EXPECT_EQ(r.field(3, 2).asInt(), 202);
+    EXPECT_EQ(r.field(3, 5).asText(), QStringLiteral("新材料"));
+}
+
+TEST(BudgetStore, AnInjectedFailureRollsTheWholeOperationBack)
+{
+    TBudgetFixture f;
+    f.Section(1, QStringLiteral("一"), 1).Item(1, 10, "1", 1).Item(1, 11, "1", 2);
+    const TBudgetStore s = f.store();
+    {
+        TFailureInjection fail(f.db(), {QStringLiteral("KhYsXm"), QStringLiteral("KhYsXmCl")}, 3);
+        Transaction t(f.db());
+        s.ShiftItems(1, 1, 1); // rows 1 and 2
+        EXPECT_THROW(s.InsertItem(1, TBudgetFixture::ItemRow(12, "1", 1)), DbError);
+    }
+    EXPECT_EQ(count(f.db(), QStringLiteral("SELECT sum(PxBh) FROM KhYsXm")), 3);
+    EXPECT_EQ(count(f.db(), QStringLiteral("SELECT count(*) FROM KhYsXm")), 2);
+    // Gone with the object: writes work again.
+    s.InsertItem(1, TBudgetFixture::ItemRow(12, "1", 3));
+}
+
+} // namespace
