@@ -4,6 +4,7 @@
 #include "GuardedApplication.h"
 #include "MainForm.h"
 #include "Skin.h"
+#include "TpBrowserForm.h"
 #include "uPubDefine.h"
 #include <QTimer>
 #include <functional>
@@ -19,6 +20,7 @@ const std::vector<std::function<void()>> &creationOrder()
     static const std::vector<std::function<void()>> steps = {
         [] { MainForm = new TMainForm; },
         [] { DM = new TDM; },
+        [] { TpBrowserForm = new TTpBrowserForm; },
     };
     return steps;
 }
@@ -42,6 +44,7 @@ int main(int argc, char **argv)
     QTimer::singleShot(0, MainForm, [] { MainForm->StartMenu(); });
     int rc = app.exec();
 
+    delete TpBrowserForm;
     delete MainForm;
     delete DM;
     uPubDefine::ClearDatabasePassword();

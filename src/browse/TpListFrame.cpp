@@ -50,6 +50,24 @@ void TTpListFrame::Clear()
     Arrange();
 }
 
+void TTpListFrame::FillFromGroup(const TTpGroup &group, int extra)
+{
+    Clear();
+    TTpItem item;
+    for (int i = 0; i < group.Count(); ++i) {
+        group.GetItem(i, item);
+        if (tiles_.ContainsKey(item.TpID))
+            continue;
+        try {
+            AddPicture(item.TpID, item.TpMc, item.TpLx, item.SxTp, extra);
+        } catch (const HelperError &) {
+            // The key is new, so only the thumbnail can have failed.
+            AddPicture(item.TpID, item.TpMc, item.TpLx, QByteArray(), extra);
+        }
+    }
+    Arrange();
+}
+
 TSingleTpFrame *TTpListFrame::Tile(int index) const
 {
     return static_cast<TSingleTpFrame *>(tiles_.FrameAt(index));

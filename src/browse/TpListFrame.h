@@ -27,6 +27,11 @@ public:
     void RemovePicture(int key);
     // Frees every tile, then arranges once.
     void Clear();
+    // Clear, one tile per record of the group (key TpID, its name, kind and
+    // thumbnail, the given extra value), then one arrangement. The fill never
+    // stops half-way: a repeated id is skipped and a thumbnail that does not
+    // decode shows an empty tile.
+    void FillFromGroup(const TTpGroup &group, int extra = 0);
 
     // For tiles added afterwards; tiles already shown keep theirs.
     void SetOnClick(TSingleTpFrame::TClickEvent callback) { onClick_ = std::move(callback); }

@@ -1,0 +1,168 @@
+#include "TpBrowserForm.h"
+#include "RollPanel.h"
+#include "TpBrowserFrame.h"
+#include "TpListFrame.h"
+#include "uPubutils.h"
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+TTpBrowserForm *TpBrowserForm = nullptr;
+
+namespace {
+
+QWidget *spacer(QWidget *parent, const char *name, int width, int height)
+{
+    auto *w = new QWidget(parent);
+    w->setObjectName(QLatin1String(name));
+    if (width)
+        w->setFixedWidth(width);
+    if (height)
+        w->setFixedHeight(height);
+    return w;
+}
+
+} // namespace
+
+TTpBrowserForm::TTpBrowserForm(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TpBrowserForm"));
+    setWindowTitle(QStringLiteral("图片浏览"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+    resize(633, 413);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(spacer(this, "bsSkinPanel6", 0, 6));
+    auto *row = new QHBoxLayout;
+    row->setSpacing(0);
+    outer->addLayout(row, 1);
+    outer->addWidget(spacer(this, "bsSkinPanel1", 0, 6));
+
+    PnlSpace1 = spacer(this, "PnlSpace1", 3, 0);
+    PnlSmallPicList = new RollPanel(QStringLiteral("图片列表"), this);
+    PnlSmallPicList->setObjectName(QStringLiteral("PnlSmallPicList"));
+    PnlSmallPicList->SetRollKind(RollPanel::Sideways);
+    PnlSmallPicList->setFixedWidth(169);
+    TpListFrame1 = new TTpListFrame;
+    TpListFrame1->setObjectName(QStringLiteral("TpListFrame1"));
+    PnlSmallPicList->SetContent(TpListFrame1);
+    PnlSpace2 = spacer(this, "PnlSpace2", 3, 0);
+    TpBrowserFrame1 = new TTpBrowserFrame(this);
+    TpBrowserFrame1->setObjectName(QStringLiteral("TpBrowserFrame1"));
+    row->addWidget(PnlSpace1);
+    row->addWidget(PnlSmallPicList);
+    row->addWidget(PnlSpace2);
+    row->addWidget(TpBrowserFrame1, 1);
+    row->addWidget(spacer(this, "bsSkinPanel4", 3, 0));
+
+    FormCreate();
+}
+
+void TTpBrowserForm::FormCreate()
+{
+    uPubutils::FitFormToWorkArea(this);
+    TpListFrame1->SetHorzGap(5);
+    TpListFrame1->SetVertGap(5);
+    // Favourite, remove and browse stay unset: the thumbnails offer no menu.
+    TpListFrame1->SetOnClick([this](QObject *sender, int key, int extra) { PictureTileClick(sender, key, extra); });
+    TpBrowserFrame1->SetOnExit([this](QObject *) { CloseViewer(); });
+    TpBrowserFrame1->SetOnPrev([this](QObject *) { ShowPrevious(); });
+    TpBrowserFrame1->SetOnNext([this](QObject *) { ShowNext(); });
+}
+
+void TTpBrowserForm::SetGroup(const TTpGroup *group)
+{
+    // A copy: the caller may change or free its list while the viewer is open.
+    hasGroup_ = group != nullptr;
+    group_ = group ? *group : TTpGroup();
+    TpListFrame1->FillFromGroup(group_);
+}
+
+void TTpBrowserForm::PrepareAt(int TpID, bool showList)
+{
+    PnlSpace1->setVisible(showList);
+    PnlSmallPicList->setVisible(showList);
+    if (showList)
+        PnlSmallPicList->SetRolled(false);
+    TpBrowserFrame1->SetPrevVisible(hasGroup_);
+    TpBrowserFrame1->SetNextVisible(hasGroup_);
+    TpBrowserFrame1->SetExitVisible(true);
+    index_ = IndexOfPicture(TpID);
+    UpdatePrevNext();
+    ShowPicture(TpID);
+}
+
+int TTpBrowserForm::ShowModalAt(int TpID, bool showList)
+{
+    PrepareAt(TpID, showList);
+    return exec();
+}
+
+void TTpBrowserForm::ShowPicture(int TpID)
+{
+    TpBrowserFrame1->ShowPicture(TpID);
+}
+
+int TTpBrowserForm::IndexOfPicture(int TpID) const
+{
+    if (!hasGroup_)
+        return -1;
+    TTpItem item;
+    for (int i = 0; i < group_.Count(); ++i)
+        if (group_.GetItem(i, item) && item.TpID == TpID)
+            return i;
+    return -1;
+}
+
+void TTpBrowserForm::UpdatePrevNext()
+{
+    if (!hasGroup_)
+        return;
+    TpBrowserFrame1->SetPrevEnabled(index_ > 0);
+    TpBrowserFrame1->SetNextEnabled(index_ < group_.Count() - 1);
+}
+
+void TTpBrowserForm::ShowNext()
+{
+    if (!hasGroup_)
+        return;
+    TTpItem item;
+    if (index_ < group_.Count() - 1 && group_.GetItem(index_ + 1, item)) {
+        ++index_;
+        ShowPicture(item.TpID);
+    }
+    UpdatePrevNext();
+}
+
+void TTpBrowserForm::ShowPrevious()
+{
+    if (!hasGroup_)
+        return;
+    TTpItem item;
+    if (index_ > 0 && group_.GetItem(index_ - 1, item)) {
+        --index_;
+        ShowPicture(item.TpID);
+    }
+    UpdatePrevNext();
+}
+
+void TTpBrowserForm::PictureTileClick(QObject *, int key, int)
+{
+    ShowPicture(key);
+    // Stepping goes on from the picture shown, not from the last one stepped to.
+    index_ = IndexOfPicture(key);
+    UpdatePrevNext();
+}
+
+void TTpBrowserForm::CloseViewer()
+{
+    close();
+}
+
+void TTpBrowserForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    TpListFrame1->Arrange();
+}

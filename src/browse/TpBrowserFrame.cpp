@@ -1,0 +1,390 @@
+#include "TpBrowserFrame.h"
+#include "DataMod.h"
+#include "HelperError.h"
+#include "PrinterInterface.h"
+#include "SingleTpFrame.h"
+#include "SkinMessage.h"
+#include "TpPrintPlan.h"
+#include "TransitionPicture.h"
+#include <QEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRandomGenerator>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+namespace {
+
+constexpr int kButtonSize = 32;
+constexpr int kButtonStep = 34;
+constexpr int kButtonsWidth = 266;  // seven buttons, two pixels apart
+
+// The tool bar's seven images, drawn in the skin's walnut.
+QIcon buttonImage(int image)
+{
+    QPixmap pix(24, 24);
+    pix.fill(Qt::transparent);
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor ink("#6e4530");
+    p.setPen(QPen(ink, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    auto magnifier = [&](bool plus) {
+        p.drawEllipse(QPointF(10, 10), 6.5, 6.5);
+        p.drawLine(QPointF(15, 15), QPointF(21, 21));
+        p.drawLine(QPointF(7, 10), QPointF(13, 10));
+        if (plus)
+            p.drawLine(QPointF(10, 7), QPointF(10, 13));
+    };
+    switch (image) {
+    case 0:  // previous
+    case 1: {  // next
+        QPainterPath arrow;
+        const double dir = image == 0 ? -1 : 1;
+        arrow.moveTo(12 - 6 * dir, 5);
+        arrow.lineTo(12 + 6 * dir, 12);
+        arrow.lineTo(12 - 6 * dir, 19);
+        arrow.closeSubpath();
+        p.setBrush(QColor("#c8693a"));
+        p.setPen(QPen(ink, 1.5));
+        p.drawPath(arrow);
+        break;
+    }
+    case 2:  // actual size
+        p.drawRect(QRectF(3, 5, 18, 14));
+        p.setFont(QFont(p.font().family(), 7, QFont::Bold));
+        p.drawText(QRectF(3, 5, 18, 14), Qt::AlignCenter, QStringLiteral("1:1"));
+        break;
+    case 3: magnifier(true); break;
+    case 4: magnifier(false); break;
+    case 5:  // printer
+        p.drawRect(QRectF(7, 3, 10, 6));
+        p.drawRoundedRect(QRectF(3, 9, 18, 8), 2, 2);
+        p.setBrush(QColor("#fffaf3"));
+        p.drawRect(QRectF(7, 14, 10, 7));
+        break;
+    case 6:  // exit
+        p.drawRect(QRectF(4, 3, 11, 18));
+        p.drawLine(QPointF(11, 12), QPointF(21, 12));
+        p.drawLine(QPointF(18, 9), QPointF(21, 12));
+        p.drawLine(QPointF(18, 15), QPointF(21, 12));
+        break;
+    }
+    return QIcon(pix);
+}
+
+} // namespace
+
+TTpBrowserFrame::TTpBrowserFrame(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("TpBrowserFrame"));
+    setFocusPolicy(Qt::ClickFocus);
+    resize(443, 277);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    sbParent = new QScrollArea(this);
+    sbParent->setObjectName(QStringLiteral("sbParent"));
+    sbParent->setFrameShape(QFrame::NoFrame);
+    sbParent->setWidgetResizable(false);
+    sbParent->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    bsSkinScrollBar_V = sbParent->verticalScrollBar();
+    bsSkinScrollBar_H = sbParent->horizontalScrollBar();
+    bsSkinScrollBar_V->setObjectName(QStringLiteral("bsSkinScrollBar_V"));
+    bsSkinScrollBar_H->setObjectName(QStringLiteral("bsSkinScrollBar_H"));
+    // The scroll box resets its bars' steps whenever it lays them out.
+    keepSteps();
+    for (QScrollBar *bar : {bsSkinScrollBar_V, bsSkinScrollBar_H})
+        // Queued: the scroll box sets its own page step right after the range.
+        connect(bar, &QScrollBar::rangeChanged, this, &TTpBrowserFrame::keepSteps, Qt::QueuedConnection);
+    client_ = new QWidget;
+    client_->setObjectName(QStringLiteral("sbParentClient"));
+    sbParent->setWidget(client_);
+    PicShow1 = new TransitionPicture(client_);
+    PicShow1->setObjectName(QStringLiteral("PicShow1"));
+    PicShow1->resize(0, 0);
+    connect(PicShow1, &TransitionPicture::Stopped, this, [this] { CenterPicture(); });
+    layout->addWidget(sbParent, 1);
+
+    ToolBar = new QWidget(this);
+    ToolBar->setObjectName(QStringLiteral("ToolBar"));
+    ToolBar->setFixedHeight(kToolBarHeight);
+    ToolBar->setAttribute(Qt::WA_StyledBackground);
+    ToolBar->setStyleSheet(QStringLiteral(
+        "#ToolBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #efe2cf, stop:1 #dcc6a8);"
+        " border-top: 1px solid #c9b79f; }"
+        "#ToolBar QToolButton { border: 1px solid transparent; border-radius: 4px; background: transparent;"
+        " padding: 0; min-height: 0; }"
+        "#ToolBar QToolButton:hover { border-color: #c8693a; background: #fff3e6; }"
+        "#ToolBar QToolButton:pressed { background: #e3c7a6; }"));
+    layout->addWidget(ToolBar);
+    BtnPrev = addButton("BtnPrev", QStringLiteral("前一个"), 0);
+    BtnNext = addButton("BtnNext", QStringLiteral("下一个"), 1);
+    BtnActual = addButton("BtnActual", QStringLiteral("实际大小"), 2);
+    BtnZoomOut = addButton("BtnZoomOut", QStringLiteral("放大"), 3);
+    BtnZoomIn = addButton("BtnZoomIn", QStringLiteral("缩小"), 4);
+    BtnPrint = addButton("BtnPrint", QStringLiteral("打印图片"), 5);
+    BtnExit = addButton("BtnExit", QStringLiteral("退出"), 6);
+    connect(BtnPrev, &QToolButton::clicked, this, [this] {
+        if (onPrev_)
+            onPrev_(BtnPrev);
+    });
+    connect(BtnNext, &QToolButton::clicked, this, [this] {
+        if (onNext_)
+            onNext_(BtnNext);
+    });
+    connect(BtnExit, &QToolButton::clicked, this, [this] {
+        if (onExit_)
+            onExit_(BtnExit);
+    });
+    connect(BtnActual, &QToolButton::clicked, this, &TTpBrowserFrame::ActualSize);
+    connect(BtnZoomOut, &QToolButton::clicked, this, &TTpBrowserFrame::Enlarge);
+    connect(BtnZoomIn, &QToolButton::clicked, this, &TTpBrowserFrame::Reduce);
+    connect(BtnPrint, &QToolButton::clicked, this, &TTpBrowserFrame::PrintPicture);
+
+    sbParent->viewport()->installEventFilter(this);
+    PicShow1->installEventFilter(this);
+    ArrangeToolbar();
+}
+
+QToolButton *TTpBrowserFrame::addButton(const char *name, const QString &hint, int image)
+{
+    auto *button = new QToolButton(ToolBar);
+    button->setObjectName(QLatin1String(name));
+    button->setToolTip(hint);
+    button->setIcon(buttonImage(image));
+    button->setIconSize(QSize(24, 24));
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setFixedSize(kButtonSize, kButtonSize);
+    return button;
+}
+
+void TTpBrowserFrame::SetPrevVisible(bool flag)
+{
+    prevVisible_ = flag;
+    BtnPrev->setVisible(flag);
+}
+
+void TTpBrowserFrame::SetNextVisible(bool flag)
+{
+    nextVisible_ = flag;
+    BtnNext->setVisible(flag);
+}
+
+void TTpBrowserFrame::SetExitVisible(bool flag)
+{
+    exitVisible_ = flag;
+    BtnExit->setVisible(flag);
+}
+
+void TTpBrowserFrame::SetPrevEnabled(bool flag)
+{
+    prevEnabled_ = flag;
+    BtnPrev->setEnabled(flag);
+}
+
+void TTpBrowserFrame::SetNextEnabled(bool flag)
+{
+    nextEnabled_ = flag;
+    BtnNext->setEnabled(flag);
+}
+
+bool TTpBrowserFrame::FetchPicture(int TpID, int &kind, QByteArray &bytes)
+{
+    // With no database open the viewer simply shows nothing.
+    if (!DM || !DM->ACon.isOpen())
+        return false;
+    const DbResult &row =
+        DM->AQryTemp.open(QStringLiteral("SELECT TpLx, YsTp FROM TpZl WHERE TpID = ?"), {TpID});
+    if (row.isEmpty())
+        return false;
+    kind = row.fieldByName(QStringLiteral("TpLx")).asInt();
+    bytes = row.fieldByName(QStringLiteral("YsTp")).asBlob();
+    return true;
+}
+
+void TTpBrowserFrame::ShowPicture(int TpID)
+{
+    int kind = 0;
+    QByteArray bytes;
+    if (FetchPicture(TpID, kind, bytes))
+        DisplayGraphic(kind, bytes);
+    else
+        clearView();
+}
+
+void TTpBrowserFrame::clearView()
+{
+    // An empty view rather than the picture of an earlier opening.
+    PicShow1->Finish();
+    PicShow1->SetStretch(false);
+    PicShow1->SetAutoSize(true);
+    PicShow1->SetPicture(QImage());
+    PicShow1->resize(0, 0);
+    loadedHeight_ = loadedWidth_ = 0;
+    CenterPicture();
+}
+
+void TTpBrowserFrame::DisplayGraphic(int kind, const QByteArray &bytes)
+{
+    QImage image;
+    try {
+        image = TSingleTpFrame::DecodeThumbnail(kind, bytes);
+    } catch (const HelperError &) {
+        image = QImage();
+    }
+    if (image.isNull()) {
+        clearView();
+        return;
+    }
+    PicShow1->Finish();
+    PicShow1->SetAutoSize(true);
+    PicShow1->SetStretch(false);
+    PicShow1->SetPicture(image);
+    PicShow1->SetStyle(int(QRandomGenerator::global()->bounded(TransitionPicture::kStyleCount)));
+    loadedHeight_ = PicShow1->height();
+    loadedWidth_ = PicShow1->width();
+    // Placed before it comes in, so the transition plays where it will rest.
+    CenterPicture();
+    PicShow1->Execute();
+}
+
+void TTpBrowserFrame::CenterPicture()
+{
+    const QSize pic = PicShow1->size();
+    // The scroll box first decides its bars for the picture, then the picture
+    // is placed in what is left of it.
+    client_->resize(pic);
+    const QSize view = sbParent->viewport()->size();
+    client_->resize(std::max(view.width(), pic.width()), std::max(view.height(), pic.height()));
+    bsSkinScrollBar_V->setValue(0);
+    bsSkinScrollBar_H->setValue(0);
+    PicShow1->move(std::max(0, (view.width() - pic.width()) / 2), std::max(0, (view.height() - pic.height()) / 2));
+    keepSteps();
+}
+
+void TTpBrowserFrame::keepSteps()
+{
+    for (QScrollBar *bar : {bsSkinScrollBar_V, bsSkinScrollBar_H}) {
+        bar->setSingleStep(50);
+        bar->setPageStep(200);
+    }
+}
+
+void TTpBrowserFrame::ArrangeToolbar()
+{
+    const int x0 = (ToolBar->width() - kButtonsWidth) / 2;
+    const int y = (ToolBar->height() - kButtonSize) / 2;
+    int i = 0;
+    for (QToolButton *button : {BtnPrev, BtnNext, BtnActual, BtnZoomOut, BtnZoomIn, BtnPrint, BtnExit})
+        button->move(x0 + kButtonStep * i++, y);
+}
+
+void TTpBrowserFrame::zoomTo(QSize size)
+{
+    PicShow1->Finish();
+    PicShow1->SetAutoSize(false);
+    PicShow1->SetStretch(true);
+    PicShow1->resize(size);
+    CenterPicture();
+}
+
+void TTpBrowserFrame::Enlarge()
+{
+    if (PicShow1->height() > 3 * loadedHeight_)
+        return;
+    zoomTo(QSize(PicShow1->width() * 5 / 4, PicShow1->height() * 5 / 4));
+}
+
+void TTpBrowserFrame::Reduce()
+{
+    if (3 * PicShow1->height() < loadedHeight_)
+        return;
+    zoomTo(QSize(PicShow1->width() * 4 / 5, PicShow1->height() * 4 / 5));
+}
+
+void TTpBrowserFrame::ActualSize()
+{
+    if (PicShow1->AutoSize())
+        return;
+    PicShow1->Finish();
+    PicShow1->SetStretch(false);
+    PicShow1->SetAutoSize(true);
+    CenterPicture();
+}
+
+void TTpBrowserFrame::PrintPicture()
+{
+    PrinterInterface &printer = PrinterInterface::Current();
+    const bool hasPrinter = !printer.Printers().isEmpty();
+    const TTpPrintPlan plan = hasPrinter ? TTpPrintPlan::Make(true, PicShow1->size(), printer.Resolution(),
+                                                              printer.PortraitPaperSize())
+                                         : TTpPrintPlan::Make(false, {}, {}, {});
+    switch (plan.outcome) {
+    case TTpPrintPlan::NoPrinter:
+        SkinMessage::MessageDlg(QStringLiteral("没有安装打印机！"), SkinMessage::Warning);
+        return;
+    case TTpPrintPlan::TooLarge:
+        SkinMessage::MessageDlg(QStringLiteral("打印图片大小超出纸张范围！"), SkinMessage::Warning);
+        return;
+    case TTpPrintPlan::Print:
+        break;
+    }
+    // An empty view has nothing to print.
+    if (PicShow1->Picture().isNull())
+        return;
+    printer.SetOrientation(plan.orientation);
+    printer.StretchDraw(QStringLiteral("图片浏览"), plan.target, PicShow1->Picture());
+}
+
+void TTpBrowserFrame::FrameMouseWheel(int delta)
+{
+    const int step = bsSkinScrollBar_V->singleStep();
+    bsSkinScrollBar_V->setValue(bsSkinScrollBar_V->value() + (delta > 0 ? -step : step));
+}
+
+void TTpBrowserFrame::FrameResize()
+{
+    CenterPicture();
+    ArrangeToolbar();
+}
+
+void TTpBrowserFrame::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    FrameResize();
+}
+
+void TTpBrowserFrame::wheelEvent(QWheelEvent *event)
+{
+    const QPoint d = event->angleDelta();
+    FrameMouseWheel(d.y() != 0 ? d.y() : d.x());
+}
+
+bool TTpBrowserFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == sbParent->viewport() || watched == PicShow1) {
+        switch (event->type()) {
+        case QEvent::Enter:
+            // sbParentMouseEnter, PicShow1MouseEnter: the wheel reaches the frame.
+            setFocus(Qt::MouseFocusReason);
+            break;
+        case QEvent::Wheel:
+            if (watched == sbParent->viewport()) {
+                // One notch moves by the bar's small change, not the scroll box's own step.
+                const QPoint d = static_cast<QWheelEvent *>(event)->angleDelta();
+                FrameMouseWheel(d.y() != 0 ? d.y() : d.x());
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
