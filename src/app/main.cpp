@@ -1,10 +1,12 @@
 // The program's entry: it builds the long-lived windows once, in order, wires the
 // main menu's commands to them and runs the event loop.
+#include "ClSelectForm.h"
 #include "DataMod.h"
 #include "GuardedApplication.h"
 #include "MainForm.h"
 #include "Skin.h"
 #include "TpBrowserForm.h"
+#include "XmSelectForm.h"
 #include "uPubDefine.h"
 #include <QTimer>
 #include <functional>
@@ -21,6 +23,8 @@ const std::vector<std::function<void()>> &creationOrder()
         [] { MainForm = new TMainForm; },
         [] { DM = new TDM; },
         [] { TpBrowserForm = new TTpBrowserForm; },
+        [] { XmSelectForm = new TXmSelectForm; },
+        [] { ClSelectForm = new TClSelectForm; },
     };
     return steps;
 }
@@ -44,6 +48,8 @@ int main(int argc, char **argv)
     QTimer::singleShot(0, MainForm, [] { MainForm->StartMenu(); });
     int rc = app.exec();
 
+    delete ClSelectForm;
+    delete XmSelectForm;
     delete TpBrowserForm;
     delete MainForm;
     delete DM;

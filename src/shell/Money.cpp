@@ -128,6 +128,11 @@ Fen lineCost(Fen price, Qty amount, qint64 discount)
     return clampToInt64(product / (Wide(1000) * Qty::kScale));
 }
 
+Fen discountedPrice(Fen price, qint64 discount)
+{
+    return clampToInt64(saturatedProduct(price, discount) / 1000);
+}
+
 namespace {
 Fen scaledAmount(Fen perUnitCost, Qty quantity)
 {
@@ -170,6 +175,18 @@ QString formatTotal(Fen fen)
 QString formatDiscount(qint64 discount)
 {
     return discount < kNoDiscount ? formatScaled(discount, 2) : QString();
+}
+
+QString formatDiscountFigure(qint64 discount)
+{
+    return formatScaled(discount, 2);
+}
+
+QString formatDiscountFraction(qint64 discount)
+{
+    // "0.##" of thousandths: the third place rounds, halves away from zero.
+    const qint64 hundredths = (discount < 0 ? discount - 5 : discount + 5) / 10;
+    return formatScaled(hundredths, 2);
 }
 
 QString formatQty(Qty q)

@@ -29,6 +29,8 @@ struct Qty
 
 // Line cost ClJj = trunc(ClDj x ClSl x ClZk / 1000) in fen.
 Fen lineCost(Fen price, Qty amount, qint64 discount);
+// Discounted unit price ClHj = trunc(ClDj x ClZk / 1000) in fen.
+Fen discountedPrice(Fen price, qint64 discount);
 // Item amount XmHj in fen: trunc(material per-unit cost x XmGcl) + trunc(labour
 // per-unit cost x XmGcl), material being classes 1-3 and labour class 4. The two
 // parts are the budget book's 材料费 and 人工费, so the editor's total always
@@ -53,6 +55,11 @@ QString formatFen(const QVariant &fen);
 QString formatTotal(Fen fen);
 // A discount below 1000 shows /100 with "0.##" (950 -> "9.5"); 1000 and up empty.
 QString formatDiscount(qint64 discount);
+// The pickers show every discount, 1000 too: the material picker as the
+// Chinese figure (950 -> "9.5", 1000 -> "10"), the work-item picker as the
+// fraction of the price (950 -> "0.95", 1000 -> "1", 955 -> "0.96").
+QString formatDiscountFigure(qint64 discount);
+QString formatDiscountFraction(qint64 discount);
 // Shortest decimal text of a quantity: 0.5, 2.5, 3, -0.125.
 QString formatQty(Qty q);
 

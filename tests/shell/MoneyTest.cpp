@@ -37,6 +37,12 @@ TEST(Money, LineCostAndItemAmountAreExact)
         EXPECT_EQ(parts.material + parts.labour, a.amount);
     }
 
+    // The pickers' discounted unit price, in 64 bits: 2,500,000 x 900 overflows 32.
+    EXPECT_EQ(discountedPrice(1234, 950), 1172);
+    EXPECT_EQ(discountedPrice(2500000, 900), 2250000);
+    EXPECT_EQ(discountedPrice(1234, 1000), 1234);
+    EXPECT_EQ(discountedPrice(-1234, 950), -1172);
+
     EXPECT_EQ(quantityProduct(q("0.3"), q("2.5")), q("0.75"));
     EXPECT_EQ(quantityProduct(q("0.00000001"), q("0.5")), q("0"));          // half to even
     EXPECT_EQ(quantityProduct(q("0.00000003"), q("0.5")), q("0.00000002")); // half to even
@@ -59,6 +65,14 @@ TEST(Money, Display)
     EXPECT_EQ(formatDiscount(0), QStringLiteral("0"));
     EXPECT_EQ(formatDiscount(1000), QString());
     EXPECT_EQ(formatDiscount(1200), QString());
+    struct PickerDiscount { qint64 zk; const char *figure, *fraction; } picker[] = {
+        {950, "9.5", "0.95"}, {1000, "10", "1"}, {885, "8.85", "0.89"}, {955, "9.55", "0.96"}, {0, "0", "0"},
+        {1200, "12", "1.2"},
+    };
+    for (const PickerDiscount &d : picker) {
+        EXPECT_EQ(formatDiscountFigure(d.zk), QString::fromUtf8(d.figure)) << d.zk;
+        EXPECT_EQ(formatDiscountFraction(d.zk), QString::fromUtf8(d.fraction)) << d.zk;
+    }
     EXPECT_EQ(formatQty(q("0.5")), QStringLiteral("0.5"));
     EXPECT_EQ(formatQty(q("3")), QStringLiteral("3"));
     EXPECT_EQ(formatQty(q("-0.125")), QStringLiteral("-0.125"));

@@ -1,0 +1,199 @@
+#include "SelectCatalogue.h"
+#include "ClientDataSet.h"
+#include "Database.h"
+#include "DbQuery.h"
+#include "Money.h"
+#include "uDecoList.h"
+#include <QSet>
+
+namespace {
+
+struct Names
+{
+    const char *folders;     // folder table
+    const char *source;      // what the list shows
+    const char *table;       // where an entry's folder is looked up
+    const char *id;          // entry id
+    const char *folder;      // entry's folder column
+    const char *name;        // searched column
+    const char *order;       // list order
+};
+
+const Names kNames[] = {
+    {"DeMl", "V_DeZl", "DeZl", "DeID", "DeMl", "DeMc", "PxBh, DeDm"},
+    {"ClMl", "ClZl", "ClZl", "ClID", "ClMl", "ClMc", "ClSx, PxBh"},
+};
+
+const Names &names(TSelectCatalogue::Kind kind)
+{
+    return kNames[kind == TSelectCatalogue::WorkItems ? 0 : 1];
+}
+
+QString sql(const char *pattern, const Names &n)
+{
+    return QString::fromLatin1(pattern)
+        .replace(QStringLiteral("{folders}"), QLatin1String(n.folders))
+        .replace(QStringLiteral("{source}"), QLatin1String(n.source))
+        .replace(QStringLiteral("{table}"), QLatin1String(n.table))
+        .replace(QStringLiteral("{id}"), QLatin1String(n.id))
+        .replace(QStringLiteral("{folder}"), QLatin1String(n.folder))
+        .replace(QStringLiteral("{name}"), QLatin1String(n.name))
+        .replace(QStringLiteral("{order}"), QLatin1String(n.order));
+}
+
+QList<FieldDef> itemFields()
+{
+    const auto I = FieldType::Integer, M = FieldType::Money, T = FieldType::Text;
+    return {{"XzBz", FieldType::Boolean}, {"DeGcl", FieldType::Quantity}, {"DeHj", M}, {"DeID", I},
+            {"DeDm", T}, {"DeMc", T}, {"DeDw", T}, {"DeBz", T}, {"DeSm", I}, {"DeGys", I}, {"DeMl", I},
+            {"PxBh", I}, {"ZyZcHj", M}, {"ZcHj", M}, {"FcHj", M}, {"RgHj", M}};
+}
+
+QList<FieldDef> materialFields()
+{
+    const auto I = FieldType::Integer, M = FieldType::Money, T = FieldType::Text;
+    return {{"XzBz", FieldType::Boolean}, {"ClID", I}, {"ClMc", T}, {"ClSl", FieldType::Quantity}, {"ClDj", M},
+            {"ClZk", I}, {"ClHj", M}, {"ClJj", M}, {"ClDw", T}, {"ClPp", T}, {"ClGg", T}, {"ClCd", T},
+            {"ClSx", I}, {"ClBz", T}, {"ClTp", I}, {"ClSm", I}, {"ClGys", I}, {"ClDl", I}, {"PxBh", I}};
+}
+
+QList<FieldDef> lineFields()
+{
+    const auto I = FieldType::Integer, M = FieldType::Money, T = FieldType::Text;
+    return {{"ClID", I}, {"ClMc", T}, {"ClSl", FieldType::Quantity}, {"ClDj", M}, {"ClZk", I}, {"ClJj", M},
+            {"ClDw", T}, {"ClPp", T}, {"ClGg", T}, {"ClCd", T}, {"ClSx", I}, {"ClBz", T}, {"ClTp", I},
+            {"ClSm", I}, {"ClGys", I}, {"ClDl", I}, {"PxBh", I}};
+}
+
+// Positions of the named columns in a result, -1 for one it lacks (read NULL).
+std::vector<int> columnsOf(const DbResult &r, const QList<FieldDef> &fields)
+{
+    std::vector<int> at;
+    at.reserve(fields.size());
+    for (const FieldDef &f : fields)
+        at.push_back(r.columnIndex(f.name));
+    return at;
+}
+
+} // namespace
+
+QList<FolderRow> TSelectCatalogue::Folders(int parentId) const
+{
+    const DbResult &r = m_query.open(sql("SELECT MlID, MlMc, FqMl, PxBh FROM {folders} WHERE FqMl = ? ORDER BY PxBh",
+                                         names(m_kind)),
+                                     {parentId});
+    QList<FolderRow> rows;
+    rows.reserve(r.recordCount());
+    for (int i = 0; i < r.recordCount(); ++i)
+        rows.append(FolderRow{r.field(i, 0).asInt(), r.field(i, 1).asText(), r.field(i, 2).asInt(),
+                              r.field(i, 3).asInt()});
+    return rows;
+}
+
+void TSelectCatalogue::DefineListFields(Kind kind, ClientDataSet &list)
+{
+    list.close();
+    list.setFields(kind == WorkItems ? itemFields() : materialFields());
+}
+
+void TSelectCatalogue::DefineLineFields(ClientDataSet &lines)
+{
+    lines.close();
+    lines.setFields(lineFields());
+}
+
+void TSelectCatalogue::FillFolder(ClientDataSet &list, int mlId) const
+{
+    m_query.open(sql("SELECT * FROM {source} WHERE {folder} = ? ORDER BY {order}", names(m_kind)), {mlId});
+    fill(list);
+}
+
+void TSelectCatalogue::FillSearch(ClientDataSet &list, const QString &text) const
+{
+    m_query.open(sql("SELECT * FROM {source} WHERE {name} LIKE ?", names(m_kind)) + QLatin1String(Database::kLikeEscape)
+                     + sql(" ORDER BY {order}", names(m_kind)),
+                 {Database::containsPattern(text)});
+    fill(list);
+}
+
+void TSelectCatalogue::fill(ClientDataSet &list) const
+{
+    const QList<FieldDef> fields = m_kind == WorkItems ? itemFields() : materialFields();
+    const DbResult &r = m_query.result();
+    const std::vector<int> at = columnsOf(r, fields);
+    auto pos = [&fields](const char *name) {
+        for (int i = 0; i < fields.size(); ++i)
+            if (fields[i].name == QLatin1String(name))
+                return i;
+        return -1;
+    };
+    // Columns the list computes or holds at 0 rather than reads.
+    const int mark = pos("XzBz");
+    const QList<int> zeros = m_kind == WorkItems ? QList<int>{pos("DeGcl"), pos("DeHj")}
+                                                 : QList<int>{pos("ClSl"), pos("ClJj")};
+    const int price = pos("ClDj"), discount = pos("ClZk"), real = pos("ClHj");
+
+    std::vector<QVariantList> rows;
+    rows.reserve(r.recordCount());
+    for (const QVariantList &src : r.rows()) {
+        QVariantList v;
+        v.reserve(fields.size());
+        for (int c = 0; c < fields.size(); ++c)
+            v.append(at[c] >= 0 ? src.at(at[c]) : QVariant());
+        v[mark] = false;
+        for (int z : zeros)
+            v[z] = qint64(0);
+        if (real >= 0)
+            v[real] = Money::discountedPrice(v[price].toLongLong(), v[discount].toLongLong());
+        rows.push_back(std::move(v));
+    }
+    list.loadData(fields, std::move(rows));
+}
+
+void TSelectCatalogue::FillLines(ClientDataSet &lines, int deId) const
+{
+    const QList<FieldDef> fields = lineFields();
+    const DbResult &r = m_query.open(QStringLiteral("SELECT * FROM V_DeCl WHERE DeID = ? ORDER BY ClSx, PxBh"), {deId});
+    const std::vector<int> at = columnsOf(r, fields);
+    const int price = 3, amount = 2, discount = 4, cost = 5; // ClDj, ClSl, ClZk, ClJj
+    std::vector<QVariantList> rows;
+    rows.reserve(r.recordCount());
+    for (const QVariantList &src : r.rows()) {
+        QVariantList v;
+        v.reserve(fields.size());
+        for (int c = 0; c < fields.size(); ++c)
+            v.append(at[c] >= 0 ? src.at(at[c]) : QVariant());
+        v[cost] = Money::lineCost(v[price].toLongLong(), Money::Qty::fromRaw(v[amount].toLongLong()),
+                                  v[discount].toLongLong());
+        rows.push_back(std::move(v));
+    }
+    lines.loadData(fields, std::move(rows));
+}
+
+bool TSelectCatalogue::ClimbFolders(int id, TStackGroup &stack) const
+{
+    const Names &n = names(m_kind);
+    const DbResult &entry = m_query.open(sql("SELECT {folder} FROM {table} WHERE {id} = ?", n), {id});
+    if (entry.isEmpty())
+        return false;
+    int folder = entry.field(0, 0).asInt();
+    QSet<int> seen;
+    while (folder != 0 && !seen.contains(folder) && seen.size() < kMaxFolderDepth) {
+        seen.insert(folder);
+        stack.Push(folder);
+        const DbResult &parent = m_query.open(sql("SELECT FqMl FROM {folders} WHERE MlID = ?", n), {folder});
+        folder = parent.isEmpty() ? 0 : parent.field(0, 0).asInt();
+    }
+    return true;
+}
+
+QString TSelectCatalogue::ClassName(int cls)
+{
+    switch (cls) {
+    case 1: return QStringLiteral("重要主材");
+    case 2: return QStringLiteral("主材");
+    case 3: return QStringLiteral("辅材");
+    case 4: return QStringLiteral("人工");
+    default: return QString();
+    }
+}
