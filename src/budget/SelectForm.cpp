@@ -2,6 +2,7 @@
 #include "DataMod.h"
 #include "LazyFolderTree.h"
 #include "Money.h"
+#include "TpBrowserForm.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -208,14 +209,31 @@ QMenu *TSelectForm::makePopup(QTableView *view, const char *menuName, const QLis
         // An empty list passes 0, for which the other windows show nothing.
         connect(a, &QAction::triggered, this, [this, &data, field, picture] {
             const int id = data.active() && !data.isEmpty() ? data.asInt(field) : 0;
-            const auto &open = picture ? OpenPicture : OpenDocument;
-            if (open)
-                open(id);
+            if (picture)
+                ShowMaterialPicture(id);
+            else
+                ShowDocument(id);
         });
     }
     connect(view, &QWidget::customContextMenuRequested, menu,
             [menu, view](const QPoint &pos) { menu->popup(view->viewport()->mapToGlobal(pos)); });
     return menu;
+}
+
+void TSelectForm::ShowDocument(int WjID)
+{
+    if (OpenDocument)
+        OpenDocument(WjID);
+}
+
+void TSelectForm::ShowMaterialPicture(int TpID)
+{
+    if (OpenPicture) {
+        OpenPicture(TpID);
+    } else if (TpBrowserForm) {
+        TpBrowserForm->SetGroup(nullptr);
+        TpBrowserForm->ShowModalAt(TpID, false);
+    }
 }
 
 bool TSelectForm::databaseOpen() const

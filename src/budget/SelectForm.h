@@ -26,10 +26,15 @@ public:
     // Ids of the folders between an entry and the top, for opening at it.
     TStackGroup FolderStack;
 
-    // Where the popups lead: a document by id, a picture by id with no side
-    // list. Wired by the program's entry; an id of 0 shows nothing there.
+    // Stand-ins for the document window and the picture viewer (tests); when
+    // unset the popups open the program's own windows.
     std::function<void(int WjID)> OpenDocument;
     std::function<void(int TpID)> OpenPicture;
+
+    // The popups' targets: a document by id, a picture by id with no side
+    // list, each modal over the picker; an id of 0 shows nothing there.
+    void ShowDocument(int WjID);
+    void ShowMaterialPicture(int TpID);
 
     // Clears every check; opens at the entry when id is not 0; shows the window
     // modally and returns its result (1 for "确定").
