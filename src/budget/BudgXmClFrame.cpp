@@ -1,0 +1,331 @@
+#include "BudgXmClFrame.h"
+#include "BudgetEntry.h"
+#include "ClientDataSetModel.h"
+#include "DataMod.h"
+#include "DbError.h"
+#include "GridLengthDelegate.h"
+#include <QEvent>
+#include <QHeaderView>
+#include <QMenu>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Column { ColClSl = 2, ColClDj = 4, ColClZk = 5, ColClBz = 10 };
+
+// Line fields copied from the line table, in field order; ClJj is computed.
+const char *const kCopied[] = {"FxID", "XmID", "ClID", "ClMc", "ClSl", "ClDj", "ClZk", nullptr, "ClDw",
+                               "ClPp", "ClGg", "ClCd", "ClSx", "ClBz", "ClTp", "ClSm", "ClGys", "PxBh"};
+
+QList<GridColumn> lineColumns()
+{
+    const auto money = [](const QVariant &v) { return Money::formatFen(v); };
+    const auto discount = [](const QVariant &v) { return v.isNull() ? QString() : Money::formatDiscount(v.toLongLong()); };
+    return {
+        {QStringLiteral("ClMc"), QStringLiteral("材料名称"), 134},
+        {QStringLiteral("ClSx"), QStringLiteral("属性"), 35, false, true, &TBudgXmClFrame::ClassText},
+        {QStringLiteral("ClSl"), QStringLiteral("配比数量"), 55, true},
+        {QStringLiteral("ClDw"), QStringLiteral("单位"), 29},
+        {QStringLiteral("ClDj"), QStringLiteral("单价"), 44, true, true, money},
+        {QStringLiteral("ClZk"), QStringLiteral("折扣"), 33, true, true, discount},
+        {QStringLiteral("ClJj"), QStringLiteral("计价"), 43, false, true, money},
+        {QStringLiteral("ClPp"), QStringLiteral("品牌"), 45},
+        {QStringLiteral("ClCd"), QStringLiteral("产地"), 43},
+        {QStringLiteral("ClGg"), QStringLiteral("规格"), 66},
+        {QStringLiteral("ClBz"), QStringLiteral("备注"), 140, true},
+    };
+}
+
+} // namespace
+
+const QList<FieldDef> &TBudgXmClFrame::LineFields()
+{
+    static const QList<FieldDef> fields = {
+        {QStringLiteral("FxID"), FieldType::Integer}, {QStringLiteral("XmID"), FieldType::Integer},
+        {QStringLiteral("ClID"), FieldType::Integer}, {QStringLiteral("ClMc"), FieldType::Text},
+        {QStringLiteral("ClSl"), FieldType::Quantity}, {QStringLiteral("ClDj"), FieldType::Money},
+        {QStringLiteral("ClZk"), FieldType::Integer}, {QStringLiteral("ClJj"), FieldType::Money},
+        {QStringLiteral("ClDw"), FieldType::Text},    {QStringLiteral("ClPp"), FieldType::Text},
+        {QStringLiteral("ClGg"), FieldType::Text},    {QStringLiteral("ClCd"), FieldType::Text},
+        {QStringLiteral("ClSx"), FieldType::Integer}, {QStringLiteral("ClBz"), FieldType::Text},
+        {QStringLiteral("ClTp"), FieldType::Integer}, {QStringLiteral("ClSm"), FieldType::Integer},
+        {QStringLiteral("ClGys"), FieldType::Integer}, {QStringLiteral("PxBh"), FieldType::Integer},
+    };
+    return fields;
+}
+
+QString TBudgXmClFrame::ClassText(const QVariant &cls)
+{
+    switch (cls.isNull() ? 0 : cls.toInt()) {
+    case 1: return QStringLiteral("★材");
+    case 2: return QStringLiteral("主材");
+    case 3: return QStringLiteral("辅材");
+    case 4: return QStringLiteral("人工");
+    default: return QString();
+    }
+}
+
+TBudgXmClFrame::TBudgXmClFrame(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("BudgXmClFrame1"));
+    cDatasetXmCl.setObjectName(QStringLiteral("cDatasetXmCl"));
+    cDatasetXmCl.setFields(LineFields());
+    cDatasetXmCl.setIndexFieldName(QStringLiteral("ClSx"));
+    cDatasetXmCl.setAfterScroll([this](ClientDataSet &ds) { cDatasetXmClAfterScroll(ds); });
+    buildUi();
+}
+
+TBudgXmClFrame::~TBudgXmClFrame()
+{
+    sGridCl->setModel(nullptr);
+}
+
+void TBudgXmClFrame::buildUi()
+{
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    sGridCl = new QTableView(this);
+    sGridCl->setObjectName(QStringLiteral("sGridCl"));
+    m_model = new ClientDataSetModel(&cDatasetXmCl, lineColumns(), this);
+    m_model->setCommit([this](int row, int column, const QString &text) {
+        return sGridClUpdateEditValue(row, column, text);
+    });
+    m_model->bindView(sGridCl);
+    sGridCl->setItemDelegate(new TGridLengthDelegate({{ColClBz, 200}}, sGridCl));
+    sGridCl->setSelectionMode(QAbstractItemView::SingleSelection);
+    sGridCl->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                             QAbstractItemView::AnyKeyPressed);
+    sGridCl->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    sGridCl->horizontalHeader()->setHighlightSections(false);
+    fitTitles();
+    connect(sGridCl, &QTableView::clicked, this, [this] { sGridClCellClick(); });
+    root->addWidget(sGridCl);
+
+    PopMenu_Cl = new QMenu(this);
+    PopMenu_Cl->setObjectName(QStringLiteral("PopMenu_Cl"));
+    const auto item = [this](const char *name, const QString &text, int tag = 0) {
+        QAction *a = PopMenu_Cl->addAction(text);
+        a->setObjectName(QLatin1String(name));
+        a->setData(tag);
+        return a;
+    };
+    mItemAddXmCl = item("mItemAddXmCl", QStringLiteral("增加材料"));
+    mItemInsXmCl = item("mItemInsXmCl", QStringLiteral("插入材料"));
+    mItemRepXmClAll = item("mItemRepXmClAll", QStringLiteral("整体调换"), 0);
+    mItemRepXmClSingle = item("mItemRepXmClSingle", QStringLiteral("单项调换"), 1);
+    mItemDelXmCl = item("mItemDelXmCl", QStringLiteral("删除材料"));
+    N8 = PopMenu_Cl->addSeparator();
+    N8->setObjectName(QStringLiteral("N8"));
+    mItemBrowClTp = item("mItemBrowClTp", QStringLiteral("浏览图片"));
+    connect(mItemBrowClTp, &QAction::triggered, this, [this] { mItemBrowClTpClick(); });
+    sGridCl->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(sGridCl, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopMenu_Cl->popup(sGridCl->viewport()->mapToGlobal(at)); });
+}
+
+const Database *TBudgXmClFrame::db() const
+{
+    if (m_db)
+        return m_db;
+    return DM ? &DM->ACon : nullptr;
+}
+
+TBudgetStore TBudgXmClFrame::store() const
+{
+    if (!db() || !db()->isOpen())
+        throw DbError(QStringLiteral("数据库没有打开"));
+    return TBudgetStore(*db(), BudgetKind == 0 ? TBudgetOwner::Model(FlID, KxID) : TBudgetOwner::Customer(KhID));
+}
+
+void TBudgXmClFrame::LoadItemMaterials(ClientDataSet &items)
+{
+    const bool onRow = items.active() && items.recNo() >= 0;
+    FxID = onRow ? items.asInt(QStringLiteral("FxID")) : 0;
+    XmID = onRow ? items.asInt(QStringLiteral("XmID")) : 0;
+    ClientDataSet::ScrollDetach detach(cDatasetXmCl);
+    QueryMaterials(XmID);
+}
+
+void TBudgXmClFrame::QueryMaterials(int xmId)
+{
+    if (!db() || !db()->isOpen() || xmId == 0) {
+        // No item: nothing to list (a row without ids, or no database).
+        FillXmClDataSet(DbResult());
+        return;
+    }
+    FillXmClDataSet(store().ItemLines(FxID, xmId));
+}
+
+void TBudgXmClFrame::FillXmClDataSet(const DbResult &rows)
+{
+    int source[std::size(kCopied)];
+    for (size_t i = 0; i < std::size(kCopied); ++i)
+        source[i] = kCopied[i] ? rows.columnIndex(QLatin1String(kCopied[i])) : -1;
+    std::vector<QVariantList> data;
+    data.reserve(static_cast<size_t>(rows.recordCount()));
+    for (const QVariantList &row : rows.rows()) {
+        QVariantList values;
+        values.reserve(static_cast<qsizetype>(std::size(kCopied)));
+        for (int c : source)
+            values << (c >= 0 ? row[c] : QVariant());
+        values[7] = Money::lineCost(values[5].toLongLong(), Money::Qty::fromRaw(values[4].toLongLong()),
+                                    values[6].toLongLong());
+        data.push_back(std::move(values));
+    }
+    {
+        ClientDataSet::ControlsLock lock(cDatasetXmCl);
+        cDatasetXmCl.loadData(LineFields(), std::move(data));
+    }
+    cDatasetXmCl.first();
+}
+
+void TBudgXmClFrame::addToDeltas(Deltas &d, int cls, Money::Fen cost, int sign)
+{
+    if (cls >= 1 && cls <= 4)
+        d[static_cast<size_t>(cls - 1)] += sign * cost;
+}
+
+TBudgXmClFrame::Deltas TBudgXmClFrame::applyField(const char *field, const QVariant &value)
+{
+    Deltas d{};
+    cDatasetXmCl.edit();
+    cDatasetXmCl.setValue(QLatin1String(field), value);
+    const int cls = cDatasetXmCl.asInt(QStringLiteral("ClSx"));
+    addToDeltas(d, cls, cDatasetXmCl.asInt64(QStringLiteral("ClJj")), -1);
+    const Money::Fen cost = Money::lineCost(cDatasetXmCl.asInt64(QStringLiteral("ClDj")),
+                                            Money::Qty::fromRaw(cDatasetXmCl.asInt64(QStringLiteral("ClSl"))),
+                                            cDatasetXmCl.asInt64(QStringLiteral("ClZk")));
+    cDatasetXmCl.setValue(QStringLiteral("ClJj"), cost);
+    addToDeltas(d, cls, cost, 1);
+    return d;
+}
+
+TBudgXmClFrame::Deltas TBudgXmClFrame::ApplyClSl(Money::Qty amount)
+{
+    return applyField("ClSl", amount.raw);
+}
+
+TBudgXmClFrame::Deltas TBudgXmClFrame::ApplyClDj(Money::Fen price)
+{
+    return applyField("ClDj", price);
+}
+
+TBudgXmClFrame::Deltas TBudgXmClFrame::ApplyClZk(qint64 discount)
+{
+    return applyField("ClZk", discount);
+}
+
+void TBudgXmClFrame::SaveClSl(int xmId, int clId, Money::Qty amount)
+{
+    store().SetLineAmount(FxID, xmId, clId, amount);
+}
+
+void TBudgXmClFrame::SaveClDj(int clId, Money::Fen price)
+{
+    store().SetMaterialPrice(clId, price);
+}
+
+void TBudgXmClFrame::SaveClZk(int clId, qint64 discount)
+{
+    store().SetMaterialDiscount(clId, discount);
+}
+
+void TBudgXmClFrame::SaveClBz(int clId, const QString &remark)
+{
+    store().SetMaterialRemark(clId, remark);
+}
+
+void TBudgXmClFrame::sendDeltas(bool reload, const Deltas &d)
+{
+    if (OnMaterialDelta)
+        OnMaterialDelta(reload, d[0], d[1], d[2], d[3]);
+}
+
+bool TBudgXmClFrame::sGridClUpdateEditValue(int row, int column, const QString &text)
+{
+    if (!cDatasetXmCl.active() || !cDatasetXmCl.moveTo(row))
+        return false;
+    const int clId = cDatasetXmCl.asInt(QStringLiteral("ClID"));
+    // Each edit is written first; a refused value or a failed write leaves the
+    // line as stored.
+    try {
+        switch (column) {
+        case ColClSl: {
+            const std::optional<Money::Qty> v = Money::parseQty(text);
+            if (!v)
+                break;
+            SaveClSl(cDatasetXmCl.asInt(QStringLiteral("XmID")), clId, *v);
+            const Deltas d = ApplyClSl(*v);
+            cDatasetXmCl.post();
+            sendDeltas(false, d);
+            return true;
+        }
+        case ColClDj: {
+            const std::optional<Money::Fen> p = Money::parsePrice(text);
+            if (!p)
+                break;
+            SaveClDj(clId, *p);
+            const Deltas d = ApplyClDj(*p);
+            cDatasetXmCl.post();
+            sendDeltas(true, d);
+            return true;
+        }
+        case ColClZk: {
+            const std::optional<qint64> z = Money::parseDiscount(text);
+            if (!z)
+                break;
+            SaveClZk(clId, *z);
+            const Deltas d = ApplyClZk(*z);
+            cDatasetXmCl.post();
+            sendDeltas(true, d);
+            return true;
+        }
+        case ColClBz: {
+            const QString remark = text.left(200);
+            SaveClBz(clId, remark);
+            cDatasetXmCl.setAndPost(QStringLiteral("ClBz"), remark);
+            return true;
+        }
+        default:
+            return false;
+        }
+    } catch (const DbError &e) {
+        BudgetEntry::SaveFailed(e);
+        return false;
+    }
+    BudgetEntry::RefuseNumber(text);
+    return false;
+}
+
+void TBudgXmClFrame::cDatasetXmClAfterScroll(ClientDataSet &ds)
+{
+    if (m_documents && !ds.isEmpty() && ds.recNo() >= 0 && sGridCl->hasFocus())
+        m_documents(ds.asInt(QStringLiteral("ClTp")), ds.asInt(QStringLiteral("ClSm")),
+                    ds.asInt(QStringLiteral("ClGys")));
+}
+
+void TBudgXmClFrame::sGridClCellClick()
+{
+    cDatasetXmClAfterScroll(cDatasetXmCl);
+}
+
+void TBudgXmClFrame::mItemBrowClTpClick()
+{
+    if (m_picture)
+        m_picture(cDatasetXmCl.active() ? cDatasetXmCl.asInt(QStringLiteral("ClTp")) : 0);
+}
+
+void TBudgXmClFrame::fitTitles()
+{
+    // The designed widths, widened where the skin's font needs more for a title.
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        sGridCl->setColumnWidth(c, std::max(m_model->column(c).width, sGridCl->horizontalHeader()->sectionSizeHint(c)));
+}
+
+void TBudgXmClFrame::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::StyleChange)
+        fitTitles();
+}

@@ -1,0 +1,107 @@
+#pragma once
+#include "BudgetStore.h"
+#include "ClientDataSet.h"
+#include "shell/Money.h"
+#include <QWidget>
+#include <array>
+#include <functional>
+
+class ClientDataSetModel;
+class Database;
+class QAction;
+class QMenu;
+class QTableView;
+
+// The lower half of both budget windows: the material lines of the current
+// work item, grouped by class, with their cost per unit of the item. Amount
+// edits belong to this line; price, discount and remark to the material
+// throughout the budget. Every change of the item's per-class costs goes to
+// OnMaterialDelta.
+class TBudgXmClFrame : public QWidget
+{
+    Q_OBJECT
+public:
+    // Changes of the item's per-unit cost by class 1..4, in fen.
+    using Deltas = std::array<Money::Fen, 4>;
+    using TDeltaEvent = std::function<void(bool reload, Money::Fen dZyZc, Money::Fen dZc, Money::Fen dFc,
+                                           Money::Fen dRg)>;
+    using TDocumentsEvent = std::function<void(int ClTp, int ClSm, int ClGys)>;
+    // "浏览图片": the host shows the picture alone (the picture viewer with no
+    // list, opened modally at the id).
+    using TPictureEvent = std::function<void(int TpID)>;
+
+    explicit TBudgXmClFrame(QWidget *parent = nullptr);
+    ~TBudgXmClFrame() override;
+
+    void SetFlID(int id) { FlID = id; }
+    void SetKxID(int id) { KxID = id; }
+    void SetKhID(int id) { KhID = id; }
+    void SetBudgetKind(int kind) { BudgetKind = kind; }
+    void SetConnection(const Database *db) { m_db = db; }
+    void SetDocumentsCallback(TDocumentsEvent callback) { m_documents = std::move(callback); }
+    void SetPictureViewer(TPictureEvent viewer) { m_picture = std::move(viewer); }
+
+    // Lists the lines of the item the dataset stands on (ids 0 and 0 without a
+    // row). Reports no documents.
+    void LoadItemMaterials(ClientDataSet &items);
+
+    // Edits of the current line. Save* write (DbError on failure); Apply* set
+    // the field, recompute ClJj and return the change of the item's costs.
+    void SaveClSl(int xmId, int clId, Money::Qty amount);
+    void SaveClDj(int clId, Money::Fen price);
+    void SaveClZk(int clId, qint64 discount);
+    void SaveClBz(int clId, const QString &remark);
+    Deltas ApplyClSl(Money::Qty amount);
+    Deltas ApplyClDj(Money::Fen price);
+    Deltas ApplyClZk(qint64 discount);
+
+    void mItemBrowClTpClick();
+
+    int BudgetKind = 1;
+    int FlID = 0;
+    int KxID = 0;
+    int KhID = 0;
+    int FxID = 0;
+    int XmID = 0;
+    TDeltaEvent OnMaterialDelta;
+
+    ClientDataSet cDatasetXmCl;
+    QTableView *sGridCl = nullptr;
+    QMenu *PopMenu_Cl = nullptr;
+    QAction *mItemAddXmCl = nullptr;
+    QAction *mItemInsXmCl = nullptr;
+    QAction *mItemRepXmClAll = nullptr;
+    QAction *mItemRepXmClSingle = nullptr;
+    QAction *mItemDelXmCl = nullptr;
+    QAction *N8 = nullptr;
+    QAction *mItemBrowClTp = nullptr;
+
+    ClientDataSetModel *GridModel() const { return m_model; }
+    // Display texts shared with the tests: class names and money.
+    static QString ClassText(const QVariant &cls);
+    // Fills the in-memory table from rows of the line table.
+    void FillXmClDataSet(const DbResult &rows);
+    static const QList<FieldDef> &LineFields();
+
+protected:
+    void changeEvent(QEvent *event) override;
+    const Database *db() const;
+    TBudgetStore store() const;
+    void sendDeltas(bool reload, const Deltas &d);
+    // Adds a line's cost to (sign 1) or takes it from (sign -1) the deltas.
+    static void addToDeltas(Deltas &d, int cls, Money::Fen cost, int sign);
+
+private:
+    void fitTitles();
+    void buildUi();
+    void QueryMaterials(int xmId);
+    Deltas applyField(const char *field, const QVariant &value);
+    void cDatasetXmClAfterScroll(ClientDataSet &ds);
+    void sGridClCellClick();
+    bool sGridClUpdateEditValue(int row, int column, const QString &text);
+
+    const Database *m_db = nullptr;
+    ClientDataSetModel *m_model = nullptr;
+    TDocumentsEvent m_documents;
+    TPictureEvent m_picture;
+};

@@ -1,0 +1,451 @@
+#include "BudgXmFrame.h"
+#include "BudgetEntry.h"
+#include "ClientDataSetModel.h"
+#include "DataMod.h"
+#include "DbError.h"
+#include "GridLengthDelegate.h"
+#include <QEvent>
+#include <QScopeGuard>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QList<FieldDef> kItemFields = {
+    {QStringLiteral("FxID"), FieldType::Integer},  {QStringLiteral("XmID"), FieldType::Integer},
+    {QStringLiteral("XmDm"), FieldType::Text},     {QStringLiteral("XmMc"), FieldType::Text},
+    {QStringLiteral("XmGcl"), FieldType::Quantity}, {QStringLiteral("XmDw"), FieldType::Text},
+    {QStringLiteral("XmBz"), FieldType::Text},     {QStringLiteral("XmSm"), FieldType::Integer},
+    {QStringLiteral("XmGys"), FieldType::Integer}, {QStringLiteral("ZyZcHj"), FieldType::Money},
+    {QStringLiteral("ZcHj"), FieldType::Money},    {QStringLiteral("FcHj"), FieldType::Money},
+    {QStringLiteral("RgHj"), FieldType::Money},    {QStringLiteral("XmHj"), FieldType::Money},
+    {QStringLiteral("PxBh"), FieldType::Integer},
+};
+
+// The view's columns copied into the row, in field order (XmHj is computed).
+const char *const kCopied[] = {"FxID", "XmID", "XmDm", "XmMc", "XmGcl", "XmDw", "XmBz", "XmSm",
+                               "XmGys", "ZyZcHj", "ZcHj", "FcHj", "RgHj"};
+
+enum Column { ColXmGcl = 2, ColXmBz = 9 };
+
+QList<GridColumn> itemColumns()
+{
+    const auto money = [](const QVariant &v) { return Money::formatFen(v); };
+    return {
+        {QStringLiteral("XmDm"), QStringLiteral("代码"), 35},
+        {QStringLiteral("XmMc"), QStringLiteral("项目名称"), 126},
+        {QStringLiteral("XmGcl"), QStringLiteral("工程量"), 48, true},
+        {QStringLiteral("XmDw"), QStringLiteral("单位"), 32},
+        {QStringLiteral("XmHj"), QStringLiteral("项目合价"), 56, false, true, money},
+        {QStringLiteral("ZyZcHj"), QStringLiteral("★材计价"), 57, false, true, money},
+        {QStringLiteral("ZcHj"), QStringLiteral("主材计价"), 56, false, true, money},
+        {QStringLiteral("FcHj"), QStringLiteral("辅材计价"), 56, false, true, money},
+        {QStringLiteral("RgHj"), QStringLiteral("人工计价"), 57, false, true, money},
+        {QStringLiteral("XmBz"), QStringLiteral("备注"), 136, true},
+    };
+}
+
+QLineEdit *totalBox(const QString &name, QWidget *parent)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setReadOnly(true);
+    box->setFixedWidth(100);
+    box->setFocusPolicy(Qt::NoFocus);
+    return box;
+}
+
+} // namespace
+
+TBudgXmFrame::TBudgXmFrame(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("BudgXmFrame1"));
+    cDatasetXm.setObjectName(QStringLiteral("cDatasetXm"));
+    cDatasetXm.setFields(kItemFields);
+    cDatasetXm.setAfterScroll([this](ClientDataSet &ds) { cDatasetXmAfterScroll(ds); });
+    buildUi();
+}
+
+TBudgXmFrame::~TBudgXmFrame()
+{
+    // The view must not follow a dataset that goes first.
+    sGridXm->setModel(nullptr);
+}
+
+void TBudgXmFrame::buildUi()
+{
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+
+    TbcXm = new QTabBar(this);
+    TbcXm->setObjectName(QStringLiteral("TbcXm"));
+    TbcXm->setExpanding(false);
+    TbcXm->setDrawBase(true);
+    TbcXm->setFocusPolicy(Qt::NoFocus);
+    TbcXm->installEventFilter(this);
+    connect(TbcXm, &QTabBar::currentChanged, this, [this](int index) {
+        if (!m_tabsFromCode)
+            TbcXmChange(index);
+    });
+    root->addWidget(TbcXm);
+
+    EdtTabName = new QLineEdit(TbcXm);
+    EdtTabName->setObjectName(QStringLiteral("EdtTabName"));
+    EdtTabName->resize(121, 20);
+    EdtTabName->hide();
+
+    sGridXm = new QTableView(this);
+    sGridXm->setObjectName(QStringLiteral("sGridXm"));
+    m_model = new ClientDataSetModel(&cDatasetXm, itemColumns(), this);
+    m_model->setCommit([this](int row, int column, const QString &text) {
+        return sGridXmUpdateEditValue(row, column, text);
+    });
+    m_model->bindView(sGridXm);
+    sGridXm->setItemDelegate(new TGridLengthDelegate({{ColXmBz, 200}}, sGridXm));
+    sGridXm->setSelectionMode(QAbstractItemView::SingleSelection);
+    sGridXm->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                             QAbstractItemView::AnyKeyPressed);
+    sGridXm->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    sGridXm->horizontalHeader()->setHighlightSections(false);
+    fitTitles();
+    connect(sGridXm, &QTableView::clicked, this, [this] { sGridXmCellClick(); });
+    root->addWidget(sGridXm, 1);
+
+    PopMenu_Xm = new QMenu(this);
+    PopMenu_Xm->setObjectName(QStringLiteral("PopMenu_Xm"));
+    const auto item = [this](const char *name, const QString &text) {
+        QAction *a = PopMenu_Xm->addAction(text);
+        a->setObjectName(QLatin1String(name));
+        return a;
+    };
+    N1 = item("N1", QStringLiteral("增加项目"));
+    N7 = item("N7", QStringLiteral("插入项目"));
+    N2 = item("N2", QStringLiteral("调换项目"));
+    N3 = item("N3", QStringLiteral("删除项目"));
+    sGridXm->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(sGridXm, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopMenu_Xm->popup(sGridXm->viewport()->mapToGlobal(at)); });
+
+    bsSkinStatusBar2 = new QWidget(this);
+    bsSkinStatusBar2->setObjectName(QStringLiteral("bsSkinStatusBar2"));
+    bsSkinStatusBar2->setFixedHeight(21);
+    auto *bar = new QHBoxLayout(bsSkinStatusBar2);
+    bar->setContentsMargins(2, 0, 2, 0);
+    bar->setSpacing(0);
+    pnlTotal = new QLabel(QStringLiteral("预算总计："), bsSkinStatusBar2);
+    pnlTotal->setObjectName(QStringLiteral("pnlTotal"));
+    EdtTotalXmHj = totalBox(QStringLiteral("EdtTotalXmHj"), bsSkinStatusBar2);
+    bsSkinPanel10 = new QWidget(bsSkinStatusBar2);
+    bsSkinPanel10->setObjectName(QStringLiteral("bsSkinPanel10"));
+    bsSkinPanel10->setFixedWidth(25);
+    pnlSubTotal = new QLabel(QStringLiteral("分项合计："), bsSkinStatusBar2);
+    pnlSubTotal->setObjectName(QStringLiteral("pnlSubTotal"));
+    EdtSubTotalXmHj = totalBox(QStringLiteral("EdtSubTotalXmHj"), bsSkinStatusBar2);
+    for (QWidget *w : {static_cast<QWidget *>(pnlTotal), static_cast<QWidget *>(EdtTotalXmHj), bsSkinPanel10,
+                       static_cast<QWidget *>(pnlSubTotal), static_cast<QWidget *>(EdtSubTotalXmHj)})
+        bar->addWidget(w);
+    bar->addStretch(1);
+    root->addWidget(bsSkinStatusBar2);
+}
+
+const Database *TBudgXmFrame::db() const
+{
+    if (m_db)
+        return m_db;
+    return DM ? &DM->ACon : nullptr;
+}
+
+bool TBudgXmFrame::connected() const
+{
+    return db() && db()->isOpen();
+}
+
+TBudgetOwner TBudgXmFrame::owner() const
+{
+    return BudgetKind == 0 ? TBudgetOwner::Model(FlID, KxID) : TBudgetOwner::Customer(KhID);
+}
+
+TBudgetStore TBudgXmFrame::store() const
+{
+    if (!connected())
+        throw DbError(QStringLiteral("数据库没有打开"));
+    return TBudgetStore(*db(), owner());
+}
+
+int TBudgXmFrame::SelectedIndex() const
+{
+    return TbcXm->currentIndex();
+}
+
+int TBudgXmFrame::SelectedFxID() const
+{
+    TYsFxGcItem entry;
+    return m_sections.GetItem(SelectedIndex(), entry) ? entry.FxID : 0;
+}
+
+void TBudgXmFrame::LoadBudget()
+{
+    if (!connected()) {
+        m_sections.Clear();
+        m_sections.SetTotal(0);
+        m_tabsFromCode = true;
+        while (TbcXm->count() > 0)
+            TbcXm->removeTab(0);
+        m_tabsFromCode = false;
+        showTotals();
+        showEmptyBudget();
+        return;
+    }
+    LoadFxGcList();
+    m_sections.SetTotal(QueryBudgetTotal());
+    showTotals();
+    TYsFxGcItem first;
+    if (m_sections.GetItem(0, first))
+        LoadSectionItems(0, first.FxID);
+    else
+        showEmptyBudget();
+}
+
+void TBudgXmFrame::LoadFxGcList()
+{
+    const DbResult rows = store().Sections();
+    m_sections.Clear();
+    for (int r = 0; r < rows.recordCount(); ++r)
+        m_sections.Add({rows.field(r, 0).asInt(), rows.field(r, 1).asText(), 0});
+    m_tabsFromCode = true;
+    const auto attach = qScopeGuard([this] { m_tabsFromCode = false; });
+    while (TbcXm->count() > 0)
+        TbcXm->removeTab(0);
+    for (int i = 0; i < m_sections.Count(); ++i) {
+        TYsFxGcItem entry;
+        m_sections.GetItem(i, entry);
+        TbcXm->addTab(entry.FxMc);
+    }
+    if (TbcXm->count() > 0)
+        TbcXm->setCurrentIndex(0);
+}
+
+void TBudgXmFrame::showEmptyBudget()
+{
+    {
+        ClientDataSet::ScrollDetach detach(cDatasetXm);
+        if (cDatasetXm.active())
+            cDatasetXm.emptyDataSet();
+        else
+            cDatasetXm.createDataSet();
+    }
+    if (OnItemScroll)
+        OnItemScroll(cDatasetXm);
+    pnlSubTotal->setText(QStringLiteral("分项合计："));
+    EdtSubTotalXmHj->clear();
+}
+
+Money::Fen TBudgXmFrame::QueryBudgetTotal()
+{
+    return store().BudgetTotal();
+}
+
+void TBudgXmFrame::LoadSectionItems(int index, int fxId)
+{
+    const Money::Fen sum = FillXmDataSet(store().SectionItems(fxId));
+    m_sections.SetSubtotal(index, sum);
+    TYsFxGcItem entry;
+    m_sections.GetItem(index, entry);
+    pnlSubTotal->setText(entry.FxMc + QStringLiteral("合计金额："));
+    EdtSubTotalXmHj->setText(Money::formatTotal(sum));
+}
+
+Money::Fen TBudgXmFrame::amountOf(const ClientDataSet &ds, Money::Qty quantity)
+{
+    return Money::itemAmount(ds.asInt64(QStringLiteral("ZyZcHj")) + ds.asInt64(QStringLiteral("ZcHj")) +
+                                 ds.asInt64(QStringLiteral("FcHj")),
+                             ds.asInt64(QStringLiteral("RgHj")), quantity);
+}
+
+Money::Fen TBudgXmFrame::FillXmDataSet(const DbResult &rows)
+{
+    int source[std::size(kCopied)];
+    for (size_t i = 0; i < std::size(kCopied); ++i)
+        source[i] = rows.columnIndex(QLatin1String(kCopied[i]));
+    const int pxBh = rows.columnIndex(QStringLiteral("PxBh"));
+    Money::Fen sum = 0;
+    std::vector<QVariantList> data;
+    data.reserve(static_cast<size_t>(rows.recordCount()));
+    for (const QVariantList &row : rows.rows()) {
+        QVariantList values;
+        values.reserve(kItemFields.size());
+        for (int c : source)
+            values << (c >= 0 ? row[c] : QVariant());
+        const qint64 material = values[9].toLongLong() + values[10].toLongLong() + values[11].toLongLong();
+        const Money::Fen amount =
+            Money::itemAmount(material, values[12].toLongLong(), Money::Qty::fromRaw(values[4].toLongLong()));
+        values << amount << (pxBh >= 0 ? row[pxBh] : QVariant());
+        sum += amount;
+        data.push_back(std::move(values));
+    }
+    {
+        ClientDataSet::ScrollDetach detach(cDatasetXm);
+        ClientDataSet::ControlsLock lock(cDatasetXm);
+        cDatasetXm.loadData(kItemFields, std::move(data));
+    }
+    cDatasetXm.first();
+    return sum;
+}
+
+void TBudgXmFrame::TbcXmChange(int index)
+{
+    TYsFxGcItem entry;
+    if (m_sections.GetItem(index, entry))
+        LoadSectionItems(index, entry.FxID);
+}
+
+void TBudgXmFrame::cDatasetXmAfterScroll(ClientDataSet &ds)
+{
+    if (OnShowDocuments && ds.recNo() >= 0 && sGridXm->hasFocus())
+        OnShowDocuments(ds.asInt(QStringLiteral("XmSm")), ds.asInt(QStringLiteral("XmGys")));
+    if (OnItemScroll)
+        OnItemScroll(ds);
+}
+
+void TBudgXmFrame::sGridXmCellClick()
+{
+    if (OnShowDocuments && cDatasetXm.active() && cDatasetXm.recNo() >= 0 && sGridXm->hasFocus())
+        OnShowDocuments(cDatasetXm.asInt(QStringLiteral("XmSm")), cDatasetXm.asInt(QStringLiteral("XmGys")));
+}
+
+bool TBudgXmFrame::sGridXmUpdateEditValue(int row, int column, const QString &text)
+{
+    if (!cDatasetXm.active() || row < 0 || row >= cDatasetXm.recordCount())
+        return false;
+    if (column == ColXmGcl) {
+        const std::optional<Money::Qty> q = Money::parseQty(text);
+        if (!q) {
+            BudgetEntry::RefuseNumber(text);
+            return false;
+        }
+        cDatasetXm.moveTo(row);
+        try {
+            SaveXmGcl(cDatasetXm.asInt(QStringLiteral("XmID")), *q);
+        } catch (const RzError &e) {
+            BudgetEntry::SaveFailed(e);
+            return false;
+        }
+        ApplyXmGcl(*q);
+        return true;
+    }
+    if (column == ColXmBz) {
+        const QString remark = text.left(200);
+        cDatasetXm.moveTo(row);
+        try {
+            SaveXmBz(cDatasetXm.asInt(QStringLiteral("XmID")), remark);
+        } catch (const RzError &e) {
+            BudgetEntry::SaveFailed(e);
+            return false;
+        }
+        cDatasetXm.setAndPost(QStringLiteral("XmBz"), remark);
+        return true;
+    }
+    return false;
+}
+
+void TBudgXmFrame::SaveXmGcl(int xmId, Money::Qty quantity)
+{
+    store().SetItemQuantity(SelectedFxID(), xmId, quantity);
+}
+
+void TBudgXmFrame::SaveXmBz(int xmId, const QString &remark)
+{
+    store().SetItemRemark(SelectedFxID(), xmId, remark);
+}
+
+void TBudgXmFrame::ApplyXmGcl(Money::Qty quantity)
+{
+    if (cDatasetXm.recNo() < 0)
+        return;
+    cDatasetXm.edit();
+    cDatasetXm.setValue(QStringLiteral("XmGcl"), quantity.raw);
+    const Money::Fen old = cDatasetXm.asInt64(QStringLiteral("XmHj"));
+    const Money::Fen now = amountOf(cDatasetXm, quantity);
+    cDatasetXm.setValue(QStringLiteral("XmHj"), now);
+    cDatasetXm.post();
+    addChange(now - old);
+}
+
+void TBudgXmFrame::addChange(Money::Fen change)
+{
+    const int index = SelectedIndex();
+    m_sections.SetSubtotal(index, m_sections.GetSubtotal(index) + change);
+    m_sections.SetTotal(m_sections.Total() + change);
+    showTotals();
+}
+
+void TBudgXmFrame::showTotals()
+{
+    EdtTotalXmHj->setText(Money::formatTotal(m_sections.Total()));
+    if (SelectedIndex() >= 0)
+        EdtSubTotalXmHj->setText(Money::formatTotal(m_sections.GetSubtotal(SelectedIndex())));
+}
+
+void TBudgXmFrame::ApplyMaterialDelta(bool reload, Money::Fen dZyZc, Money::Fen dZc, Money::Fen dFc,
+                                      Money::Fen dRg)
+{
+    if (!cDatasetXm.active() || cDatasetXm.recNo() < 0)
+        return;
+    if (!reload) {
+        if (dZyZc == 0 && dZc == 0 && dFc == 0 && dRg == 0)
+            return;
+        cDatasetXm.edit();
+        const struct { const char *field; Money::Fen delta; } parts[] = {
+            {"ZyZcHj", dZyZc}, {"ZcHj", dZc}, {"FcHj", dFc}, {"RgHj", dRg}};
+        for (const auto &p : parts)
+            cDatasetXm.setValue(QLatin1String(p.field), cDatasetXm.asInt64(QLatin1String(p.field)) + p.delta);
+        const Money::Fen old = cDatasetXm.asInt64(QStringLiteral("XmHj"));
+        const Money::Fen now =
+            amountOf(cDatasetXm, Money::Qty::fromRaw(cDatasetXm.asInt64(QStringLiteral("XmGcl"))));
+        cDatasetXm.setValue(QStringLiteral("XmHj"), now);
+        cDatasetXm.post();
+        addChange(now - old);
+        return;
+    }
+    cDatasetXm.post();
+    const int xmId = cDatasetXm.asInt(QStringLiteral("XmID"));
+    const bool hasLine = MaterialDataSet && MaterialDataSet->active() && MaterialDataSet->recNo() >= 0;
+    const int clId = hasLine ? MaterialDataSet->asInt(QStringLiteral("ClID")) : 0;
+    {
+        ClientDataSet::ControlsLock items(cDatasetXm);
+        std::optional<ClientDataSet::ControlsLock> lines;
+        if (MaterialDataSet)
+            lines.emplace(*MaterialDataSet);
+        LoadSectionItems(SelectedIndex(), SelectedFxID());
+        if (cDatasetXm.locate(QStringLiteral("XmID"), xmId) && hasLine)
+            MaterialDataSet->locate(QStringLiteral("ClID"), clId);
+    }
+    m_sections.SetTotal(QueryBudgetTotal());
+    showTotals();
+}
+
+bool TBudgXmFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    return QWidget::eventFilter(watched, event);
+}
+
+void TBudgXmFrame::fitTitles()
+{
+    // The designed widths, widened where the skin's font needs more for a title.
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        sGridXm->setColumnWidth(c, std::max(m_model->column(c).width, sGridXm->horizontalHeader()->sectionSizeHint(c)));
+}
+
+void TBudgXmFrame::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::StyleChange)
+        fitTitles();
+}

@@ -1,0 +1,117 @@
+#pragma once
+#include "BudgetStore.h"
+#include "ClientDataSet.h"
+#include "shell/Money.h"
+#include "shell/uDecoList.h"
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class ClientDataSetModel;
+class Database;
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTabBar;
+class QTableView;
+
+// The upper half of both budget windows: one tab per section, the work items
+// of the selected section with their amounts, the section subtotal and the
+// budget total. Amounts follow Money::itemAmount; every write goes through
+// TBudgetStore.
+class TBudgXmFrame : public QWidget
+{
+    Q_OBJECT
+public:
+    using TDocumentsEvent = std::function<void(int XmSm, int XmGys)>;
+    using TItemScrollEvent = std::function<void(ClientDataSet &)>;
+
+    explicit TBudgXmFrame(QWidget *parent = nullptr);
+    ~TBudgXmFrame() override;
+
+    void SetBudgetKind(int kind) { BudgetKind = kind; }
+    void SetKhID(int id) { KhID = id; }
+    void SetKxID(int id) { KxID = id; }
+    void SetFlID(int id) { FlID = id; }
+    // The connection to work on; unset, the data module's.
+    void SetConnection(const Database *db) { m_db = db; }
+    void SetDocumentsCallback(TDocumentsEvent callback) { OnShowDocuments = std::move(callback); }
+
+    // Loads and shows the budget the kind and ids name. With no database open
+    // the frame shows the empty budget.
+    void LoadBudget();
+    Money::Fen QueryBudgetTotal();
+    void LoadSectionItems(int index, int fxId);
+
+    // Edits of the current row. Save* write (DbError on failure); Apply* change
+    // the row and the sums.
+    void SaveXmGcl(int xmId, Money::Qty quantity);
+    void ApplyXmGcl(Money::Qty quantity);
+    void SaveXmBz(int xmId, const QString &remark);
+    // The material frame's report: four per-unit cost changes (classes 1-4).
+    // Without reload they are added to the current item; with reload the
+    // section and the total are read again, also when all four are 0, since a
+    // price change moves other items of the budget as well.
+    void ApplyMaterialDelta(bool reload, Money::Fen dZyZc, Money::Fen dZc, Money::Fen dFc, Money::Fen dRg);
+
+    int BudgetKind = 1;
+    int FlID = 0;
+    int KxID = 0;
+    int KhID = 0;
+    ClientDataSet *MaterialDataSet = nullptr;
+    TItemScrollEvent OnItemScroll;
+    TDocumentsEvent OnShowDocuments;
+
+    ClientDataSet cDatasetXm;
+    const TYsFxGcGroup &SectionList() const { return m_sections; }
+    // Index of the selected tab, -1 without tabs.
+    int SelectedIndex() const;
+    // The section of the selected tab, 0 without one.
+    int SelectedFxID() const;
+
+    QTabBar *TbcXm = nullptr;
+    QTableView *sGridXm = nullptr;
+    QLineEdit *EdtTabName = nullptr;
+    QWidget *bsSkinStatusBar2 = nullptr;
+    QLabel *pnlTotal = nullptr;
+    QLineEdit *EdtTotalXmHj = nullptr;
+    QWidget *bsSkinPanel10 = nullptr;
+    QLabel *pnlSubTotal = nullptr;
+    QLineEdit *EdtSubTotalXmHj = nullptr;
+    QMenu *PopMenu_Xm = nullptr;
+    QAction *N1 = nullptr; // 增加项目
+    QAction *N7 = nullptr; // 插入项目
+    QAction *N2 = nullptr; // 调换项目
+    QAction *N3 = nullptr; // 删除项目
+
+    ClientDataSetModel *GridModel() const { return m_model; }
+
+protected:
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void fitTitles();
+    const Database *db() const;
+    bool connected() const;
+    TBudgetStore store() const;
+    TBudgetOwner owner() const;
+
+    void buildUi();
+    void LoadFxGcList();
+    void showEmptyBudget();
+    Money::Fen FillXmDataSet(const DbResult &rows);
+    void TbcXmChange(int index);
+    void cDatasetXmAfterScroll(ClientDataSet &ds);
+    void sGridXmCellClick();
+    bool sGridXmUpdateEditValue(int row, int column, const QString &text);
+    void showTotals();
+    void addChange(Money::Fen change);
+    static Money::Fen amountOf(const ClientDataSet &ds, Money::Qty quantity);
+
+    const Database *m_db = nullptr;
+    TYsFxGcGroup m_sections;
+    ClientDataSetModel *m_model = nullptr;
+    bool m_tabsFromCode = false;
+};
