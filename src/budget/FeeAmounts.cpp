@@ -59,10 +59,12 @@ Money::Fen TFeeAmounts::EvaluateFeeFormula(THalComp &comp, Money::Fen material, 
     switch (value.kind()) {
     case TVariant::Kind::Int: return value.intValue();
     case TVariant::Kind::Double: {
-        // Beyond 2^53 fen a double no longer holds whole fen exactly.
-        const double v = std::trunc(value.doubleValue());
-        if (std::isfinite(v) && std::fabs(v) <= 9007199254740992.0)
-            return Money::Fen(v);
+        // From 2^53 fen on a double no longer tells neighbouring fen apart
+        // (9007199254740993 reads as ...992), so the range is checked on the
+        // value before it is truncated.
+        const double d = value.doubleValue();
+        if (std::fabs(d) < 9007199254740992.0)
+            return Money::Fen(std::trunc(d));
         throw EFeeFormulaError(feeName, QStringLiteral("金额超出范围"));
     }
     default: throw EFeeFormulaError(feeName, QStringLiteral("公式的值不是数值"));

@@ -2,7 +2,9 @@
 #include "EngineError.h"
 #include "HalEngine.h"
 #include "OpCode.h"
+#include "ValueBudget.h"
 #include "VariantMath.h"
+#include <new>
 
 namespace {
 
@@ -128,6 +130,16 @@ qint32 TBinProg::LabelAddress(int label) const
 // when the budget ends between them, runs only its first half, as the two
 // instructions would.
 void TBinProg::RunFrom(qint32 start)
+{
+    const TValueBudget::TRunScope budget(m_memoryBudget);
+    try {
+        execute(start);
+    } catch (const std::bad_alloc &) {  // the budget leaves little room for it
+        throw ELimitError(QStringLiteral("Out of memory"));
+    }
+}
+
+void TBinProg::execute(qint32 start)
 {
     m_stack.clear();
     m_hostObject = -1;

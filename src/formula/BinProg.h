@@ -11,7 +11,7 @@ class tobjcollect;
 // A loaded program and the register machine that runs it. Loading checks every
 // register, constant and label number the instructions name, so a run never
 // reaches outside the machine; the program counter, the return stack, host
-// calls and the step budget are checked while running. Registers keep their
+// calls, the step budget and the memory budget are checked while running. Registers keep their
 // values from one run to the next; the return stack and the host object start
 // afresh with every run.
 class TBinProg
@@ -21,6 +21,8 @@ public:
     static constexpr int StackLimit = 1001;
     static constexpr int ArgCapacity = TFunItem::ArgCapacity;
     static constexpr qint64 DefaultStepBudget = 10'000'000;
+    // Bytes of strings and arrays a run may hold beyond what it started with.
+    static constexpr qint64 DefaultMemoryBudget = 4 << 20;
 
     // Loads a program stream; host variables and routines come from the
     // engine's tables unless given.
@@ -43,6 +45,8 @@ public:
     // Instructions one run may execute before it is stopped with ELimitError.
     void SetStepBudget(qint64 steps) { m_stepBudget = steps; }
     qint64 StepBudget() const { return m_stepBudget; }
+    // Past it a run stops with ELimitError (see TValueBudget).
+    void SetMemoryBudget(qint64 bytes) { m_memoryBudget = bytes; }
     // The objects that host routines resolve handles in.
     void SetObjects(const tobjcollect *objects) { m_objects = objects; }
     const tobjcollect *Objects() const { return m_objects; }
@@ -52,6 +56,7 @@ private:
     void verify();
     // Returns the program counter after the call's argument items.
     qint32 callHost(const TProgItem &ins, qint32 pc);
+    void execute(qint32 start);
 
     // The instructions as the machine runs them: the same numbering as the
     // image, operand items decoded into the instruction that owns them, a
@@ -72,6 +77,7 @@ private:
     std::vector<qint32> m_stack;    // grows up to StackLimit
     qint32 m_hostObject = -1;
     qint64 m_stepBudget = DefaultStepBudget;
+    qint64 m_memoryBudget = DefaultMemoryBudget;
     TDynaVars *m_variables;
     TFunList *m_routines;
     const tobjcollect *m_objects = nullptr;

@@ -4,6 +4,8 @@
 #include "ObjCollect.h"
 #include "OpCode.h"
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <string>
 
 TExprCompiler::TExprCompiler(const QByteArray &source, const QObject *owner, const tobjcollect *objects)
@@ -47,7 +49,7 @@ int TExprCompiler::LoadConst(const TVariant &value)
 
 int TExprCompiler::DeclareIdent(const QByteArray &name, qint32 value)
 {
-    return m_idents.AddIdent(m_scope + UpperName(name), value);
+    return m_idents.AddIdentAt(m_scope, name, value);
 }
 
 // Tries the name in the current scope, then in each enclosing one; the
@@ -60,13 +62,10 @@ int TExprCompiler::LookupIdent(const QByteArray &name) const
 
 int TExprCompiler::LookupLocalIdent(const QByteArray &name) const
 {
-    QByteArray prefix = m_scope;
-    while (!prefix.isEmpty()) {
-        const int found = m_idents.IndexOf(prefix + name);
+    for (int scope = m_scope; scope != TIdentList::Root; scope = m_idents.ParentScope(scope)) {
+        const int found = m_idents.IndexAt(scope, name);
         if (found >= 0)
             return found;
-        const qsizetype dot = prefix.lastIndexOf('.', prefix.size() - 2);
-        prefix.truncate(dot < 0 ? 0 : dot + 1);
     }
     return -1;
 }
@@ -181,8 +180,16 @@ double TExprCompiler::ParseReal(const QByteArray &whole, const QByteArray &fract
     text.reserve(size_t(whole.size() + fraction.size() + 1));
     text.append(whole.constData(), size_t(whole.size())).append(1, '.').append(fraction.constData(), size_t(fraction.size()));
     double d = 0;
-    std::from_chars(text.data(), text.data() + text.size(), d);
+    if (std::from_chars(text.data(), text.data() + text.size(), d).ec != std::errc())
+        return std::numeric_limits<double>::quiet_NaN();  // beyond a double's range
     return d;
+}
+
+void TExprCompiler::RequireDecimalDigits(const QByteArray &text) const
+{
+    for (const char ch : text)
+        if (ch < '0' || ch > '9')
+            SyntaxError(QStringLiteral("Bad identifier <%1>").arg(Text(text)));
 }
 
 qint32 TExprCompiler::HexTextToInt(const QByteArray &text)
@@ -286,12 +293,20 @@ int TExprCompiler::CompileFactor()
     const TToken t = Next();
     switch (t.code) {
     case tkNumber: {
+        // Hexadecimal digits lex as a number for as long as a "$" was the
+        // last character token ("$10 div 2E0"); only the word right after the
+        // "$" is read as hexadecimal, any other must be decimal digits.
+        RequireDecimalDigits(t.text);
         if (Peek().is('.')) {
             Next();
             const TToken &frac = Next();
             if (!frac.is(tkNumber))
                 SyntaxError(QStringLiteral("Real constant declaration error"));
-            return LoadConst(TVariant::FromDouble(ParseReal(t.text, frac.text)));
+            RequireDecimalDigits(frac.text);
+            const double d = ParseReal(t.text, frac.text);
+            if (!std::isfinite(d))
+                SyntaxError(QStringLiteral("Number out of range <%1.%2>").arg(Text(t.text), Text(frac.text)));
+            return LoadConst(TVariant::FromDouble(d));
         }
         const char *first = t.text.constData(), *last = first + t.text.size();
         qint64 v = 0;
@@ -299,8 +314,8 @@ int TExprCompiler::CompileFactor()
         if (ec == std::errc() && end == last && v <= 0x7FFFFFFF)
             return LoadConst(TVariant::FromInt(qint32(v)));
         double d = 0;  // beyond 32 bits: a real constant
-        if (std::from_chars(first, last, d).ptr != last)
-            SyntaxError(QStringLiteral("Bad identifier <%1>").arg(Text(t.ValueText())));
+        if (std::from_chars(first, last, d).ec != std::errc())
+            SyntaxError(QStringLiteral("Number out of range <%1>").arg(Text(t.text)));
         return LoadConst(TVariant::FromDouble(d));
     }
     case tkString: {
@@ -457,7 +472,7 @@ void TExprCompiler::EmitHostObject()
 // routine ("Max(1, Max(2, 3))") cannot overwrite a parameter already passed.
 int TExprCompiler::CompileScriptCall(int position)
 {
-    const QByteArray routine = m_idents.Name(position);
+    const int scope = m_idents.ScopeOfIdent(position);
     const TIdentListItem item = m_idents.Item(position);
     QList<int> args, params;
     if (item.paramCount > 0) {
@@ -466,19 +481,19 @@ int TExprCompiler::CompileScriptCall(int position)
             if (i > 0)
                 ExpectComma();
             args << (item.paramIsVar[i] ? CompileVarReference() : CompileExpression());
-            const QByteArray param = routine + '.' + item.paramNames[i];
-            const int p = m_idents.IndexOf(param);
+            const int p = m_idents.IndexAt(scope, item.paramNames[i]);
             if (p < 0)
-                SyntaxError(QStringLiteral("Procedure %1 not found").arg(Text(param)));
+                SyntaxError(QStringLiteral("Procedure %1.%2 not found")
+                                .arg(Text(m_idents.Name(position)), Text(item.paramNames[i])));
             params << m_idents.Item(p).value;
         }
         ExpectCloseBracket();
     }
-    const int result = m_idents.IndexOf(routine + ".RESULT");
+    const int result = m_idents.IndexAt(scope, "RESULT");
     if (result < 0)
-        SyntaxError(QStringLiteral("Variable Result not found for %1").arg(Text(routine)));
+        SyntaxError(QStringLiteral("Variable Result not found for %1").arg(Text(m_idents.Name(position))));
     if (item.kind != 1)
-        SyntaxError(QStringLiteral("Procedure %1 not found").arg(Text(routine)));
+        SyntaxError(QStringLiteral("Procedure %1 not found").arg(Text(m_idents.Name(position))));
     for (int i = 0; i < args.size(); ++i)
         Emit(opMove, params[i], args[i]);
     Emit(opCall, item.value, 0);

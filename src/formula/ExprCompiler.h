@@ -1,4 +1,5 @@
 #pragma once
+#include "CodePage.h"
 #include "ConstList.h"
 #include "IDLabelList.h"
 #include "IdentList.h"
@@ -60,6 +61,7 @@ protected:
     int CompileVarReference();
     void EmitHostObject();
     static qint32 HexTextToInt(const QByteArray &text);
+    void RequireDecimalDigits(const QByteArray &text) const;
     static double ParseReal(const QByteArray &whole, const QByteArray &fraction);
 
     // Tokens and their expectations.
@@ -71,7 +73,7 @@ protected:
     void ExpectCloseBracket();
     void ExpectComma();
     QByteArray ExpectIdentifier(const QString &message = QStringLiteral("Identifier expected"));
-    static QString Text(const QByteArray &bytes) { return QString::fromUtf8(bytes); }
+    static QString Text(const QByteArray &bytes) { return TCodePage::Decode(bytes); }
 
     // Bounds the recursion of nested expressions and statements.
     struct DepthGuard
@@ -85,7 +87,7 @@ protected:
     const QObject *m_owner;
     const tobjcollect *m_objects;
     THalEngine &m_engine;
-    QByteArray m_scope;  // "" at the top, "ROUTINE." or "CLASS." inside
+    int m_scope = TIdentList::Root;  // a routine's or a class's names inside it
     int m_nextReg = 0;
     int m_depth = 0;
     TIdentList m_labelNames;

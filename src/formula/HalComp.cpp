@@ -1,4 +1,5 @@
 #include "HalComp.h"
+#include "CodePage.h"
 #include "EngineError.h"
 #include "HalEngine.h"
 #include "HalHost.h"
@@ -21,9 +22,9 @@ THalComp::~THalComp()
 
 namespace {
 
-// Appends the UTF-8 form of text; plain ASCII, the usual case, without a
-// temporary.
-void appendUtf8(QByteArray &out, QStringView text)
+// Appends text in the code page's bytes; plain ASCII, the usual case, without
+// a temporary.
+void appendCodePage(QByteArray &out, QStringView text)
 {
     const qsizetype start = out.size();
     out.resize(start + text.size());
@@ -32,7 +33,7 @@ void appendUtf8(QByteArray &out, QStringView text)
         const char16_t c = text[i].unicode();
         if (c >= 0x80) {
             out.truncate(start);
-            out += text.toUtf8();
+            out += TCodePage::Encode(text);
             return;
         }
         p[i] = char(c);
@@ -51,8 +52,8 @@ const QStringList &THalComp::Script() const
     if (m_scriptFromExpression) {
         m_scriptFromExpression = false;
         m_script = {QStringLiteral("begin"),
-                    QStringLiteral("Result:=") + m_expression
-                        + (endsWithSemicolon(m_expression) ? QString() : QStringLiteral(";")),
+                    QStringLiteral("Result:=") + m_scriptExpression
+                        + (endsWithSemicolon(m_scriptExpression) ? QString() : QStringLiteral(";")),
                     QStringLiteral("end.")};
     }
     return m_script;
@@ -70,23 +71,24 @@ void THalComp::SetExpression(const QString &value)
     m_expression = value;
     if (value.isEmpty())
         return;
+    m_scriptExpression = value;
     m_scriptFromExpression = true;
     ScriptChanged();
 }
 
-// The lines joined by CR LF, each line ended, as UTF-8.
+// The lines joined by CR LF, each line ended, in the code page's bytes.
 QByteArray THalComp::Source() const
 {
     QByteArray source;
     if (m_scriptFromExpression) {
-        source.reserve(m_expression.size() + 32);
+        source.reserve(m_scriptExpression.size() + 32);
         source += "begin\r\nResult:=";
-        appendUtf8(source, m_expression);
-        source += endsWithSemicolon(m_expression) ? "\r\nend.\r\n" : ";\r\nend.\r\n";
+        appendCodePage(source, m_scriptExpression);
+        source += endsWithSemicolon(m_scriptExpression) ? "\r\nend.\r\n" : ";\r\nend.\r\n";
         return source;
     }
     for (const QString &line : m_script) {
-        appendUtf8(source, line);
+        appendCodePage(source, line);
         source += "\r\n";
     }
     return source;
@@ -161,7 +163,7 @@ void THalComp::RegisterFormComponents(QObject *form)
     const QList<QObject *> children = form->findChildren<QObject *>();
     for (QObject *child : children)
         if (!child->objectName().isEmpty())
-            m_runner->AddComponent(child->objectName().toUtf8(), child);
+            m_runner->AddComponent(TCodePage::Encode(child->objectName()), child);
     m_runner->AddComponent("SELF", form);
 }
 

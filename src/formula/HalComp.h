@@ -71,6 +71,7 @@ private:
     mutable QStringList m_script;
     mutable bool m_scriptFromExpression = false;
     QString m_expression;
+    QString m_scriptExpression;  // the last non-empty expression, which the script holds
     QPointer<QObject> m_controlLink;
     QString m_eventLink;
     TDynaVarNameTOId m_varNameToId;

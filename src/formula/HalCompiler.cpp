@@ -142,8 +142,8 @@ void THalCompiler::CompileTypeDeclaration()
 
 void THalCompiler::CompileClassBody(const QByteArray &className)
 {
-    const QByteArray saved = m_scope;
-    m_scope = className + '.';
+    const int saved = m_scope;
+    m_scope = m_idents.ScopeOf(TIdentList::Root, className);
     if (Peek().is('(')) {
         Next();
         ExpectIdentifier(QStringLiteral("Parent name expected"));
@@ -218,8 +218,7 @@ int THalCompiler::CompileRoutineHeading()
             m_idents.Item(routine).typeName = resultType;
     }
     if (isNew) {
-        const int result = m_idents.AddIdent(m_idents.Name(routine) + ".RESULT", NewReg());
-        Q_UNUSED(result);
+        m_idents.AddIdentAt(m_idents.ScopeOfIdent(routine), "RESULT", NewReg());
     }
     ExpectSemicolon();
     SkipDirectives();
@@ -228,7 +227,7 @@ int THalCompiler::CompileRoutineHeading()
 
 void THalCompiler::CompileParameterList(int routine, bool declare)
 {
-    const QByteArray prefix = m_idents.Name(routine) + '.';
+    const int scope = m_idents.ScopeOfIdent(routine);
     while (!Peek().is(')')) {
         bool isVar = false;
         if (Peek().is(kwVar) || Peek().is(kwConst)) {
@@ -244,7 +243,7 @@ void THalCompiler::CompileParameterList(int routine, bool declare)
                 TIdentListItem &item = m_idents.Item(routine);
                 if (item.paramCount == TIdentListItem::MaxParams)
                     SyntaxError(QStringLiteral("Too many parameters (at most %1)").arg(TIdentListItem::MaxParams));
-                group << m_idents.AddIdent(prefix + param, NewReg());
+                group << m_idents.AddIdentAt(scope, param, NewReg());
                 ++item.paramCount;
                 item.paramNames << param;
                 item.paramIsVar << isVar;
@@ -282,8 +281,10 @@ void THalCompiler::CompileRoutineBody(int routine)
         ExpectSemicolon();
         return;
     }
-    const QByteArray saved = m_scope;
-    m_scope = m_idents.Name(routine) + '.';
+    // Routines nest through their declarations: bounded like expressions.
+    const DepthGuard guard(*this);
+    const int saved = m_scope;
+    m_scope = m_idents.ScopeOfIdent(routine);
     CompileDeclarations();
     const int label = m_idents.Item(routine).value;
     PlaceLabel(label);

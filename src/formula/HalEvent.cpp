@@ -1,4 +1,5 @@
 #include "HalEvent.h"
+#include "CodePage.h"
 #include "EngineError.h"
 #include "HalEngine.h"
 #include "HalRuner.h"
@@ -25,7 +26,7 @@ int THalEvent::identOf(const QByteArray &name) const
 
 int THalEvent::FindHandler()
 {
-    const QByteArray ownerName = parent() ? parent()->objectName().toUtf8() : QByteArray();
+    const QByteArray ownerName = parent() ? TCodePage::Encode(parent()->objectName()) : QByteArray();
     const QByteArray stripped = StripNumericSuffix(ownerName);
     m_handlerName = ("T" + stripped + "." + m_methodName).toUpper();
     int found = identOf(m_handlerName);
@@ -34,7 +35,7 @@ int THalEvent::FindHandler()
         found = identOf(m_handlerName);
     }
     if (found < 0)
-        throw EEngineError(QStringLiteral("Procedure %1 not found").arg(QString::fromUtf8(m_handlerName)));
+        throw EEngineError(QStringLiteral("Procedure %1 not found").arg(TCodePage::Decode(m_handlerName)));
     return found;
 }
 
@@ -42,7 +43,7 @@ void THalEvent::SetParameter(const QByteArray &name, const TVariant &value)
 {
     const int ident = identOf(name);
     if (ident < 0)
-        throw EEngineError(QStringLiteral("Parameter %1 not found").arg(QString::fromUtf8(name)));
+        throw EEngineError(QStringLiteral("Parameter %1 not found").arg(TCodePage::Decode(name)));
     m_runner->Program()->Register(m_runner->Identifiers().Item(ident).value) = value;
 }
 
@@ -50,7 +51,7 @@ TVariant THalEvent::GetParameter(const QByteArray &name)
 {
     const int ident = identOf(name);
     if (ident < 0)
-        throw EEngineError(QStringLiteral("Parameter %1 not found").arg(QString::fromUtf8(name)));
+        throw EEngineError(QStringLiteral("Parameter %1 not found").arg(TCodePage::Decode(name)));
     return m_runner->Program()->Register(m_runner->Identifiers().Item(ident).value);
 }
 
@@ -77,9 +78,9 @@ QList<TVariant> THalEvent::Fire(const QByteArray &eventType, QObject *sender, QL
 {
     const TEventListItem *type = THalEngine::Instance().Events().Find(eventType);
     if (!type)
-        throw EEngineError(QStringLiteral("Unknown event type %1").arg(QString::fromUtf8(eventType)));
+        throw EEngineError(QStringLiteral("Unknown event type %1").arg(TCodePage::Decode(eventType)));
     if (args.size() != type->argKinds.size())
-        throw ERangeError(QStringLiteral("%1 takes %2 arguments").arg(QString::fromUtf8(eventType)).arg(type->argKinds.size()));
+        throw ERangeError(QStringLiteral("%1 takes %2 arguments").arg(TCodePage::Decode(eventType)).arg(type->argKinds.size()));
     InvokeHandler(type->hasSender ? sender : nullptr, args);
     for (int i : type->returnedArgs) {
         switch (type->argKinds[i]) {

@@ -1,6 +1,8 @@
 #include "HalRuner.h"
 #include "HalCompiler.h"
+#include "EngineError.h"
 #include "HalEngine.h"
+#include <new>
 #include <QObject>
 
 THalRuner::THalRuner(const QByteArray &source) : m_source(source)
@@ -30,6 +32,15 @@ void THalRuner::AddObject(const QByteArray &name, const QByteArray &className, Q
 }
 
 void THalRuner::CompileAndRun()
+{
+    try {
+        compileAndRun();
+    } catch (const std::bad_alloc &) {
+        throw ELimitError(QStringLiteral("Out of memory"));
+    }
+}
+
+void THalRuner::compileAndRun()
 {
     if (!m_program) {
         THalCompiler compiler(m_source, m_owner, &m_objects);

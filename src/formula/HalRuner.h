@@ -22,6 +22,7 @@ public:
     void AddObject(const QByteArray &name, const QByteArray &className, QObject *object);
     tobjcollect &Objects() { return m_objects; }
 
+    // Every failure, running out of memory included, is an engine error.
     void CompileAndRun();
     bool IsCompiled() const { return m_program != nullptr; }
     TBinProg *Program() { return m_program.get(); }
@@ -34,6 +35,8 @@ public:
     const TIdentList &Identifiers() const { return m_identifiers; }
 
 private:
+    void compileAndRun();
+
     QByteArray m_source;
     const QObject *m_owner = nullptr;
     tobjcollect m_objects;

@@ -1,4 +1,5 @@
 #include "Lexer.h"
+#include "CodePage.h"
 #include "EngineError.h"
 #include "HalEngine.h"
 
@@ -32,6 +33,21 @@ struct CharClasses
 const CharClasses kClasses;
 
 inline bool has(quint8 b, quint8 cls) { return kClasses.c[b] & cls; }
+
+// Upper-cases ASCII letters as the code page does: the second byte of a
+// double-byte character (lead byte 0x81 to 0xFE) is part of that character,
+// never a letter of its own.
+void upperWord(const char *src, qsizetype length, char *out)
+{
+    for (qsizetype i = 0; i < length; ++i) {
+        const char ch = src[i];
+        out[i] = ch >= 'a' && ch <= 'z' ? char(ch - 32) : ch;
+        if (quint8(ch) >= 0x81 && quint8(ch) <= 0xFE && i + 1 < length) {
+            ++i;
+            out[i] = src[i];
+        }
+    }
+}
 
 } // namespace
 
@@ -198,13 +214,10 @@ void TLexer::lex(TToken &t)
             large.resize(length);
             up = large.data();
         }
-        for (qsizetype i = 0; i < length; ++i) {
-            const char ch = src[start + i];
-            up[i] = ch >= 'a' && ch <= 'z' ? char(ch - 32) : ch;
-        }
+        upperWord(src + start, length, up);
         for (qsizetype i = 1; i < length; ++i)
             if (!has(quint8(up[i]), cIdCont))
-                SyntaxError(QStringLiteral("Bad identifier name <%1>").arg(QString::fromUtf8(up, length)));
+                SyntaxError(QStringLiteral("Bad identifier name <%1>").arg(TCodePage::Decode(QByteArrayView(up, length))));
         const std::string_view key(up, size_t(length));
         if (const qint32 keyword = m_engine.KeywordCode(key, t.text)) {
             t.code = keyword;
@@ -217,8 +230,9 @@ void TLexer::lex(TToken &t)
         return;
     }
     auto upper = [&](qsizetype from) {
-        QByteArray w(src + from, pos - from);
-        return w.toUpper();
+        QByteArray w(pos - from, Qt::Uninitialized);
+        upperWord(src + from, pos - from, w.data());
+        return w;
     };
     if (length >= 2 && (src[start + 1] == 'X' || src[start + 1] == 'x')) {
         t.code = tkHexX;
@@ -231,7 +245,7 @@ void TLexer::lex(TToken &t)
         if (ch >= 'a' && ch <= 'z')
             ch = quint8(ch - 32);
         if (!has(ch, digits))
-            SyntaxError(QStringLiteral("Bad identifier <%1>").arg(QString::fromUtf8(upper(start))));
+            SyntaxError(QStringLiteral("Bad identifier <%1>").arg(TCodePage::Decode(upper(start))));
     }
     t.code = tkNumber;
     // Only lower-case hexadecimal digits need a copy.

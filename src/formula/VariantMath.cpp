@@ -134,7 +134,7 @@ void TVariantMath::BinarySlow(qint32 op, TVariant &a, const TVariant &b)
         return;
     }
     if (cls == OpClass::Str && op == opAdd) {
-        a = TVariant::FromString(a.ToString() + b.ToString());
+        a.AppendString(b);
         return;
     }
     if (cls == OpClass::Int) {
@@ -191,9 +191,10 @@ int TVariantMath::Compare(const TVariant &a, const TVariant &b)
     case OpClass::Int: return cmp(a.ToInt(), b.ToInt());
     case OpClass::Real: return cmp(a.ToDouble(), b.ToDouble());
     case OpClass::Str: {
-        const QByteArray x = a.ToString(), y = b.ToString();
-        return cmp(std::string_view(x.constData(), size_t(x.size())),
-                   std::string_view(y.constData(), size_t(y.size())));
+        // Byte by byte, unsigned: the code page's order ('啊' < '吧').
+        const QByteArrayView x = a.kind() == Kind::String ? a.stringView() : QByteArrayView();
+        const QByteArrayView y = b.kind() == Kind::String ? b.stringView() : QByteArrayView();
+        return cmp(std::string_view(x.data(), size_t(x.size())), std::string_view(y.data(), size_t(y.size())));
     }
     case OpClass::Bool: return cmp(a.ToBool(), b.ToBool());
     }

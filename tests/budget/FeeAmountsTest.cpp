@@ -20,6 +20,7 @@ TEST(FeeAmounts, FormulasOverTheTotals)
         {"材料费*1%", 3000000000LL, 0, 30000000},
         {"材料费 div 3", 10, 0, 3},
         {"0", 1, 1, 0},
+        {"9007199254740991", 0, 0, 9007199254740991LL},  // the largest whole amount a double holds
     };
     THalComp comp;
     for (const Case &c : cases) {
@@ -44,7 +45,10 @@ TEST(FeeAmounts, FailuresNameTheFeeItem)
         {"'abc'", "公式的值不是数值"},
         {"1=1", "公式的值不是数值"},
         {"99999999999999999999", "金额超出范围"},
+        {"9007199254740993", "金额超出范围"},  // would read as ...992
+        {"-9007199254740992", "金额超出范围"},
         {"1/0", "Floating point division by zero"},
+        {"0; Result := 'ab'; while 1 do Result := Result + Result", "Memory limit of 4194304 bytes exceeded"},
     };
     THalComp comp;
     for (const Case &c : cases) {

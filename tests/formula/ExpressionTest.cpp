@@ -44,6 +44,10 @@ TEST(Expressions, ValuesPrecedenceAndKinds)
         {"ssCtrl", K::Int, 2},
         {"+-+5", K::Int, -5},
         {"1.05 * 100", K::Double, 105},
+        {"$10 div 10", K::Int, 1},  // a decimal word after "$" and a keyword
+        // Strings compare by the bytes of the Chinese code page: B0A1 < B0C9.
+        {"'\xb0\xa1'<'\xb0\xc9'", K::Bool, 1},
+        {"'\xb0\xc9'<'\xb0\xa1b'", K::Bool, 0},
     };
     for (const ValueCase &c : cases) {
         SCOPED_TRACE(c.expression.constData());
@@ -92,6 +96,14 @@ TEST(Expressions, SyntaxErrorTexts)
         // A missing operand is reported, never read as a silent 0.
         {"begin Result:= ; end.", "Operand expected but 0 found"},
         {"begin Result:=500* end.", "Operand expected but END found"},
+        // Hexadecimal digits lex as a number while "$" was the last character
+        // token, but only the word right after it reads as hexadecimal; a
+        // number never has an exponent.
+        {"begin Result:=$10 div 2E0 end.", "Bad identifier <2E0>"},
+        {"begin Result:=$1 xor 9E999 end.", "Bad identifier <9E999>"},
+        {"begin Result:=$1 xor 1.5E3 end.", "Bad identifier <5E3>"},
+        {"begin Result:=$1 xor 1F end.", "Bad identifier <1F>"},
+        {"begin Result:=" + QByteArray(400, '9') + " end.", "Number out of range <" + QString(400, '9') + ">"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.source.constData());

@@ -33,8 +33,23 @@ TEST(HalComp, EvaluatesExpressions)
     EXPECT_EQ(comp.EvaluateScript().intValue(), 3);
     // An empty expression leaves the script and its program as they were.
     comp.SetExpression("");
+    EXPECT_EQ(comp.Script()[1], "Result:=1+2;");
     setShared(TVariant());
     EXPECT_EQ(comp.EvaluateScript().intValue(), 3);
+    EXPECT_EQ(comp.Script()[1], "Result:=1+2;");
+}
+
+// Scripts are compiled from the bytes of the Chinese code page, so strings
+// compare, and are shown, as that code page has them.
+TEST(HalComp, ChineseTextIsInTheCodePage)
+{
+    THalComp comp;
+    comp.SetExpression("'啊'<'吧'");  // B0A1 < B0C9, though U+554A > U+5427
+    EXPECT_TRUE(comp.EvaluateScript().boolValue());
+    comp.SetExpression("'材料'+'费'");
+    const TVariant r = comp.EvaluateScript();
+    EXPECT_EQ(r.stringValue(), QByteArray("\xb2\xc4\xc1\xcf\xb7\xd1"));
+    EXPECT_EQ(r.ToDisplay(), "材料费");
 }
 
 TEST(HalComp, CompileErrorsCarryTheLine)

@@ -66,7 +66,8 @@ TEST(Lexer, ErrorsNameTheLineAndTheWord)
         {"(* note *)", "Syntax error in  (1): \r\nUnexpected EOF in comment block."},
         {"{ open", "Syntax error in  (1): \r\nUnexpected EOF in comment block."},
         {"'open", "Syntax error in  (1): \r\nUnexpected EOF in string constant declaration."},
-        {"\xe6\x9d\x90*2", "Syntax error in  (1): \r\nBad identifier <\u6750>."},
+        // Script text is in the Chinese code page: 材 is B2 C4.
+        {"\xb2\xc4*2", "Syntax error in  (1): \r\nBad identifier <\u6750>."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.source.constData());

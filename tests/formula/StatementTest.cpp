@@ -104,6 +104,30 @@ TEST(Statements, EmptyProgramAndLinkErrorLine)
               "Syntax error in  (5): \r\nLink Error.");
 }
 
+// Routines nest through their declarations; they count against the same
+// limit as expressions. A look-up walks up the scopes without building their
+// long names, so deep nesting with long names compiles at once.
+TEST(Statements, RoutineNestingIsBoundedAndCheapToLookUp)
+{
+    QByteArray deep;
+    for (int i = 0; i < 40000; ++i)
+        deep += "procedure P; ";
+    for (int i = 0; i < 40000; ++i)
+        deep += "begin end; ";
+    EXPECT_EQ(SyntaxMessage(deep + "begin end."), "Nesting too deep");
+
+    const int levels = 150;
+    auto name = [](int i) { return "R" + QByteArray(1000, 'N') + QByteArray::number(i); };
+    QByteArray nested = "var total: Integer; ";
+    for (int i = 0; i < levels; ++i)
+        nested += "procedure " + name(i) + "; var v" + QByteArray::number(i) + ": Integer; ";
+    for (int i = levels - 1; i >= 0; --i)
+        nested += "begin v" + QByteArray::number(i) + " := " + QByteArray::number(i) + "; total := total + v"
+            + QByteArray::number(i) + (i + 1 < levels ? "; " + name(i + 1) : QByteArray()) + " end; ";
+    nested += "begin total := 0; " + name(0) + "; Result := total end.";
+    EXPECT_EQ(RunScript(nested).intValue(), levels * (levels - 1) / 2);
+}
+
 TEST(Statements, LimitsStopRunsThatWouldNotEnd)
 {
     EXPECT_THROW(RunScript("procedure P; begin P end; begin P end."), ELimitError);
