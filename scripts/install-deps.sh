@@ -8,7 +8,7 @@ pkgs=(
   libsqlcipher-dev sqlcipher sqlite3
   libxlsxwriter-dev zlib1g-dev libjpeg-dev libgif-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev ffmpeg
-  poppler-utils
+  poppler-utils unzip
   fonts-noto-cjk
   libgtest-dev googletest libgmock-dev libbenchmark-dev
   liblua5.4-dev libmuparser-dev

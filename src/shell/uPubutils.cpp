@@ -3,6 +3,7 @@
 #include "ClientDataSet.h"
 #include "DbQuery.h"
 #include "HelperError.h"
+#include "RmReport.h"
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -223,6 +224,11 @@ QStringList ListFilesByMask(const QString &folder, const QString &mask)
          dir.entryList({mask}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
         out << prefix + name;
     return out;
+}
+
+void SetReportMemo(TRmReport &report, const QString &objectName, const QString &text)
+{
+    report.SetMemoText(objectName, text);
 }
 
 } // namespace uPubutils

@@ -9,6 +9,7 @@ class ClientDataSet;
 class DbQuery;
 class QLabel;
 class QWidget;
+class TRmReport;
 
 // Routines several windows and frames share. None keeps state; failures are
 // HelperError unless a routine says otherwise.
@@ -65,5 +66,8 @@ QStringList SplitOnBlanks(const QString &text);
 // case-insensitive, hidden files too), sorted by name; empty when the folder
 // is missing. A separator is put between folder and name when folder lacks one.
 QStringList ListFilesByMask(const QString &folder, const QString &mask);
+
+// Sets the text of the report's memo of that name; a report without one is left as it was.
+void SetReportMemo(TRmReport &report, const QString &objectName, const QString &text);
 
 } // namespace uPubutils

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DbQuery.h"
 #include "HelperError.h"
+#include "RmReport.h"
 #include "uPubutils.h"
 #include <QBuffer>
 #include <QFile>
@@ -194,6 +195,18 @@ TEST(CopyQueryToClientDataSet, ReplacesLayoutAndRowsKeepingKnownKinds)
     CopyQueryToClientDataSet(ds, q, false);
     ds.edit();
     EXPECT_THROW(ds.setValue(QStringLiteral("ClMc"), QStringLiteral("x")), DataSetError);
+}
+
+TEST(SetReportMemo, SetsTheNamedMemoAndIgnoresOtherNames)
+{
+    TRmReport report;
+    report.LoadFromData("<rmreport version=\"1\"><page><band kind=\"reportTitle\" height=\"10\">"
+                        "<memo name=\"MemTitle\" width=\"50\" height=\"10\">旧</memo></band></page></rmreport>");
+    SetReportMemo(report, QStringLiteral("MemTitle"), QStringLiteral("家居装修工程预算书"));
+    SetReportMemo(report, QStringLiteral("MemKhBh"), QStringLiteral("K001"));
+    const TRmPrepared &p = report.PrepareReport();
+    ASSERT_EQ(p.pages[0].boxes.size(), 1u);
+    EXPECT_EQ(p.pages[0].boxes[0].text, QStringLiteral("家居装修工程预算书"));
 }
 
 } // namespace

@@ -1,0 +1,95 @@
+#pragma once
+#include "RmDataSet.h"
+#include "RmFormats.h"
+#include "RmPrepared.h"
+#include "RmTemplate.h"
+#include <QFontMetricsF>
+#include <QHash>
+#include <optional>
+
+// Lays a template out over its datasets into pages: bands stretched to their
+// text, page headers, footers and column headers on every page, groups with
+// their header kept with the first row, sums, and "page n of m" filled in a
+// second pass. A band taller than a page is cut over pages of its own.
+class TRmLayout
+{
+public:
+    // Reports longer than this are refused rather than laid out.
+    static constexpr int kMaxPages = 5000;
+
+    TRmLayout(const TRmTemplate &report, const QHash<QString, TRmDataSet> &data, const TRmFormats &formats,
+              const QString &title, const std::optional<QPageLayout> &paper);
+    // Throws ERmError for a dataset or field the template names and the data lacks.
+    TRmPrepared run();
+
+private:
+    struct Image; // a band rendered, before it is placed
+    struct Group
+    {
+        QString field;
+        int fieldIndex = -1;
+        const TRmBand *header = nullptr;
+        const TRmBand *footer = nullptr;
+        int start = 0;
+        int end = 0;
+    };
+    struct Scope
+    {
+        QString dataSet;
+        int from = 0;
+        int to = -1;
+    };
+
+    void layoutPage(const TRmPage &page);
+    void layoutBlock(const TRmPage &page, const TRmBand &master);
+    void layoutDetails(const TRmPage &page, const QString &master, int masterRow);
+    void closeGroup(Group &g, const QString &dataSet, int lastRow);
+
+    Image render(const TRmBand &band, bool sheetRow = true);
+    // Breaks the box's text into lines for its width; returns the text's height.
+    double breakText(TRmBox &box) const;
+    // Puts the lines into the box's height by its vertical alignment.
+    void positionLines(TRmBox &box, double textHeight) const;
+    void append(Image &image);
+    Image split(Image &image, double height) const;
+    void place(Image image);
+    void placeTogether(std::vector<Image> images);
+    void startPage();
+    void finishPage();
+    void newPage();
+    void cut(Image &image);
+
+    QString evaluate(const TRmMemoText &text, const TRmFormat **single, QVariant *singleValue);
+    QVariant fieldValue(const QString &dataSet, const QString &field);
+    qint64 sum(const QString &dataSet, const QString &field);
+    const TRmDataSet &dataSet(const QString &name) const;
+    int fieldOf(const QString &dataSet, const QString &field) const;
+    int fontIndex(const TRmObject &memo);
+    void resolvePages();
+
+    const TRmTemplate &m_report;
+    const QHash<QString, TRmDataSet> &m_data;
+    const TRmFormats &m_formats;
+    QString m_title;
+    std::optional<QPageLayout> m_paper;
+
+    TRmPrepared m_out;
+    std::vector<QFontMetricsF> m_metrics;
+    QHash<QString, int> m_fontKeys;
+    QHash<QString, int> m_rows;          // current row of each dataset
+    mutable QHash<QString, int> m_fieldCache;
+    QHash<QString, qint64> m_reportSums;
+    std::optional<Scope> m_scope;
+
+    // The page being filled.
+    const TRmPage *m_page = nullptr;
+    QSizeF m_paperSize;
+    QMarginsF m_margins;
+    double m_y = 0;
+    double m_bodyBottom = 0;
+    bool m_hasContent = false;
+    bool m_inPageBand = false;
+    std::vector<const TRmBand *> m_repeat; // column headers of the block being filled
+    // Boxes whose text holds a page number or count, by page; filled in at the end.
+    std::vector<std::pair<int, int>> m_pending;
+};

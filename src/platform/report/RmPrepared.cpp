@@ -1,0 +1,60 @@
+#include "RmPrepared.h"
+#include <QFontMetricsF>
+#include <QPainter>
+
+void TRmPrepared::drawPage(QPainter &painter, int page) const
+{
+    if (page < 0 || page >= pageCount())
+        return;
+    const TRmPreparedPage &p = pages[page];
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    QPen pen(Qt::black);
+    pen.setCapStyle(Qt::SquareCap);
+    for (const TRmRule &r : p.rules) {
+        pen.setWidthF(r.width);
+        painter.setPen(pen);
+        painter.drawLine(r.line);
+    }
+    painter.setPen(Qt::black);
+    int font = -1;
+    double ascent = 0;
+    for (const TRmBox &b : p.boxes) {
+        if (b.lines.empty())
+            continue;
+        if (b.font != font) {
+            font = b.font;
+            painter.setFont(fonts[font]);
+            ascent = QFontMetricsF(fonts[font]).ascent();
+        }
+        if (b.clip) {
+            painter.save();
+            painter.setClipRect(b.rect, Qt::IntersectClip);
+        }
+        for (const TRmTextLine &l : b.lines)
+            painter.drawText(QPointF(l.pos.x(), l.pos.y() + ascent), l.text);
+        if (b.clip)
+            painter.restore();
+    }
+    painter.restore();
+}
+
+std::optional<TRmPrepared::Hit> TRmPrepared::find(const QString &text, bool matchCase, Hit after) const
+{
+    if (text.isEmpty() || pages.empty())
+        return std::nullopt;
+    const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const int start = qBound(0, after.page, pageCount() - 1);
+    // One round over every page from the start page, then the start page's
+    // boxes before the start again.
+    for (int step = 0; step <= pageCount(); ++step) {
+        const int page = (start + step) % pageCount();
+        const auto &boxes = pages[page].boxes;
+        const int from = step == 0 ? after.box + 1 : 0;
+        const int to = step == pageCount() ? after.box + 1 : static_cast<int>(boxes.size());
+        for (int i = from; i < to && i < static_cast<int>(boxes.size()); ++i)
+            if (boxes[i].text.contains(text, cs))
+                return Hit{page, i};
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,82 @@
+#include "RmXlsxExport.h"
+#include "RmError.h"
+#include "RmPrepared.h"
+#include "RmTemplate.h"
+#include "RmTempTarget.h"
+#include <QFile>
+#include <QHash>
+#include <algorithm>
+#include <map>
+#include <xlsxwriter.h>
+
+namespace {
+
+constexpr double kColumnSnap = 100; // memos whose left edges lie within 1 mm share a column
+
+QString sheetName(const QString &title)
+{
+    QString name = title;
+    for (QChar c : QStringLiteral("[]:*?/\\"))
+        name.remove(c);
+    name = name.trimmed().left(31);
+    return name.isEmpty() ? QStringLiteral("Sheet1") : name;
+}
+
+} // namespace
+
+void TRmXlsxExport::Write(const TRmPrepared &report, const QString &title, const QString &fileName)
+{
+    // Columns: the distinct left edges, widest memo for each.
+    std::map<qint64, double> widths;
+    for (const TRmSheetRow &row : report.sheetRows)
+        for (const TRmCell &c : row.cells) {
+            double &w = widths[qRound64(c.left / kColumnSnap)];
+            w = std::max(w, c.width);
+        }
+    QHash<qint64, int> column;
+    for (const auto &[left, width] : widths)
+        column.insert(left, column.size());
+
+    TRmTempTarget target(fileName);
+    lxw_workbook *book = workbook_new(QFile::encodeName(target.path()).constData());
+    if (!book)
+        throw ERmError(QStringLiteral("无法写入文件“%1”").arg(fileName));
+    lxw_worksheet *sheet = workbook_add_worksheet(book, sheetName(title).toUtf8().constData());
+    if (!sheet)
+        sheet = workbook_add_worksheet(book, nullptr);
+    QHash<QString, lxw_format *> formats;
+    auto formatFor = [&](const QString &numberFormat, bool bold) -> lxw_format * {
+        const QString key = numberFormat + (bold ? QStringLiteral("|b") : QString());
+        if (lxw_format *f = formats.value(key))
+            return f;
+        lxw_format *f = workbook_add_format(book);
+        if (!numberFormat.isEmpty())
+            format_set_num_format(f, numberFormat.toUtf8().constData());
+        if (bold)
+            format_set_bold(f);
+        formats.insert(key, f);
+        return f;
+    };
+    bool ok = true;
+    for (const auto &[left, width] : widths)
+        ok = ok && worksheet_set_column(sheet, column.value(left), column.value(left),
+                                        std::clamp(width / Rm::kUnitsPerMm / 2.0, 4.0, 80.0), nullptr) == LXW_NO_ERROR;
+    lxw_row_t r = 0;
+    for (const TRmSheetRow &row : report.sheetRows) {
+        for (const TRmCell &c : row.cells) {
+            const lxw_col_t col = column.value(qRound64(c.left / kColumnSnap));
+            if (c.number)
+                ok = ok && worksheet_write_number(sheet, r, col, *c.number, formatFor(c.numberFormat, c.bold))
+                               == LXW_NO_ERROR;
+            else if (!c.text.isEmpty())
+                ok = ok && worksheet_write_string(sheet, r, col, c.text.toUtf8().constData(),
+                                                  c.bold ? formatFor(QString(), true) : nullptr)
+                               == LXW_NO_ERROR;
+        }
+        ++r;
+    }
+    const lxw_error closed = workbook_close(book);
+    if (!ok || closed != LXW_NO_ERROR)
+        throw ERmError(QStringLiteral("无法写入文件“%1”：%2").arg(fileName, QString::fromUtf8(lxw_strerror(closed))));
+    target.commit();
+}

@@ -1,0 +1,123 @@
+// The prepared report written out: PDF read back with pdftotext and drawn with
+// pdftoppm, Excel read back with numeric cells, failed writes leaving no file.
+#include "RmError.h"
+#include "RmTestSupport.h"
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QByteArray();
+    return p.readAllStandardOutput();
+}
+
+class RmOutput : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ds.addField(QStringLiteral("Name"), FieldType::Text);
+        ds.addField(QStringLiteral("Price"), FieldType::Integer);
+        ds.createDataSet();
+        for (int i = 0; i < 100; ++i) {
+            ds.append();
+            ds.setValue(QStringLiteral("Name"), QStringLiteral("抛光砖%1 Tile").arg(i + 1));
+            ds.setValue(QStringLiteral("Price"), 1234 + i);
+            ds.post();
+        }
+        report.LoadFromData(rmTemplate(QStringLiteral(
+            "<band kind=\"reportTitle\" height=\"14\"><memo left=\"0\" top=\"0\" width=\"190\" height=\"14\" font=\"黑体\""
+            " size=\"18\" align=\"center\">[Title]</memo></band>"
+            "<band kind=\"pageFooter\" height=\"8\"><memo left=\"0\" top=\"0\" width=\"190\" height=\"8\" align=\"center\">"
+            "第[Page]页 共[Pages]页</memo></band>"
+            "<band kind=\"columnHeader\" dataset=\"D\" height=\"8\"><memo left=\"0\" top=\"0\" width=\"60\" height=\"8\""
+            " frame=\"ltrb\" bold=\"1\">材料名称</memo><memo left=\"60\" top=\"0\" width=\"30\" height=\"8\" frame=\"ltrb\""
+            " bold=\"1\">单价</memo></band>"
+            "<band kind=\"masterData\" dataset=\"D\" height=\"7\"><memo left=\"0\" top=\"0\" width=\"60\" height=\"7\""
+            " frame=\"ltrb\">[D.\"Name\"]</memo><memo left=\"60\" top=\"0\" width=\"30\" height=\"7\" frame=\"ltrb\""
+            " align=\"right\">[D.\"Price\":money]</memo></band>"
+            "<band kind=\"summary\" height=\"8\"><memo left=\"0\" top=\"0\" width=\"60\" height=\"8\">合计</memo>"
+            "<memo left=\"60\" top=\"0\" width=\"30\" height=\"8\" align=\"right\">[Sum(D.\"Price\"):money]</memo></band>")));
+        report.Formats().add(QStringLiteral("money"), TRmFormat{
+            [](const QVariant &v) { return QString::number(v.toLongLong() / 100.0, 'f', 2); },
+            [](const QVariant &v) { return std::optional<double>(v.toLongLong() / 100.0); }, QStringLiteral("0.00")});
+        report.SetTitle(QStringLiteral("工程项目预算书"));
+        report.AttachDataSet(QStringLiteral("D"), TRmDataSet(ds));
+        report.PrepareReport();
+    }
+
+    ClientDataSet ds;
+    TRmReport report;
+    QTemporaryDir dir;
+};
+
+TEST_F(RmOutput, PdfHoldsTheTextAndDraws)
+{
+    ASSERT_EQ(report.Prepared().pageCount(), 3);
+    const QString file = dir.filePath(QStringLiteral("book.pdf"));
+    report.ExportPdf(file);
+    const QString text = rmPdfText(file);
+    for (const char *s : {"工程项目预算书", "材料名称", "抛光砖1 Tile", "12.34", "抛光砖100 Tile", "第1页 共3页", "第3页 共3页", "合计"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
+    // Each page is A4 and carries ink.
+    const QString png = dir.filePath(QStringLiteral("page"));
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"), file, png});
+    const QStringList pages = QDir(dir.path()).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(pages.size(), 3);
+    const QImage first(dir.filePath(pages.front()));
+    EXPECT_NEAR(first.width(), 210 * 60 / 25.4, 2);
+    int ink = 0;
+    for (int y = 0; y < first.height(); ++y)
+        for (int x = 0; x < first.width(); ++x)
+            ink += qGray(first.pixel(x, y)) < 128;
+    EXPECT_GT(ink, 1000);
+    if (const QByteArray shots = qgetenv("REZAVUVIR_SHOT_DIR"); !shots.isEmpty())
+        first.save(QDir(QString::fromLocal8Bit(shots)).filePath(QStringLiteral("report-pdf-page1.png")));
+}
+
+TEST_F(RmOutput, ExcelHoldsNumbersAsNumbers)
+{
+    const QString file = dir.filePath(QStringLiteral("book.xlsx"));
+    report.ExportXlsx(file);
+    const QString sheet = QString::fromUtf8(run(QStringLiteral("unzip"), {QStringLiteral("-p"), file, QStringLiteral("xl/worksheets/sheet1.xml")}));
+    const QString strings = QString::fromUtf8(run(QStringLiteral("unzip"), {QStringLiteral("-p"), file, QStringLiteral("xl/sharedStrings.xml")}));
+    const QString book = QString::fromUtf8(run(QStringLiteral("unzip"), {QStringLiteral("-p"), file, QStringLiteral("xl/workbook.xml")}));
+    EXPECT_TRUE(book.contains(QStringLiteral("工程项目预算书")));
+    EXPECT_TRUE(strings.contains(QStringLiteral("抛光砖1 Tile")));
+    // Row 1 the title, row 2 the column header, rows 3.. the data: B3 is 12.34 as a number.
+    EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"B3\" s=\"\\d+\"><v>12.34</v></c>"))))
+        << sheet.left(2000).toStdString();
+    EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"B103\" s=\"\\d+\"><v>%1</v></c>")
+                                                      .arg(QStringLiteral("1283.5")))));
+    EXPECT_FALSE(sheet.contains(QStringLiteral("第1页")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("book.xlsx")});
+}
+
+TEST_F(RmOutput, FailedWritesLeaveNoFile)
+{
+    // A folder that does not exist, and a target that is a folder: an error,
+    // and nothing beside the target.
+    EXPECT_THROW(report.ExportXlsx(dir.filePath(QStringLiteral("missing/book.xlsx"))), ERmError);
+    EXPECT_THROW(report.ExportPdf(dir.filePath(QStringLiteral("missing/book.pdf"))), ERmError);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("taken.xlsx")));
+    QFile old(dir.filePath(QStringLiteral("taken.xlsx/keep")));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.close();
+    EXPECT_THROW(report.ExportXlsx(dir.filePath(QStringLiteral("taken.xlsx"))), ERmError);
+    EXPECT_THROW(report.ExportPdf(dir.filePath(QStringLiteral("taken.xlsx"))), ERmError);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("taken.xlsx")});
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("taken.xlsx/keep"))));
+}
+
+} // namespace
