@@ -4,6 +4,7 @@
 #include "DataMod.h"
 #include "GuardedApplication.h"
 #include "MainForm.h"
+#include "SearchTextForm.h"
 #include "Skin.h"
 #include "TpBrowserForm.h"
 #include "XmSelectForm.h"
@@ -25,6 +26,7 @@ const std::vector<std::function<void()>> &creationOrder()
         [] { TpBrowserForm = new TTpBrowserForm; },
         [] { XmSelectForm = new TXmSelectForm; },
         [] { ClSelectForm = new TClSelectForm; },
+        [] { SearchTextForm = new TSearchTextForm; },
     };
     return steps;
 }
@@ -48,6 +50,7 @@ int main(int argc, char **argv)
     QTimer::singleShot(0, MainForm, [] { MainForm->StartMenu(); });
     int rc = app.exec();
 
+    delete SearchTextForm;
     delete ClSelectForm;
     delete XmSelectForm;
     delete TpBrowserForm;

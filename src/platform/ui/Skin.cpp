@@ -13,6 +13,8 @@ extern const unsigned char rzSkin_data[];
 namespace {
 const char *kSans = "Noto Sans CJK SC";
 const char *kSerif = "Noto Serif CJK SC";
+// Bullets of the documents' list style.
+const char *kSymbol = "DejaVu Sans";
 } // namespace
 
 QString Skin::storedName()
@@ -32,8 +34,11 @@ QString Skin::styleSheet()
 
 QString Skin::family(const QString &windowsName)
 {
-    if (windowsName == QStringLiteral("宋体") || windowsName == QStringLiteral("楷体"))
+    if (windowsName == QStringLiteral("宋体") || windowsName == QStringLiteral("楷体")
+        || windowsName == QStringLiteral("楷体_GB2312"))
         return QString::fromLatin1(kSerif);
+    if (windowsName == QStringLiteral("Symbol"))
+        return QString::fromLatin1(kSymbol);
     return QString::fromLatin1(kSans);
 }
 
@@ -46,6 +51,7 @@ void Skin::apply(QApplication &app)
     QFont::insertSubstitutions(QStringLiteral("宋体"), sans);
     QFont::insertSubstitutions(QStringLiteral("黑体"), sans);
     QFont::insertSubstitutions(QStringLiteral("楷体"), serif);
+    QFont::insertSubstitutions(QStringLiteral("楷体_GB2312"), serif);
     QFont::insertSubstitutions(QStringLiteral("Arial"), sans);
 
     QFont base(QString::fromLatin1(kSans));

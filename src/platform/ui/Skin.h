@@ -14,6 +14,7 @@ public:
     static QString styleSheet();
     // Installs fonts and style sheet on the application.
     static void apply(QApplication &app);
-    // The family that stands in for a Windows font name ("宋体", "黑体", "楷体").
+    // The family that stands in for a Windows font name ("宋体", "黑体", "楷体",
+    // "楷体_GB2312", "Arial", "Symbol").
     static QString family(const QString &windowsName);
 };
