@@ -180,6 +180,26 @@ void writeCategory(TDemoContext &ctx, const Category &cat, int categoryIndex)
 
 } // namespace
 
+void TDemoGallery::WriteShowrooms(TDemoContext &ctx)
+{
+    // The picture library opens on its first folder: show-flat photos of every
+    // category, in all three picture kinds.
+    const Room rooms[] = {Room::Living, Room::Dining, Room::Bedroom, Room::Study, Room::Kitchen, Room::Bath};
+    int order = 0;
+    for (int i = 0; i < 4; ++i) {
+        const Category &cat = kCategories[i];
+        for (int j = 0; j < 3; ++j) {
+            const Model &model = cat.models[(i + j) % 3];
+            const Room room = rooms[(i * 3 + j) % 6];
+            const QString name = QString::fromUtf8(cat.name) + QStringLiteral("样板房·") +
+                                 QString::fromUtf8(kRoomNames[int(room)]);
+            ++order;
+            ctx.addPicture(name, TDemoPainter::room(withFloor(model.scheme, j), room, 900 + order), 1 + order % 3, 1,
+                           order);
+        }
+    }
+}
+
 void TDemoGallery::Write(TDemoContext &ctx)
 {
     ctx.addFolder("TpMl", 1, QStringLiteral("样板间实景"), 0, 1);

@@ -9,4 +9,7 @@ class TDemoGallery
 {
 public:
     static void Write(TDemoContext &ctx);
+    // Pictures of the library's first folder, written last so that the ids of
+    // everything else stay as they were.
+    static void WriteShowrooms(TDemoContext &ctx);
 };

@@ -21,6 +21,7 @@ void TDemoLibrary::Build(const QString &fileName, const QString &key)
         TDemoGallery::Write(ctx);
         TDemoCatalogue::Write(ctx);
         TDemoBudgets::Write(ctx);
+        TDemoGallery::WriteShowrooms(ctx);
         t.commit();
     } catch (...) {
         // A half-written library would be taken for a finished one next time.

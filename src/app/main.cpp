@@ -7,6 +7,7 @@
 #include "SearchTextForm.h"
 #include "Skin.h"
 #include "TpBrowserForm.h"
+#include "TpSearchResultForm.h"
 #include "XmSelectForm.h"
 #include "uPubDefine.h"
 #include <QTimer>
@@ -26,6 +27,7 @@ const std::vector<std::function<void()>> &creationOrder()
         [] { TpBrowserForm = new TTpBrowserForm; },
         [] { XmSelectForm = new TXmSelectForm; },
         [] { ClSelectForm = new TClSelectForm; },
+        [] { TpSearchResultForm = new TTpSearchResultForm; },
         [] { SearchTextForm = new TSearchTextForm; },
     };
     return steps;
@@ -51,6 +53,7 @@ int main(int argc, char **argv)
     int rc = app.exec();
 
     delete SearchTextForm;
+    delete TpSearchResultForm;
     delete ClSelectForm;
     delete XmSelectForm;
     delete TpBrowserForm;

@@ -1,0 +1,66 @@
+#pragma once
+#include "uDecoList.h"
+#include <QWidget>
+
+class LazyFolderTree;
+class QTreeWidgetItem;
+class RollPanel;
+class TFlashFrame;
+class TTpListFrame;
+
+// The picture library: a tree of picture folders (TpMl) and a grid of the
+// thumbnails of the folder chosen or of a name search. A tile opens the picture
+// viewer on the grid's pictures; its menu adds the picture to the current
+// customer's favourites. Not modal; the single instance TpSearchResultForm
+// lives for the whole run.
+class TTpSearchResultForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kSearchLimit = 80;
+
+    explicit TTpSearchResultForm(QWidget *parent = nullptr);
+
+    // Shows and raises the window, with or without the folder tree.
+    void ShowWithTree(bool showTree);
+    // The pictures whose name contains the text as typed (at most 80, by name,
+    // from every folder). Blank text: "请输入检索条件！". The tree is left alone.
+    void Search(const QString &text);
+
+    void PictureTileClick(QObject *sender, int key, int extra);
+    void PictureTileBrowse(QObject *sender, int key, int extra, const QString &name);
+    void PictureTileFavourite(QObject *sender, int key, int extra, const QString &name);
+    void AddFavouritePicture(int TpID, const QString &name);
+
+    void LoadCategories(QTreeWidgetItem *node, int id);
+    void LoadPictures(int folderId);
+    void LoadPicturesByName(const QString &text);
+    void FillList();
+
+    const TTpGroup &Group() const { return group_; }
+
+    TFlashFrame *FlashFrame1;
+    TFlashFrame *FlashFrame2;
+    RollPanel *PnlSmallTpList;
+    LazyFolderTree *TvTpZl;
+    RollPanel *PnlTpList;
+    TTpListFrame *TpListFrame1;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormActivate();
+    void FormDeactivate();
+    void TvTpZlChange(QTreeWidgetItem *node);
+    void openViewer(int key);
+    // Fills the group from rows of TpID, TpMc, TpLx, SxTp.
+    void loadGroup(const QString &sql, const QVariantList &params);
+
+    TTpGroup group_;
+};
+
+extern TTpSearchResultForm *TpSearchResultForm;

@@ -1,0 +1,67 @@
+// The picture library on the demo library: the tree open on a folder with its
+// thumbnails, a search result, and the viewer opened from a tile stepping
+// through the grid. Set REZAVUVIR_SHOT_DIR to keep them.
+#include "DemoDb.h"
+#include "browse/FlashFrame.h"
+#include "browse/SingleTpFrame.h"
+#include "browse/TpBrowserForm.h"
+#include "browse/TpBrowserFrame.h"
+#include "browse/TpListFrame.h"
+#include "browse/TpSearchResultForm.h"
+#include "platform/ui/LazyFolderTree.h"
+#include "platform/ui/Skin.h"
+#include "platform/ui/TransitionPicture.h"
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(TpSearchResultScreenshot, FolderSearchAndViewer)
+{
+    DemoDb demo;
+    TransitionPicture::SetDefaultDuration(0);
+    TTpBrowserForm viewer;
+    viewer.setStyleSheet(Skin::styleSheet());
+    TpBrowserForm = &viewer;
+    {
+        TTpSearchResultForm form;
+        form.setStyleSheet(Skin::styleSheet());
+        form.resize(1000, 700);
+        form.ShowWithTree(true);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        // Active, the window plays its decoration panels.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        EXPECT_FALSE(form.FlashFrame1->MovieList().isEmpty());
+        // Opens on the first folder, which holds pictures of its own.
+        ASSERT_GT(form.TpListFrame1->Count(), 6);
+        form.TvTpZl->expandAll();
+        QApplication::processEvents();
+        DemoDb::Shot(&form, QStringLiteral("library-folder.png"));
+
+        form.Search(QStringLiteral("客厅"));
+        QApplication::processEvents();
+        EXPECT_GT(form.TpListFrame1->Count(), 3);
+        DemoDb::Shot(&form, QStringLiteral("library-search.png"));
+
+        const int count = form.TpListFrame1->Count();
+        int stepped = 0;
+        QTimer::singleShot(0, [&] {
+            viewer.resize(1000, 700);
+            viewer.ShowNext();
+            viewer.ShowNext();
+            QApplication::processEvents();
+            stepped = viewer.Index();
+            EXPECT_EQ(viewer.Group().Count(), count);
+            DemoDb::Shot(&viewer, QStringLiteral("library-viewer.png"));
+            viewer.CloseViewer();
+        });
+        form.TpListFrame1->Tile(0)->ImgTpClick(nullptr);
+        EXPECT_EQ(stepped, 2);
+    }
+    TpBrowserForm = nullptr;
+    TransitionPicture::SetDefaultDuration(700);
+}
+
+} // namespace
