@@ -38,5 +38,8 @@ int main(int argc, char **argv)
     } catch (const EEngineError &e) {
         out << e.className() << ": " << QString(e.message()).replace(QLatin1String("\r\n"), QLatin1String(" ")) << "\n";
         return 1;
+    } catch (const std::exception &e) {  // the engine makes its own errors of these; a last guard
+        out << "Error: " << e.what() << "\n";
+        return 1;
     }
 }
