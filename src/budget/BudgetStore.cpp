@@ -81,11 +81,19 @@ DbResult TBudgetStore::ItemLines(int fxId, int xmId) const
 
 Money::Fen TBudgetStore::BudgetTotal() const
 {
+    // The item view's per-unit costs and amounts, in one pass over the lines
+    // instead of four look-ups per item.
     QVariantList p;
     const QString w = where(false, p);
+    const QString key = m_owner.Kind == 1 ? QStringLiteral("KhID") : QStringLiteral("KxID");
     return m_db
-        .query(QStringLiteral("SELECT coalesce(sum(RzItemAmount(ZyZcHj + ZcHj + FcHj, RgHj, XmGcl)), 0) FROM %1%2")
-                   .arg(name(tables().ItemView), w),
+        .query(QStringLiteral("SELECT coalesce(sum(RzItemAmount(M, R, Q)), 0) FROM (SELECT X.XmGcl AS Q,"
+                              " coalesce(sum(CASE WHEN L.ClSx IN (1, 2, 3) THEN RzLineCost(L.ClDj, L.ClSl, L.ClZk)"
+                              " END), 0) AS M,"
+                              " coalesce(sum(CASE WHEN L.ClSx = 4 THEN RzLineCost(L.ClDj, L.ClSl, L.ClZk) END), 0) AS R"
+                              " FROM (SELECT * FROM %1%3) X LEFT JOIN %2 L ON L.%4 = X.%4 AND L.FxID = X.FxID"
+                              " AND L.XmID = X.XmID GROUP BY X.FxID, X.XmID)")
+                   .arg(name(tables().Items), name(tables().Lines), w, key),
                p)
         .field(0, 0)
         .asInt64();
