@@ -131,7 +131,7 @@ void writeMaterials(TDemoContext &ctx)
         const QString brand = QString::fromUtf8(m.brand);
         int picture = 0, sm = 0, gys = 0;
         if (m.cls < 4) {
-            picture = ctx.addPicture(name, TDemoPainter::swatch(QColor(m.colour), m.cls, m.id), 2, 4, ++order);
+            picture = ctx.addPicture(name, TDemoPainter::swatch(name, QColor(m.colour), m.cls, m.id), 2, 4, ++order);
             sm = ctx.addDocument(name + QStringLiteral("·产品说明"),
                                  QStringLiteral("%1（%2，%3）\n产地：%4。\n选购时查看产品合格证与检测报告，"
                                                 "同一批次一次购足，避免色差。")

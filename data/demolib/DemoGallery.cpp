@@ -61,7 +61,10 @@ const Category kCategories[] = {
      {"美式乡村", "地中海", "英式田园"}},
 };
 
-const Room kModelRooms[4] = {Room::Living, Room::Bedroom, Room::Dining, Room::Bath};
+// A model's tile shows its last two pictures, so each model ends with its living room.
+const Room kModelRooms[3][4] = {{Room::Bath, Room::Dining, Room::Bedroom, Room::Living},
+                                {Room::Bath, Room::Bedroom, Room::Kitchen, Room::Living},
+                                {Room::Bedroom, Room::Dining, Room::Study, Room::Living}};
 const char *const kRoomNames[] = {"客厅", "卧室", "厨房", "餐厅", "卫生间", "书房"};
 const char *const kHighlightNames[] = {"电视背景墙", "玄关收纳", "餐厅酒柜", "床头软包", "卫浴壁龛", "阳台休闲区"};
 
@@ -106,6 +109,14 @@ TDemoPainter::Scheme withFloor(TDemoPainter::Scheme s, int variant)
     return s;
 }
 
+// The category decides the style's materials, the model which of its treatments.
+TDemoPainter::Scheme styled(TDemoPainter::Scheme s, int categoryIndex, int look)
+{
+    s.style = TDemoPainter::Style(categoryIndex);
+    s.look = look;
+    return s;
+}
+
 void writeCategory(TDemoContext &ctx, const Category &cat, int categoryIndex)
 {
     const Database &db = ctx.db();
@@ -122,6 +133,7 @@ void writeCategory(TDemoContext &ctx, const Category &cat, int categoryIndex)
 
     for (int m = 0; m < 3; ++m) {
         const Model &model = cat.models[m];
+        const TDemoPainter::Scheme scheme = styled(model.scheme, categoryIndex, m);
         const int kxId = categoryIndex * 3 + m + 1;
         const QString kxName = QString::fromUtf8(model.name);
         const int ycSm = ctx.addDocument(kxName + QStringLiteral("·用材说明"), QString::fromUtf8(model.materials));
@@ -129,18 +141,20 @@ void writeCategory(TDemoContext &ctx, const Category &cat, int categoryIndex)
         db.exec(QStringLiteral("INSERT INTO ZxKx (KxID, FlID, KxMc, YcSm, RzSm) VALUES (?, ?, ?, ?, ?)"),
                 {kxId, cat.id, kxName, ycSm, rzSm});
         for (int j = 0; j < 4; ++j) {
-            const Room room = j == 2 && m == 1 ? Room::Kitchen : (j == 3 && m == 2 ? Room::Study : kModelRooms[j]);
+            const Room room = kModelRooms[m][j];
             // The last picture of each model rotates through the three kinds.
             const int kind = j < 3 ? 2 : (kxId % 4 == 1 ? 1 : (kxId % 4 == 2 ? 3 : 2));
             const QString name = kxName.section(QStringLiteral("·"), 0, 0) + QString::fromUtf8(kRoomNames[int(room)]);
-            const int tp = ctx.addPicture(name, TDemoPainter::room(model.scheme, room, kxId * 10 + j), kind,
+            const int tp = ctx.addPicture(name, TDemoPainter::room(scheme, room, kxId * 10 + j), kind,
                                           modelFolder, m * 4 + j + 1);
             db.exec(QStringLiteral("INSERT INTO ZxKxTp (KxID, KxTp, TpMc, PxBh) VALUES (?, ?, ?, ?)"),
                     {kxId, tp, name, j + 1});
         }
         for (int h = 0; h < 2; ++h) {
-            const QString name = QString::fromUtf8(kHighlightNames[(kxId + h * 3) % 6]);
-            const int tp = ctx.addPicture(name, TDemoPainter::highlight(model.scheme, kxId * 2 + h),
+            const int highlight = (kxId + h * 3) % 6;
+            const QString name = QString::fromUtf8(kHighlightNames[highlight]);
+            const int tp = ctx.addPicture(name,
+                                          TDemoPainter::highlight(scheme, TDemoPainter::Highlight(highlight), kxId * 2 + h),
                                           h == 1 && kxId % 4 == 3 ? 3 : 2, highlightFolder, m * 2 + h + 1);
             const int doc = ctx.addDocument(kxName + QStringLiteral("·") + name,
                                             QStringLiteral("%1：%2 本方案的%3采用与整体风格一致的材料和色彩，"
@@ -156,7 +170,7 @@ void writeCategory(TDemoContext &ctx, const Category &cat, int categoryIndex)
         const QString fgName = QString::fromUtf8(cat.styles[s]);
         db.exec(QStringLiteral("INSERT INTO ZxFg (FgID, FlID, FgMc, PxBh) VALUES (?, ?, ?, ?)"),
                 {fgId, cat.id, fgName, s + 1});
-        const TDemoPainter::Scheme scheme = withFloor(cat.models[s].scheme, s + 1);
+        const TDemoPainter::Scheme scheme = withFloor(styled(cat.models[s].scheme, categoryIndex, s), s + 1);
         const Room rooms[4] = {Room::Living, Room::Study, Room::Bedroom, Room::Dining};
         for (int j = 0; j < 4; ++j) {
             const QString name = fgName + QString::fromUtf8(kRoomNames[int(rooms[j])]);
