@@ -269,7 +269,7 @@ void vanity(QPainter &p, const QColor &c)
     p.drawRect(QRectF(395, 236, 40, 10));
 }
 
-void paint(QPainter &p, const QColor &c)
+void paint(QPainter &p, const QColor &c, int variant)
 {
     // A painted stroke across the ground and an open tin.
     QPainterPath stroke(QPointF(60, 170));
@@ -284,8 +284,8 @@ void paint(QPainter &p, const QColor &c)
     const QRectF tin(270, 330, 260, 220);
     p.setBrush(metal(tin.topLeft(), tin.topRight()));
     p.drawRect(tin);
-    p.setBrush(QColor(230, 80, 60));
-    p.drawRect(QRectF(270, 390, 260, 100)); // label
+    p.setBrush(QColor::fromHsv(variant * 67 % 360, 170, 200)); // each maker's label its own colour
+    p.drawRect(QRectF(270, 390, 260, 100));
     p.setBrush(QColor(250, 250, 250));
     p.drawEllipse(QRectF(330, 410, 140, 60));
     p.setBrush(QColor(140, 145, 150));
@@ -641,7 +641,7 @@ void TDemoSwatches::draw(QPainter &p, const QString &name, const QColor &colour,
     case Motif::Toilet: toilet(p); break;
     case Motif::Shower: shower(p); break;
     case Motif::Vanity: vanity(p, colour.darker(130)); break;
-    case Motif::Paint: paint(p, colour); break;
+    case Motif::Paint: paint(p, colour, variant); break;
     case Motif::Wallpaper: wallpaper(p, colour); break;
     case Motif::Boards: boards(p, colour, name.contains(QString::fromUtf8("木"))); break;
     case Motif::Profile: profile(p); break;
