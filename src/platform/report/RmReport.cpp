@@ -1,6 +1,7 @@
 #include "RmReport.h"
 #include "RmError.h"
 #include "RmLayout.h"
+#include "RmPreviewForm.h"
 #include "RmTempTarget.h"
 #include "RmXlsxExport.h"
 #include <QDir>
@@ -60,6 +61,14 @@ const TRmPrepared &TRmReport::PrepareReport()
     m_prepared = TRmPrepared();
     m_prepared = TRmLayout(m_template, m_data, m_formats, m_title, m_paper).run();
     return m_prepared;
+}
+
+void TRmReport::ShowReport(QWidget *parent)
+{
+    PrepareReport();
+    TRmPreviewForm preview(*this, parent);
+    preview.setWindowModality(Qt::ApplicationModal);
+    preview.exec();
 }
 
 void TRmReport::Draw(const TRmPrepared &prepared, QPagedPaintDevice &device, int first, int last)

@@ -9,6 +9,7 @@
 #include <optional>
 
 class QPagedPaintDevice;
+class QWidget;
 
 // A report: a template loaded from a file, datasets attached by the names its
 // bands use, memos set by name, then prepared into pages that are drawn on any
@@ -46,6 +47,9 @@ public:
     // Lays the report out; throws ERmError. The result stays until the next call.
     const TRmPrepared &PrepareReport();
     const TRmPrepared &Prepared() const { return m_prepared; }
+
+    // Prepares the report and shows it in the preview, modal, until the user closes it.
+    void ShowReport(QWidget *parent = nullptr);
 
     // Draws the prepared pages first..last (0-based, inclusive; -1: the last).
     static void Draw(const TRmPrepared &prepared, QPagedPaintDevice &device, int first = 0, int last = -1);

@@ -1,0 +1,292 @@
+#include "RmPreviewForm.h"
+#include "RmError.h"
+#include "RmFindDialog.h"
+#include "RmPageView.h"
+#include "RmReport.h"
+#include "SkinMessage.h"
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+namespace {
+
+TRmPreviewForm::PageSetupHook &pageSetupHook()
+{
+    static TRmPreviewForm::PageSetupHook hook;
+    return hook;
+}
+TRmPreviewForm::SaveNameHook &saveNameHook()
+{
+    static TRmPreviewForm::SaveNameHook hook;
+    return hook;
+}
+TRmPreviewForm::PrintHook &printHook()
+{
+    static TRmPreviewForm::PrintHook hook;
+    return hook;
+}
+
+constexpr double kZoomStep = 1.25;
+
+} // namespace
+
+void TRmPreviewForm::setPageSetupHook(PageSetupHook hook) { pageSetupHook() = std::move(hook); }
+void TRmPreviewForm::setSaveNameHook(SaveNameHook hook) { saveNameHook() = std::move(hook); }
+void TRmPreviewForm::setPrintHook(PrintHook hook) { printHook() = std::move(hook); }
+
+TRmPreviewForm::TRmPreviewForm(TRmReport &report, QWidget *parent) : QDialog(parent), m_report(report)
+{
+    setObjectName(QStringLiteral("RmPreviewForm"));
+    setWindowTitle(report.Title().isEmpty() ? QStringLiteral("预览") : report.Title());
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    auto *bar = new QHBoxLayout;
+    bar->setSpacing(4);
+    auto button = [&](const char *name, const QString &caption, auto slot) {
+        auto *b = new QPushButton(caption, this);
+        b->setObjectName(QLatin1String(name));
+        b->setFocusPolicy(Qt::NoFocus);
+        bar->addWidget(b);
+        connect(b, &QPushButton::clicked, this, slot);
+        return b;
+    };
+    button("BtnWholePage", QStringLiteral("整页"), [this] { setZoomMode(ZoomMode::WholePage); });
+    button("BtnPageWidth", QStringLiteral("页宽"), [this] { setZoomMode(ZoomMode::PageWidth); });
+    button("Btn100", QStringLiteral("100%"), [this] { setZoom(1.0); });
+    button("BtnZoomIn", QStringLiteral("放大"), [this] { setZoom(zoom() * kZoomStep); });
+    button("BtnZoomOut", QStringLiteral("缩小"), [this] { setZoom(zoom() / kZoomStep); });
+    bar->addSpacing(12);
+    button("BtnFind", QStringLiteral("查找"), [this] {
+        m_find->show();
+        m_find->raise();
+        m_find->activateWindow();
+    });
+    button("BtnPageSetup", QStringLiteral("页面设置"), [this] { pageSetup(); });
+    button("BtnPrint", QStringLiteral("打印"), [this] { printReport(); });
+    button("BtnSaveXls", QStringLiteral("保存为Excel"), [this] { saveToExcel(); });
+    bar->addSpacing(12);
+    button("BtnExit", QStringLiteral("退出"), [this] { reject(); });
+    bar->addStretch(1);
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("LblStatus"));
+    bar->addWidget(m_status);
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("ScrollPages"));
+    m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+    m_view = new TRmPageView;
+    m_view->setReport(&m_report.Prepared());
+    m_scroll->setWidget(m_view);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->viewport()->installEventFilter(this);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { updateStatus(); });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addLayout(bar);
+    layout->addWidget(m_scroll, 1);
+
+    // A child of the preview, so that it works over the modal preview.
+    m_find = new TRmFindDialog(this);
+    connect(m_find, &TRmFindDialog::findNext, this, [this] { findNext(m_find->text(), m_find->matchCase()); });
+    resize(900, 700);
+    applyZoomMode();
+}
+
+double TRmPreviewForm::zoom() const
+{
+    return m_view->zoom();
+}
+
+void TRmPreviewForm::setZoomMode(ZoomMode mode)
+{
+    m_mode = mode;
+    applyZoomMode();
+}
+
+void TRmPreviewForm::setZoom(double zoom)
+{
+    const int page = currentPage();
+    m_mode = ZoomMode::Fixed;
+    m_view->setZoom(zoom);
+    showPage(page);
+}
+
+void TRmPreviewForm::applyZoomMode()
+{
+    const TRmPrepared &p = m_report.Prepared();
+    if (m_mode == ZoomMode::Fixed || p.pageCount() == 0) {
+        updateStatus();
+        return;
+    }
+    const int page = currentPage();
+    const QSizeF paper = p.pages[std::min(page, p.pageCount() - 1)].size * TRmPrepared::deviceScale(m_view->logicalDpiX());
+    const QSize room = m_scroll->viewport()->size() - QSize(2 * TRmPageView::kGap + 4, 2 * TRmPageView::kGap);
+    double z = room.width() / paper.width();
+    if (m_mode == ZoomMode::WholePage)
+        z = std::min(z, room.height() / paper.height());
+    m_view->setZoom(z);
+    showPage(page);
+}
+
+int TRmPreviewForm::currentPage() const
+{
+    return m_view->pageAt(m_scroll->verticalScrollBar()->value() + TRmPageView::kGap);
+}
+
+void TRmPreviewForm::showPage(int page)
+{
+    const int count = m_report.Prepared().pageCount();
+    if (count == 0)
+        return;
+    page = std::clamp(page, 0, count - 1);
+    m_scroll->verticalScrollBar()->setValue(m_view->pageTop(page) - TRmPageView::kGap / 2);
+    updateStatus();
+}
+
+void TRmPreviewForm::updateStatus()
+{
+    m_status->setText(QStringLiteral("第 %1 页 / 共 %2 页    %3%")
+                          .arg(currentPage() + 1)
+                          .arg(m_report.Prepared().pageCount())
+                          .arg(qRound(zoom() * 100)));
+}
+
+bool TRmPreviewForm::findNext(const QString &text, bool matchCase)
+{
+    const TRmPrepared &p = m_report.Prepared();
+    const auto from = m_view->hit().value_or(TRmPrepared::Hit{currentPage(), -1});
+    const auto hit = p.find(text, matchCase, from);
+    if (!hit) {
+        m_view->setHit(std::nullopt);
+        SkinMessage::MessageDlg(QStringLiteral("没有找到“%1”。").arg(text), SkinMessage::Information);
+        return false;
+    }
+    m_view->setHit(hit);
+    if (hit->page != currentPage())
+        showPage(hit->page);
+    const QRect r = m_view->hitRect();
+    m_scroll->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 40, r.height() / 2 + 60);
+    updateStatus();
+    return true;
+}
+
+void TRmPreviewForm::pageSetup()
+{
+    const QPageLayout current = m_report.FirstPageLayout();
+    std::optional<QPageLayout> chosen;
+    if (pageSetupHook()) {
+        chosen = pageSetupHook()(this, current);
+    } else {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageLayout(current);
+        QPageSetupDialog dialog(&printer, this);
+        if (dialog.exec() == QDialog::Accepted)
+            chosen = printer.pageLayout();
+    }
+    if (!chosen)
+        return;
+    const std::optional<QPageLayout> before = m_report.PageLayoutOverride();
+    try {
+        m_report.SetPageLayout(chosen);
+        m_report.PrepareReport();
+    } catch (const ERmError &e) {
+        // The margins left no room for the bands: the former paper stands.
+        m_report.SetPageLayout(before);
+        m_report.PrepareReport();
+        SkinMessage::MessageDlg(e.message(), SkinMessage::Error);
+    }
+    m_view->setReport(&m_report.Prepared());
+    applyZoomMode();
+    updateStatus();
+}
+
+void TRmPreviewForm::printReport()
+{
+    if (printHook()) {
+        printHook()(this, m_report.Prepared(), m_report.Title());
+        return;
+    }
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        SkinMessage::MessageDlg(QStringLiteral("没有安装打印机！"), SkinMessage::Warning);
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setFullPage(true);
+    printer.setDocName(m_report.Title());
+    QPrintDialog dialog(&printer, this);
+    dialog.setMinMax(1, m_report.Prepared().pageCount());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const bool range = printer.printRange() == QPrinter::PageRange;
+    TRmReport::Draw(m_report.Prepared(), printer, range ? printer.fromPage() - 1 : 0, range ? printer.toPage() - 1 : -1);
+}
+
+void TRmPreviewForm::saveToExcel()
+{
+    const QString suggested = (m_report.Title().isEmpty() ? QStringLiteral("报表") : m_report.Title())
+                              + QStringLiteral(".xlsx");
+    QString name = saveNameHook() ? saveNameHook()(this, suggested)
+                                  : QFileDialog::getSaveFileName(this, QStringLiteral("保存为Excel文件"), suggested,
+                                                                 QStringLiteral("Excel 文件（*.xlsx）"));
+    if (name.isEmpty())
+        return;
+    if (QFileInfo(name).suffix().isEmpty())
+        name += QStringLiteral(".xlsx");
+    try {
+        m_report.ExportXlsx(name);
+    } catch (const ERmError &e) {
+        SkinMessage::MessageDlg(e.message(), SkinMessage::Error);
+    }
+}
+
+void TRmPreviewForm::keyPressEvent(QKeyEvent *event)
+{
+    const int count = m_report.Prepared().pageCount();
+    switch (event->key()) {
+    case Qt::Key_PageDown: showPage(currentPage() + 1); return;
+    case Qt::Key_PageUp: showPage(currentPage() - 1); return;
+    case Qt::Key_Home: showPage(0); return;
+    case Qt::Key_End: showPage(count - 1); return;
+    case Qt::Key_F3:
+        if (!m_find->text().isEmpty())
+            findNext(m_find->text(), m_find->matchCase());
+        return;
+    default: break;
+    }
+    if (event->matches(QKeySequence::Find)) {
+        m_find->show();
+        return;
+    }
+    QDialog::keyPressEvent(event); // Esc closes
+}
+
+bool TRmPreviewForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Wheel) {
+        auto *wheel = static_cast<QWheelEvent *>(event);
+        if (wheel->modifiers() & Qt::ControlModifier) {
+            const int steps = wheel->angleDelta().y() / 120;
+            if (steps != 0)
+                setZoom(zoom() * std::pow(kZoomStep, steps));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TRmPreviewForm::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    applyZoomMode();
+}

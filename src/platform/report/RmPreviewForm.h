@@ -1,0 +1,64 @@
+#pragma once
+#include <QDialog>
+#include <QPageLayout>
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QScrollArea;
+class TRmFindDialog;
+class TRmPageView;
+class TRmPrepared;
+class TRmReport;
+
+// The report's preview: the prepared pages with zoom (whole page, page width,
+// 100%, in and out, Ctrl+wheel), page keys, find, page setup (then laid out
+// again), print and save to Excel; Esc or "退出" closes it.
+class TRmPreviewForm : public QDialog
+{
+    Q_OBJECT
+public:
+    enum class ZoomMode { WholePage, PageWidth, Fixed };
+
+    // The report must be prepared; it is laid out again after page setup.
+    explicit TRmPreviewForm(TRmReport &report, QWidget *parent = nullptr);
+
+    // Stand-ins for the dialogs the buttons open; tests and the printer
+    // interface set them.
+    using PageSetupHook = std::function<std::optional<QPageLayout>(QWidget *, const QPageLayout &)>;
+    using SaveNameHook = std::function<QString(QWidget *, const QString &suggested)>;
+    using PrintHook = std::function<void(QWidget *, const TRmPrepared &, const QString &title)>;
+    static void setPageSetupHook(PageSetupHook hook);
+    static void setSaveNameHook(SaveNameHook hook);
+    static void setPrintHook(PrintHook hook);
+
+    void setZoomMode(ZoomMode mode);
+    void setZoom(double zoom);
+    double zoom() const;
+    int currentPage() const;
+    void showPage(int page);
+    // Finds the next memo holding the text from the last hit; a message when none does.
+    bool findNext(const QString &text, bool matchCase);
+    TRmFindDialog *findDialog() const { return m_find; }
+    TRmPageView *pageView() const { return m_view; }
+
+    void printReport();
+    void pageSetup();
+    void saveToExcel();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void applyZoomMode();
+    void updateStatus();
+
+    TRmReport &m_report;
+    TRmPageView *m_view;
+    QScrollArea *m_scroll;
+    QLabel *m_status;
+    TRmFindDialog *m_find;
+    ZoomMode m_mode = ZoomMode::WholePage;
+};

@@ -1,0 +1,187 @@
+// The preview window: zoom modes, page keys, find with its mark and message,
+// page setup laying out again, save to Excel, print without a printer.
+#include "RmFindDialog.h"
+#include "RmPageView.h"
+#include "RmPreviewForm.h"
+#include "RmTestSupport.h"
+#include "Skin.h"
+#include "SkinMessage.h"
+#include <QApplication>
+#include <QDir>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+namespace {
+
+class RmPreview : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ds.addField(QStringLiteral("Name"), FieldType::Text);
+        ds.addField(QStringLiteral("Amt"), FieldType::Integer);
+        ds.createDataSet();
+        for (int i = 0; i < 80; ++i) {
+            ds.append();
+            ds.setValue(QStringLiteral("Name"), i == 57 ? QStringLiteral("大理石窗台板") : QStringLiteral("复合木地板%1").arg(i + 1));
+            ds.setValue(QStringLiteral("Amt"), 1000 * i);
+            ds.post();
+        }
+        report.LoadFromData(rmTemplate(QStringLiteral(
+            "<band kind=\"reportTitle\" height=\"16\"><memo left=\"0\" top=\"0\" width=\"190\" height=\"16\" font=\"黑体\""
+            " size=\"18\" align=\"center\">[Title]</memo></band>"
+            "<band kind=\"pageFooter\" height=\"8\"><memo left=\"0\" top=\"0\" width=\"190\" height=\"8\" align=\"center\">"
+            "第[Page]页 共[Pages]页</memo></band>"
+            "<band kind=\"columnHeader\" dataset=\"D\" height=\"8\"><memo left=\"0\" top=\"0\" width=\"80\" height=\"8\""
+            " frame=\"ltrb\" bold=\"1\" align=\"center\">材料名称</memo><memo left=\"80\" top=\"0\" width=\"40\" height=\"8\""
+            " frame=\"ltrb\" bold=\"1\" align=\"center\">金额</memo></band>"
+            "<band kind=\"masterData\" dataset=\"D\" height=\"7\"><memo left=\"0\" top=\"0\" width=\"80\" height=\"7\""
+            " frame=\"ltrb\">[D.\"Name\"]</memo><memo left=\"80\" top=\"0\" width=\"40\" height=\"7\" frame=\"ltrb\""
+            " align=\"right\">[D.\"Amt\"]</memo></band>")));
+        report.SetTitle(QStringLiteral("工程项目预算书"));
+        report.AttachDataSet(QStringLiteral("D"), TRmDataSet(ds));
+        report.PrepareReport();
+        SkinMessage::setInterceptor([this](const SkinMessage::Request &r) {
+            messages << r.text;
+            return SkinMessage::mrOk;
+        });
+    }
+    void TearDown() override
+    {
+        SkinMessage::setInterceptor(nullptr);
+        TRmPreviewForm::setPageSetupHook(nullptr);
+        TRmPreviewForm::setSaveNameHook(nullptr);
+        TRmPreviewForm::setPrintHook(nullptr);
+    }
+    void shot(TRmPreviewForm &form, const QString &name)
+    {
+        if (const QByteArray dir = qgetenv("REZAVUVIR_SHOT_DIR"); !dir.isEmpty())
+            form.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(name));
+    }
+
+    ClientDataSet ds;
+    TRmReport report;
+    QStringList messages;
+};
+
+TEST_F(RmPreview, ZoomModesAndPageKeys)
+{
+    TRmPreviewForm form(report);
+    form.setStyleSheet(Skin::styleSheet());
+    form.resize(900, 700);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    auto *viewport = form.findChild<QScrollArea *>(QStringLiteral("ScrollPages"))->viewport();
+    // Whole page: a page fits the height; page width: the width.
+    form.findChild<QPushButton *>(QStringLiteral("BtnWholePage"))->click();
+    EXPECT_LE(form.pageView()->pageSizePixels(0).height(), viewport->height());
+    form.findChild<QPushButton *>(QStringLiteral("BtnPageWidth"))->click();
+    EXPECT_NEAR(form.pageView()->pageSizePixels(0).width(), viewport->width() - 2 * TRmPageView::kGap - 4, 2);
+    form.findChild<QPushButton *>(QStringLiteral("Btn100"))->click();
+    EXPECT_DOUBLE_EQ(form.zoom(), 1.0);
+    form.findChild<QPushButton *>(QStringLiteral("BtnZoomIn"))->click();
+    EXPECT_DOUBLE_EQ(form.zoom(), 1.25);
+    form.findChild<QPushButton *>(QStringLiteral("BtnZoomOut"))->click();
+    form.findChild<QPushButton *>(QStringLiteral("BtnZoomOut"))->click();
+    EXPECT_DOUBLE_EQ(form.zoom(), 0.8);
+    // Ctrl+wheel zooms; a plain wheel does not.
+    QWheelEvent wheel(QPointF(50, 50), viewport->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &wheel);
+    EXPECT_DOUBLE_EQ(form.zoom(), 1.0);
+    // Page keys.
+    ASSERT_EQ(report.Prepared().pageCount(), 3);
+    QTest::keyClick(&form, Qt::Key_PageDown);
+    EXPECT_EQ(form.currentPage(), 1);
+    QTest::keyClick(&form, Qt::Key_End);
+    EXPECT_EQ(form.currentPage(), 2);
+    QTest::keyClick(&form, Qt::Key_Home);
+    EXPECT_EQ(form.currentPage(), 0);
+    // Esc closes.
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(RmPreview, FindMarksTheHitAndSaysWhenNothingIsFound)
+{
+    TRmPreviewForm form(report);
+    form.setStyleSheet(Skin::styleSheet());
+    form.resize(900, 700);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.setZoomMode(TRmPreviewForm::ZoomMode::WholePage);
+    ASSERT_TRUE(form.findNext(QStringLiteral("大理石"), false));
+    ASSERT_TRUE(form.pageView()->hit().has_value());
+    EXPECT_EQ(form.pageView()->hit()->page, 1);
+    EXPECT_EQ(form.currentPage(), 1);
+    QApplication::processEvents();
+    shot(form, QStringLiteral("report-preview-wholepage-find.png"));
+    form.setZoom(1.5);
+    form.findNext(QStringLiteral("大理石"), false); // the only hit again, after wrapping round
+    EXPECT_EQ(form.pageView()->hit()->page, 1);
+    QApplication::processEvents();
+    // The hit is inside the visible part of the view.
+    auto *scroll = form.findChild<QScrollArea *>(QStringLiteral("ScrollPages"));
+    const QRect visible(QPoint(scroll->horizontalScrollBar()->value(), scroll->verticalScrollBar()->value()),
+                        scroll->viewport()->size());
+    EXPECT_TRUE(visible.contains(form.pageView()->hitRect().center()));
+    shot(form, QStringLiteral("report-preview-150-find.png"));
+    // Match case, then next through several hits, then nothing.
+    EXPECT_TRUE(form.findNext(QStringLiteral("复合木地板1"), true));
+    const auto first = *form.pageView()->hit();
+    EXPECT_TRUE(form.findNext(QStringLiteral("复合木地板1"), true));
+    EXPECT_NE(form.pageView()->hit()->box, first.box);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_FALSE(form.findNext(QStringLiteral("花岗岩"), false));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("没有找到“花岗岩”。")});
+    EXPECT_FALSE(form.pageView()->hit().has_value());
+    // The find box is the preview's child, so it works over the modal preview.
+    EXPECT_EQ(form.findDialog()->parent(), &form);
+}
+
+TEST_F(RmPreview, PageSetupLaysOutAgainAndExcelAndPrint)
+{
+    TRmPreviewForm form(report);
+    TRmPreviewForm::setPageSetupHook([](QWidget *, const QPageLayout &current) {
+        EXPECT_EQ(current.pageSize().id(), QPageSize::A4);
+        return std::optional<QPageLayout>(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                                      QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+    });
+    form.pageSetup();
+    ASSERT_GT(report.Prepared().pageCount(), 3); // landscape holds fewer rows
+    EXPECT_GT(report.Prepared().pages[0].size.width(), report.Prepared().pages[0].size.height());
+    EXPECT_TRUE(rmTexts(report.Prepared(), 0).contains(QStringLiteral("第1页 共%1页").arg(report.Prepared().pageCount())));
+
+    QTemporaryDir dir;
+    TRmPreviewForm::setSaveNameHook([&](QWidget *, const QString &suggested) {
+        EXPECT_EQ(suggested, QStringLiteral("工程项目预算书.xlsx"));
+        return dir.filePath(QStringLiteral("预算书"));
+    });
+    form.saveToExcel();
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("预算书.xlsx"))));
+    TRmPreviewForm::setSaveNameHook([&](QWidget *, const QString &) { return dir.filePath(QStringLiteral("no/x.xlsx")); });
+    form.saveToExcel();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("无法写入文件")));
+
+    messages.clear();
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        form.printReport();
+        EXPECT_EQ(messages, QStringList{QStringLiteral("没有安装打印机！")});
+    }
+    int printed = 0;
+    TRmPreviewForm::setPrintHook([&](QWidget *, const TRmPrepared &p, const QString &title) {
+        printed = p.pageCount();
+        EXPECT_EQ(title, QStringLiteral("工程项目预算书"));
+    });
+    form.printReport();
+    EXPECT_EQ(printed, report.Prepared().pageCount());
+}
+
+} // namespace
