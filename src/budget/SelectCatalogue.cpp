@@ -104,48 +104,35 @@ void TSelectCatalogue::DefineLineFields(ClientDataSet &lines)
 
 void TSelectCatalogue::FillFolder(ClientDataSet &list, int mlId) const
 {
-    m_query.open(sql("SELECT * FROM {source} WHERE {folder} = ? ORDER BY {order}", names(m_kind)), {mlId});
-    fill(list);
+    fill(list, sql("{folder} = ?", names(m_kind)), {mlId});
 }
 
 void TSelectCatalogue::FillSearch(ClientDataSet &list, const QString &text) const
 {
-    m_query.open(sql("SELECT * FROM {source} WHERE {name} LIKE ?", names(m_kind)) + QLatin1String(Database::kLikeEscape)
-                     + sql(" ORDER BY {order}", names(m_kind)),
-                 {Database::containsPattern(text)});
-    fill(list);
+    fill(list, sql("{name} LIKE ?", names(m_kind)) + QLatin1String(Database::kLikeEscape),
+         {Database::containsPattern(text)});
 }
 
-void TSelectCatalogue::fill(ClientDataSet &list) const
+void TSelectCatalogue::fill(ClientDataSet &list, const QString &where, const DbParams &params) const
 {
+    // Checks start clear; the columns the budget fills in later (quantity,
+    // amount, line cost) start at 0.
     const QList<FieldDef> fields = m_kind == WorkItems ? itemFields() : materialFields();
-    const DbResult &r = m_query.result();
-    const std::vector<int> at = columnsOf(r, fields);
-    auto pos = [&fields](const char *name) {
-        for (int i = 0; i < fields.size(); ++i)
-            if (fields[i].name == QLatin1String(name))
-                return i;
-        return -1;
-    };
-    // Columns the list computes or holds at 0 rather than reads.
-    const int mark = pos("XzBz");
-    const QList<int> zeros = m_kind == WorkItems ? QList<int>{pos("DeGcl"), pos("DeHj")}
-                                                 : QList<int>{pos("ClSl"), pos("ClJj")};
-    const int price = pos("ClDj"), discount = pos("ClZk"), real = pos("ClHj");
-
-    std::vector<QVariantList> rows;
-    rows.reserve(r.recordCount());
-    for (const QVariantList &src : r.rows()) {
-        QVariantList v;
-        v.reserve(fields.size());
-        for (int c = 0; c < fields.size(); ++c)
-            v.append(at[c] >= 0 ? src.at(at[c]) : QVariant());
-        v[mark] = false;
-        for (int z : zeros)
-            v[z] = qint64(0);
-        if (real >= 0)
+    static const QSet<QString> zeros{"XzBz", "DeGcl", "DeHj", "ClSl", "ClHj", "ClJj"};
+    QStringList columns;
+    for (const FieldDef &f : fields)
+        columns << (zeros.contains(f.name) ? QStringLiteral("0 AS ") + f.name : f.name);
+    const Names &n = names(m_kind);
+    DbResult r = m_query.connection().query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4")
+                                                .arg(columns.join(QStringLiteral(", ")), QLatin1String(n.source),
+                                                     where, QLatin1String(n.order)),
+                                            params);
+    std::vector<QVariantList> rows = r.takeRows();
+    if (m_kind == Materials) {
+        const int price = r.columnIndex(QStringLiteral("ClDj")), discount = r.columnIndex(QStringLiteral("ClZk"));
+        const int real = r.columnIndex(QStringLiteral("ClHj"));
+        for (QVariantList &v : rows)
             v[real] = Money::discountedPrice(v[price].toLongLong(), v[discount].toLongLong());
-        rows.push_back(std::move(v));
     }
     list.loadData(fields, std::move(rows));
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "Database.h"
 #include "LazyFolderTree.h"
 #include <QString>
 
@@ -51,7 +52,8 @@ public:
     static QString ClassName(int cls);
 
 private:
-    void fill(ClientDataSet &list) const;
+    // The query's rows, read straight in the list's field order, become the list.
+    void fill(ClientDataSet &list, const QString &where, const DbParams &params) const;
 
     Kind m_kind;
     DbQuery &m_query;

@@ -411,6 +411,8 @@ QVariant ClientDataSet::coerce(const FieldDef &f, const QVariant &v) const
     case FieldType::Integer:
     case FieldType::Money:
     case FieldType::Quantity: {
+        if (v.typeId() == QMetaType::LongLong)
+            return v;
         if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
             ok = false; // no silent rounding of binary fractions into exact fields
         const qint64 n = ok ? v.toLongLong(&ok) : 0;
@@ -419,7 +421,7 @@ QVariant ClientDataSet::coerce(const FieldDef &f, const QVariant &v) const
         break;
     }
     case FieldType::Text:
-        return v.toString();
+        return v.typeId() == QMetaType::QString ? v : QVariant(v.toString());
     case FieldType::Boolean:
         if (v.typeId() == QMetaType::Bool)
             return v;

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <utility>
 #include <vector>
 
 // A value read from a result. A NULL, or a field of an empty result, reads as 0
@@ -52,6 +53,12 @@ public:
     DbField field(int row, const QString &name) const;
     DbField field(int row, int column) const;
     const std::vector<QVariantList> &rows() const { return m_rows; }
+    // Hands the rows over without copying them; the result is left empty.
+    std::vector<QVariantList> takeRows()
+    {
+        m_row = 0;
+        return std::exchange(m_rows, {});
+    }
 
 private:
     QStringList m_columns;
