@@ -133,12 +133,8 @@ double ours(TTpSearchResultForm &form, PaintWatch &watch, int folder)
     QElapsedTimer timer;
     timer.start();
     form.LoadPictures(folder);
-    const double q = timer.nsecsElapsed() / 1e6;
     form.FillList();
-    const double f = timer.nsecsElapsed() / 1e6;
     waitForPaint(watch);
-    if (qEnvironmentVariableIsSet("BENCH_DETAIL"))
-        std::printf("  query %.1f fill %.1f paint %.1f\n", q, f - q, timer.nsecsElapsed() / 1e6 - f);
     return timer.nsecsElapsed() / 1e6;
 }
 

@@ -99,6 +99,7 @@ void TScrollBoxFrame::ShowChildrenInView()
 {
     const QRect view(bsSkinScrollBar_H ? bsSkinScrollBar_H->value() : 0, bsSkinScrollBar_V->value(),
                      sbParent->viewport()->width(), sbParent->viewport()->height());
+    PrepareView(view);
     for (const QPointer<QWidget> &child : std::as_const(placed_)) {
         if (!child || child->property(kDisposed).toBool())
             continue;

@@ -56,6 +56,10 @@ public:
 protected:
     // Places the children for the client width; returns the size they take.
     virtual QSize LayoutChildren(int clientWidth) = 0;
+    // Called with the visible part of the client before the children in view
+    // are shown: a frame that makes its children only when they are first
+    // seen makes and places them here.
+    virtual void PrepareView(const QRect &view) { Q_UNUSED(view); }
     // Puts a child at its place. Children are added hidden; those in view are
     // shown after the arrangement and as the list scrolls, the others stay
     // hidden: Qt queues every shown child for painting, in view or not, and

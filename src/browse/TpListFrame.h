@@ -30,14 +30,16 @@ public:
     // Clear, one tile per record of the group (key TpID, its name, kind and
     // thumbnail, the given extra value), then one arrangement. The fill never
     // stops half-way: a repeated id is skipped and a thumbnail that does not
-    // decode shows an empty tile.
+    // decode shows an empty tile. Tiles are made when they first come into
+    // view (or are asked for), so a large list fills in time that does not
+    // depend on decoding every thumbnail.
     void FillFromGroup(const TTpGroup &group, int extra = 0);
 
-    // For tiles added afterwards; tiles already shown keep theirs.
-    void SetOnClick(TSingleTpFrame::TClickEvent callback) { onClick_ = std::move(callback); }
-    void SetOnFavourite(TSingleTpFrame::TMenuEvent callback) { onFavourite_ = std::move(callback); }
-    void SetOnRemove(TSingleTpFrame::TMenuEvent callback) { onRemove_ = std::move(callback); }
-    void SetOnBrowse(TSingleTpFrame::TMenuEvent callback) { onBrowse_ = std::move(callback); }
+    // For tiles added afterwards; tiles already added keep theirs.
+    void SetOnClick(TSingleTpFrame::TClickEvent callback);
+    void SetOnFavourite(TSingleTpFrame::TMenuEvent callback);
+    void SetOnRemove(TSingleTpFrame::TMenuEvent callback);
+    void SetOnBrowse(TSingleTpFrame::TMenuEvent callback);
     // Take effect at the next arrangement.
     void SetHorzGap(int pixels) { horzGap_ = pixels; }
     void SetVertGap(int pixels) { vertGap_ = pixels; }
@@ -45,17 +47,44 @@ public:
     int VertGap() const { return vertGap_; }
 
     int Count() const { return tiles_.Count(); }
+    // The tile at index (made now when it had not been seen yet); nullptr
+    // outside the list.
     TSingleTpFrame *Tile(int index) const;
     TSingleTpFrame *TileOfKey(int key) const;
+    // Keys in order; a tile not made yet has no frame.
     const TFrameGroup &Tiles() const { return tiles_; }
 
 protected:
     QSize LayoutChildren(int clientWidth) override;
+    void PrepareView(const QRect &view) override;
 
 private:
+    struct Callbacks
+    {
+        TSingleTpFrame::TClickEvent onClick;
+        TSingleTpFrame::TMenuEvent onFavourite, onRemove, onBrowse;
+    };
+    // What a tile not made yet will show, and the callbacks it was added with.
+    struct Pending
+    {
+        QString name;
+        int kind;
+        QByteArray thumbnail;
+        int extra;
+        int callbacks;  // index into callbackSets_
+    };
+
+    TSingleTpFrame *makeTile(int key, const QString &name, int kind, const QByteArray &thumbnail, int extra,
+                             const Callbacks &callbacks);
+    // Makes the tile at index from its pending record and places it.
+    TSingleTpFrame *materialize(int index);
+    QRect tileRect(int index) const;
+    Callbacks &newCallbackSet();
+
     TFrameGroup tiles_;
+    QHash<int, Pending> pending_;
+    std::vector<Callbacks> callbackSets_ = std::vector<Callbacks>(1);  // the last one is current
     int horzGap_ = 0;
     int vertGap_ = 0;
-    TSingleTpFrame::TClickEvent onClick_;
-    TSingleTpFrame::TMenuEvent onFavourite_, onRemove_, onBrowse_;
+    int columns_ = 0;  // of the last arrangement; 0 before the first
 };

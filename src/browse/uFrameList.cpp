@@ -33,6 +33,18 @@ QWidget *TFrameGroup::FrameAt(int index) const
     return item ? item->Frame : nullptr;
 }
 
+int TFrameGroup::KeyAt(int index) const
+{
+    const TFrameItem *item = At(index);
+    return item ? item->Key : 0;
+}
+
+void TFrameGroup::SetFrame(int index, QWidget *frame)
+{
+    if (TFrameItem *item = At(index))
+        item->Frame = frame;
+}
+
 void TFrameGroup::DeleteKey(int key)
 {
     const int index = IndexOfKey(key);

@@ -40,6 +40,10 @@ public:
     // Frees every tile; an empty list is left as it is.
     void Clear();
     QWidget *FrameAt(int index) const;
+    int KeyAt(int index) const;
+    // Gives a record its tile once the tile is made (a grid may make its tiles
+    // only when they are first seen).
+    void SetFrame(int index, QWidget *frame);
 
 private:
     void countKey(int key, int delta);
