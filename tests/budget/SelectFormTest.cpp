@@ -159,6 +159,10 @@ TEST_F(SelectFormTest, SingleAndMultipleChoice)
 {
     TClSelectForm &f = materials();
     open(f, {1, 11});
+    // The list stands on its last row after a fill; a click there still counts.
+    ASSERT_EQ(f.cDatasetCl.recNo(), 4);
+    clickRow(f, 4);
+    EXPECT_EQ(checked(f), QList<int>({4}));
     const struct { bool single; QList<int> clicks; QList<int> checked; int chosenRow; } cases[] = {
         {true, {1}, {1}, 1},          // check A
         {true, {1, 3}, {3}, 3},       // B after A: only B
