@@ -3,6 +3,7 @@
 #include "LazyFolderTree.h"
 #include "Money.h"
 #include "TpBrowserForm.h"
+#include "WjSingleForm.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -224,6 +225,8 @@ void TSelectForm::ShowDocument(int WjID)
 {
     if (OpenDocument)
         OpenDocument(WjID);
+    else
+        TWjSingleForm::ShowModalDocument(WjID, this);
 }
 
 void TSelectForm::ShowMaterialPicture(int TpID)

@@ -2,6 +2,7 @@
 #include "LazyFolderTree.h"
 #include "PickerFixture.h"
 #include "Skin.h"
+#include "TpBrowserForm.h"
 #include "XmSelectForm.h"
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -339,6 +340,31 @@ TEST_F(SelectFormTest, PopupsOpenTheCurrentRowsDocumentsAndPicture)
     m.ListGrid()->setCurrentIndex(m.ListGrid()->model()->index(1, 0));
     trigger(m.ListMenu(), "N4");
     EXPECT_EQ(opened, QStringList({"pic:71"}));
+}
+
+TEST_F(SelectFormTest, PopupsReachTheProgramsViewersModalOverThePicker)
+{
+    TClSelectForm &f = materials();
+    open(f, {1, 11});
+    f.ListGrid()->setCurrentIndex(f.ListGrid()->model()->index(1, 0));
+    QStringList seen;
+    auto closeTheNextModal = [&] {
+        QTimer::singleShot(0, &f, [&] {
+            QWidget *w = QApplication::activeModalWidget();
+            seen << (w ? w->objectName() : QStringLiteral("none"));
+            if (w)
+                w->close();
+        });
+    };
+    closeTheNextModal();
+    f.ListMenu()->findChild<QAction *>(QStringLiteral("N1"))->trigger();
+    TpBrowserForm = new TTpBrowserForm;
+    closeTheNextModal();
+    f.ListMenu()->findChild<QAction *>(QStringLiteral("N4"))->trigger();
+    EXPECT_FALSE(TpBrowserForm->HasGroup());
+    delete TpBrowserForm;
+    TpBrowserForm = nullptr;
+    EXPECT_EQ(seen, QStringList({"WjSingleForm", "TpBrowserForm"}));
 }
 
 // Both pickers drawn with the skin; REZAVUVIR_SHOT_DIR keeps the pictures.
