@@ -2,6 +2,7 @@
 #include "RmError.h"
 #include "RmFindDialog.h"
 #include "RmPageView.h"
+#include "PrinterInterface.h"
 #include "RmReport.h"
 #include "SkinMessage.h"
 #include <QFileDialog>
@@ -11,7 +12,7 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -30,11 +31,6 @@ TRmPreviewForm::SaveNameHook &saveNameHook()
     static TRmPreviewForm::SaveNameHook hook;
     return hook;
 }
-TRmPreviewForm::PrintHook &printHook()
-{
-    static TRmPreviewForm::PrintHook hook;
-    return hook;
-}
 
 constexpr double kZoomStep = 1.25;
 
@@ -42,7 +38,6 @@ constexpr double kZoomStep = 1.25;
 
 void TRmPreviewForm::setPageSetupHook(PageSetupHook hook) { pageSetupHook() = std::move(hook); }
 void TRmPreviewForm::setSaveNameHook(SaveNameHook hook) { saveNameHook() = std::move(hook); }
-void TRmPreviewForm::setPrintHook(PrintHook hook) { printHook() = std::move(hook); }
 
 TRmPreviewForm::TRmPreviewForm(TRmReport &report, QWidget *parent) : QDialog(parent), m_report(report)
 {
@@ -213,23 +208,47 @@ void TRmPreviewForm::pageSetup()
 
 void TRmPreviewForm::printReport()
 {
-    if (printHook()) {
-        printHook()(this, m_report.Prepared(), m_report.Title());
-        return;
-    }
-    if (QPrinterInfo::availablePrinters().isEmpty()) {
+    const TRmPrepared &prepared = m_report.Prepared();
+    PrinterInterface &printer = PrinterInterface::Current();
+    if (printer.Printers().isEmpty()) {
         SkinMessage::MessageDlg(QStringLiteral("没有安装打印机！"), SkinMessage::Warning);
         return;
     }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setFullPage(true);
-    printer.setDocName(m_report.Title());
-    QPrintDialog dialog(&printer, this);
-    dialog.setMinMax(1, m_report.Prepared().pageCount());
-    if (dialog.exec() != QDialog::Accepted)
+    if (prepared.pageCount() == 0)
         return;
-    const bool range = printer.printRange() == QPrinter::PageRange;
-    TRmReport::Draw(m_report.Prepared(), printer, range ? printer.fromPage() - 1 : 0, range ? printer.toPage() - 1 : -1);
+    int first = 0, last = prepared.pageCount() - 1;
+    if (QPrinter *native = printer.Native()) {
+        native->setFullPage(true);
+        native->setDocName(m_report.Title());
+        QPrintDialog dialog(native, this);
+        dialog.setMinMax(1, prepared.pageCount());
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        if (native->printRange() == QPrinter::PageRange) {
+            first = std::max(0, native->fromPage() - 1);
+            last = std::min(last, native->toPage() - 1);
+        }
+    }
+    printer.SetOrientation(prepared.pages[first].orientation);
+    QPainter *painter = printer.BeginDoc(m_report.Title());
+    if (!painter) {
+        SkinMessage::MessageDlg(QStringLiteral("无法开始打印！"), SkinMessage::Warning);
+        return;
+    }
+    const QSize dpi = printer.Resolution();
+    try {
+        for (int i = first; i <= last; ++i) {
+            if (i > first && !printer.NewPage())
+                break;
+            painter->resetTransform();
+            painter->scale(TRmPrepared::deviceScale(dpi.width()), TRmPrepared::deviceScale(dpi.height()));
+            prepared.drawPage(*painter, i);
+        }
+    } catch (...) {
+        printer.EndDoc();
+        throw;
+    }
+    printer.EndDoc();
 }
 
 void TRmPreviewForm::saveToExcel()

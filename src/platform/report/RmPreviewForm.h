@@ -23,14 +23,11 @@ public:
     // The report must be prepared; it is laid out again after page setup.
     explicit TRmPreviewForm(TRmReport &report, QWidget *parent = nullptr);
 
-    // Stand-ins for the dialogs the buttons open; tests and the printer
-    // interface set them.
+    // Stand-ins for the dialogs the buttons open (tests set them).
     using PageSetupHook = std::function<std::optional<QPageLayout>(QWidget *, const QPageLayout &)>;
     using SaveNameHook = std::function<QString(QWidget *, const QString &suggested)>;
-    using PrintHook = std::function<void(QWidget *, const TRmPrepared &, const QString &title)>;
     static void setPageSetupHook(PageSetupHook hook);
     static void setSaveNameHook(SaveNameHook hook);
-    static void setPrintHook(PrintHook hook);
 
     void setZoomMode(ZoomMode mode);
     void setZoom(double zoom);
@@ -42,6 +39,7 @@ public:
     TRmFindDialog *findDialog() const { return m_find; }
     TRmPageView *pageView() const { return m_view; }
 
+    // Prints through the program's printer interface; "没有安装打印机！" without one.
     void printReport();
     void pageSetup();
     void saveToExcel();

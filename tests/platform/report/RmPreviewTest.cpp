@@ -4,11 +4,11 @@
 #include "RmPageView.h"
 #include "RmPreviewForm.h"
 #include "RmTestSupport.h"
+#include "common/RecordingPrinter.h"
 #include "Skin.h"
 #include "SkinMessage.h"
 #include <QApplication>
 #include <QDir>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -57,7 +57,6 @@ protected:
         SkinMessage::setInterceptor(nullptr);
         TRmPreviewForm::setPageSetupHook(nullptr);
         TRmPreviewForm::setSaveNameHook(nullptr);
-        TRmPreviewForm::setPrintHook(nullptr);
     }
     void shot(TRmPreviewForm &form, const QString &name)
     {
@@ -170,18 +169,23 @@ TEST_F(RmPreview, PageSetupLaysOutAgainAndExcelAndPrint)
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("无法写入文件")));
 
+    // Printing goes through the printer interface: every page, scaled to its dots.
     messages.clear();
-    if (QPrinterInfo::availablePrinters().isEmpty()) {
-        form.printReport();
-        EXPECT_EQ(messages, QStringList{QStringLiteral("没有安装打印机！")});
-    }
-    int printed = 0;
-    TRmPreviewForm::setPrintHook([&](QWidget *, const TRmPrepared &p, const QString &title) {
-        printed = p.pageCount();
-        EXPECT_EQ(title, QStringLiteral("工程项目预算书"));
-    });
+    RecordingPrinter printer;
+    RecordingPrinter::Installed installed(printer);
+    printer.printers.clear();
     form.printReport();
-    EXPECT_EQ(printed, report.Prepared().pageCount());
+    EXPECT_EQ(messages, QStringList{QStringLiteral("没有安装打印机！")});
+    EXPECT_EQ(printer.jobs, 0);
+    printer.printers << QStringLiteral("测试打印机");
+    form.printReport();
+    EXPECT_EQ(printer.jobs, 1);
+    EXPECT_EQ(printer.titles, QStringList{QStringLiteral("工程项目预算书")});
+    EXPECT_EQ(printer.pages.size(), report.Prepared().pageCount());
+    EXPECT_EQ(printer.orientation, QPageLayout::Landscape);
+    // A4 landscape at 600 dpi: the drawing stays on the sheet.
+    EXPECT_LE(printer.pages[0].boundingRect().right(), 297 * 600 / 25.4);
+    EXPECT_GT(printer.pages[0].boundingRect().width(), 1000);
 }
 
 } // namespace
