@@ -1,10 +1,8 @@
 #pragma once
 // The data module over the demo library, built once per test program in a
 // temporary folder, for the screenshots.
-#include "DataMod.h"
+#include "DataModuleFixture.h"
 #include "DemoLibrary.h"
-#include "SqlExtensions.h"
-#include "uPubDefine.h"
 #include <QDir>
 #include <QImage>
 #include <QWidget>
@@ -13,23 +11,7 @@
 class DemoDb
 {
 public:
-    DemoDb()
-    {
-        TSqlExtensions::Register();
-        qputenv("REZAVUVIR_DATA_DIR", folder().path().toLocal8Bit());
-        uPubDefine::DatabasePassword = QStringLiteral("demo12");
-        if (!QFile::exists(uPubDefine::DatabaseFile()))
-            TDemoLibrary::Build(uPubDefine::DatabaseFile(), uPubDefine::DatabasePassword);
-        DM = new TDM;
-    }
-    ~DemoDb()
-    {
-        delete DM;
-        DM = nullptr;
-        qunsetenv("REZAVUVIR_DATA_DIR");
-    }
-    DemoDb(const DemoDb &) = delete;
-    DemoDb &operator=(const DemoDb &) = delete;
+    DemoDb() : module_(folder().path(), QStringLiteral("demo12"), &TDemoLibrary::Build) {}
 
     // Saves a window's picture when REZAVUVIR_SHOT_DIR is set.
     static QImage Shot(QWidget *window, const QString &name)
@@ -47,4 +29,5 @@ private:
         static QTemporaryDir dir;
         return dir;
     }
+    DataModuleFixture module_;
 };

@@ -1,38 +1,24 @@
 #pragma once
 // A data module over an empty library in a temporary folder, with helpers that
 // store pictures and folders the way the library holds them.
-#include "DataMod.h"
+#include "DataModuleFixture.h"
 #include "Database.h"
 #include "Schema.h"
-#include "SqlExtensions.h"
 #include "TileTestSupport.h"
-#include "uPubDefine.h"
 #include <QTemporaryDir>
 
 class PictureDb
 {
 public:
     PictureDb()
+        : module_(dir_.path(), QStringLiteral("test12"), [](const QString &file, const QString &password) {
+              Database db;
+              Database::createFile(file, password);
+              db.open(file, password);
+              TSchema::Create(db);
+          })
     {
-        TSqlExtensions::Register();
-        qputenv("REZAVUVIR_DATA_DIR", dir_.path().toLocal8Bit());
-        uPubDefine::DatabasePassword = QStringLiteral("test12");
-        {
-            Database db;
-            Database::createFile(uPubDefine::DatabaseFile(), uPubDefine::DatabasePassword);
-            db.open(uPubDefine::DatabaseFile(), uPubDefine::DatabasePassword);
-            TSchema::Create(db);
-        }
-        DM = new TDM;
     }
-    ~PictureDb()
-    {
-        delete DM;
-        DM = nullptr;
-        qunsetenv("REZAVUVIR_DATA_DIR");
-    }
-    PictureDb(const PictureDb &) = delete;
-    PictureDb &operator=(const PictureDb &) = delete;
 
     const Database &db() const { return DM->ACon; }
 
@@ -53,4 +39,5 @@ public:
 
 private:
     QTemporaryDir dir_;
+    DataModuleFixture module_;
 };
