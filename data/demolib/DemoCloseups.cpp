@@ -95,14 +95,11 @@ void tvWall(QPainter &p, const TDemoView &v, const TDemoLook &l, QRandomGenerato
     if (l.scheme.style == Style::European || (l.scheme.style == Style::Modern && l.scheme.look == 0)) {
         p.setBrush(QColor(236, 232, 226));
         p.drawRect(slab);
-        p.setPen(QPen(QColor(175, 168, 160), 1));
-        for (int i = 0; i < 9; ++i) {
-            QPainterPath vein(QPointF(slab.left() + rnd.bounded(190), slab.top()));
-            vein.cubicTo(QPointF(slab.left() + rnd.bounded(190), slab.top() + 70),
-                         QPointF(slab.left() + rnd.bounded(190), slab.top() + 140), QPointF(slab.left() + rnd.bounded(190), slab.bottom()));
-            p.setBrush(Qt::NoBrush);
-            p.drawPath(vein);
-        }
+        p.save();
+        p.setClipRect(slab, Qt::IntersectClip);
+        for (int i = 0; i < 7; ++i)
+            S::vein(p, QPointF(slab.left() + rnd.bounded(190), slab.top() + rnd.bounded(100)), 150, QColor(150, 140, 130), rnd);
+        p.restore();
         if (l.moulding) {
             p.setPen(QPen(l.scheme.trim, 5));
             p.drawRect(slab.adjusted(4, 4, -4, -4));
@@ -310,41 +307,50 @@ void bathNiche(QPainter &p, const TDemoView &v, const TDemoLook &l, QRandomGener
 {
     p.save();
     p.setTransform(v.backWall(), true);
-    // Large tiles, or mosaic for the country styles, or marble for the classic ones.
-    const QColor tile = l.scheme.style == Style::Modern ? QColor(205, 205, 200) : l.scheme.wall.darker(108);
-    const double tw = l.scheme.style == Style::Country ? 10 : 30, th = l.scheme.style == Style::Country ? 10 : 60;
-    p.setPen(QPen(tile.darker(125), 0.8));
-    for (double x = 0; x < kW; x += tw)
-        for (double y = 0; y < kH; y += th) {
+    // Large stone-look tiles, mosaic for the country styles, marble for the classic ones.
+    const QColor tile = l.scheme.style == Style::Modern     ? QColor(188, 184, 176)
+                        : l.scheme.style == Style::European ? QColor(236, 230, 218)
+                        : l.scheme.style == Style::Chinese  ? QColor(200, 190, 172)
+                                                            : QColor(238, 238, 232);
+    const bool mosaic = l.scheme.style == Style::Country;
+    const double tw = mosaic ? 10 : 45, th = mosaic ? 10 : 45;
+    p.setPen(QPen(tile.darker(mosaic ? 112 : 125), mosaic ? 0.8 : 1));
+    for (double y = 0; y < kH; y += th)
+        for (double x = 0; x < kW; x += tw) {
             const int d = int(rnd.bounded(9)) - 4;
-            p.setBrush(l.scheme.style == Style::Country && rnd.bounded(5) == 0 ? l.scheme.accent.lighter(140)
-                                                                             : (d > 0 ? tile.lighter(100 + d) : tile.darker(100 - d)));
+            p.setBrush(mosaic && rnd.bounded(4) == 0 ? l.scheme.accent.lighter(150)
+                                                     : (d > 0 ? tile.lighter(100 + d) : tile.darker(100 - d)));
             p.drawRect(QRectF(x, y, tw, th));
         }
-    if (l.scheme.style == Style::European || l.scheme.style == Style::Chinese) {
-        p.setPen(QPen(tile.darker(140), 0.8));
-        for (int i = 0; i < 10; ++i) {
-            QPainterPath vein(QPointF(rnd.bounded(int(kW)), 0));
-            vein.cubicTo(QPointF(rnd.bounded(int(kW)), 90), QPointF(rnd.bounded(int(kW)), 180), QPointF(rnd.bounded(int(kW)), kH));
-            p.setBrush(Qt::NoBrush);
-            p.drawPath(vein);
-        }
+    if (l.scheme.style == Style::European) {
+        for (int i = 0; i < 6; ++i)
+            S::vein(p, QPointF(rnd.bounded(int(kW)), rnd.bounded(int(kH / 2))), 160, tile.darker(150), rnd);
     }
     // The niche: a recess lit from its top, bottles on its floor.
-    const QRectF niche = back(-0.55, 0.55, 1.0, 1.45);
+    const QRectF niche = back(-0.75, 0.55, 0.95, 1.55);
+    p.setPen(Qt::NoPen);
+    p.setBrush(tile.darker(170));
+    p.drawRect(niche.adjusted(-3, -3, 3, 3)); // the reveal in shadow
     QLinearGradient g(niche.topLeft(), niche.bottomLeft());
-    g.setColorAt(0, QColor(255, 238, 195));
-    g.setColorAt(1, tile.darker(140));
-    p.setPen(QPen(tile.darker(160), 1.5));
+    g.setColorAt(0, QColor(255, 236, 190));
+    g.setColorAt(0.6, tile.darker(115));
+    g.setColorAt(1, tile.darker(150));
     p.setBrush(g);
     p.drawRect(niche);
+    lightLine(p, QRectF(niche.left(), niche.top(), niche.width(), 14));
+    p.setBrush(tile.lighter(110));
+    p.drawRect(QRectF(niche.left(), niche.center().y() + 2, niche.width(), 3)); // a glass shelf
     p.setPen(Qt::NoPen);
     const QColor bottles[] = {QColor(250, 250, 250), l.scheme.accent, QColor(120, 170, 160), QColor(230, 200, 150)};
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 5; ++i) {
         const double bh = 18 + i % 2 * 8;
-        p.setBrush(bottles[i]);
-        p.drawRoundedRect(QRectF(niche.left() + 14 + i * 22, niche.bottom() - bh, 14, bh), 3, 3);
+        p.setBrush(bottles[i % 4]);
+        p.drawRoundedRect(QRectF(niche.left() + 16 + i * 24, niche.bottom() - bh, 15, bh), 3, 3);
     }
+    p.setBrush(QColor(250, 250, 248));
+    p.drawRoundedRect(QRectF(niche.left() + 20, niche.center().y() - 14, 50, 16), 4, 4); // folded towels
+    p.setBrush(l.scheme.accent.lighter(120));
+    p.drawRoundedRect(QRectF(niche.left() + 76, niche.center().y() - 12, 40, 14), 4, 4);
     // The shower: a rail, a mixer and a rain head.
     p.setPen(QPen(QColor(175, 180, 186), 3));
     const QRectF mix = back(1.0, 1.2, 1.05, 1.15);

@@ -57,7 +57,7 @@ void TDemoFurniture::legs(QPainter &p, const TDemoView &v, const TDemoLook &l, d
             v.box(p, V(x, 0, z), V(x + t, h, z + t), colour, false);
             if (l.legs == Legs::Turned) {
                 const QPointF knob = v.at(x + t / 2, h * 0.55, z);
-                const double r = v.scale(z) * t * 0.8;
+                const double r = v.scale(z) * t * 0.6;
                 p.setBrush(colour.lighter(110));
                 p.setPen(Qt::NoPen);
                 p.drawEllipse(knob, r, r * 1.3);

@@ -65,7 +65,7 @@ const Category kCategories[] = {
 const Room kModelRooms[3][4] = {{Room::Bath, Room::Dining, Room::Bedroom, Room::Living},
                                 {Room::Bath, Room::Bedroom, Room::Kitchen, Room::Living},
                                 {Room::Bedroom, Room::Dining, Room::Study, Room::Living}};
-const char *const kRoomNames[] = {"客厅", "卧室", "厨房", "餐厅", "卫生间", "书房"};
+const char *const kRoomNames[] = {"客厅", "卧室", "厨房", "餐厅", "卫生间", "书房", "玄关", "阳台"};
 const char *const kHighlightNames[] = {"电视背景墙", "玄关收纳", "餐厅酒柜", "床头软包", "卫浴壁龛", "阳台休闲区"};
 
 struct Topic { const char *code, *caption, *text; };
@@ -171,7 +171,10 @@ void writeCategory(TDemoContext &ctx, const Category &cat, int categoryIndex)
         db.exec(QStringLiteral("INSERT INTO ZxFg (FgID, FlID, FgMc, PxBh) VALUES (?, ?, ?, ?)"),
                 {fgId, cat.id, fgName, s + 1});
         const TDemoPainter::Scheme scheme = withFloor(styled(cat.models[s].scheme, categoryIndex, s), s + 1);
-        const Room rooms[4] = {Room::Living, Room::Study, Room::Bedroom, Room::Dining};
+        const Room styleRooms[3][4] = {{Room::Entrance, Room::Dining, Room::Bedroom, Room::Living},
+                                       {Room::Balcony, Room::Kitchen, Room::Study, Room::Living},
+                                       {Room::Bath, Room::Study, Room::Bedroom, Room::Living}};
+        const Room *rooms = styleRooms[s];
         for (int j = 0; j < 4; ++j) {
             const QString name = fgName + QString::fromUtf8(kRoomNames[int(rooms[j])]);
             const int tp = ctx.addPicture(name, TDemoPainter::room(scheme, rooms[j], 500 + fgId * 10 + j), 2,
@@ -208,7 +211,7 @@ void TDemoGallery::WriteShowrooms(TDemoContext &ctx)
             const QString name = QString::fromUtf8(cat.name) + QStringLiteral("样板房·") +
                                  QString::fromUtf8(kRoomNames[int(room)]);
             ++order;
-            ctx.addPicture(name, TDemoPainter::room(withFloor(model.scheme, j), room, 900 + order), 1 + order % 3, 1,
+            ctx.addPicture(name, TDemoPainter::room(withFloor(styled(model.scheme, i, (i + j) % 3), j), room, 900 + order), 1 + order % 3, 1,
                            order);
         }
     }

@@ -352,10 +352,10 @@ void TDemoRooms::entrance(QPainter &p, const TDemoView &v, const TDemoLook &l, Q
 {
     shell(p, v, l, rnd, false);
     const double D = v.depth(), W = v.halfWidth();
-    // The front door in the back wall.
+    // The front door in the back wall, beside the shoe cabinet.
     p.save();
     p.setTransform(v.backWall(), true);
-    const QRectF door = onBack(v, -0.5, 0.5, 0, 2.15);
+    const QRectF door = onBack(v, 0.6, 1.5, 0, 2.15);
     p.setPen(QPen(l.scheme.trim.darker(110), 8));
     p.setBrush(l.wood);
     p.drawRect(door);
@@ -364,43 +364,49 @@ void TDemoRooms::entrance(QPainter &p, const TDemoView &v, const TDemoLook &l, Q
     p.drawRect(door.adjusted(14, 14, -14, -120));
     p.drawRect(door.adjusted(14, 110, -14, -14));
     p.setPen(QPen(QColor(200, 180, 120), 3));
-    p.drawLine(QPointF(door.right() - 18, door.top() + 105), QPointF(door.right() - 18, door.top() + 125));
+    p.drawLine(QPointF(door.left() + 12, door.top() + 105), QPointF(door.left() + 12, door.top() + 125));
+    // The open shelf of the cabinet, lit from above.
+    const QRectF shelf = onBack(v, -W, 0.3, 0.9, 1.25);
+    QLinearGradient lit(shelf.topLeft(), shelf.bottomLeft());
+    lit.setColorAt(0, QColor(255, 236, 190));
+    lit.setColorAt(1, l.scheme.wall.darker(115));
+    p.setPen(Qt::NoPen);
+    p.setBrush(lit);
+    p.drawRect(shelf);
     p.restore();
-    // A full-length mirror on the left wall.
+    // The shoe cabinet: tall doors above, low doors below, a gap for slippers.
+    const QColor unit = l.scheme.style == Style::Modern ? l.scheme.furniture.lighter(108) : l.wood;
+    v.shadow(p, -W, 0.3, D - 0.38, D, 0.7);
+    v.box(p, V(-W, 1.25, D - 0.38), V(0.3, 2.45, D), unit);
+    fronts(p, v, -W, 0.3, 2.45, 1.25, D - 0.38, 5, unit);
+    v.box(p, V(-W, 0.2, D - 0.38), V(0.3, 0.9, D), unit);
+    fronts(p, v, -W, 0.3, 0.9, 0.2, D - 0.38, 5, unit);
+    v.box(p, V(-0.9, 0.9, D - 0.25), V(-0.78, 1.12, D - 0.13), l.scheme.accent);
+    const QPointF bowl = v.at(-0.3, 0.92, D - 0.2);
+    const double s = v.scale(D) / 100;
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(240, 238, 230));
+    p.drawChord(QRectF(bowl.x() - 14 * s, bowl.y() - 12 * s, 28 * s, 18 * s), 180 * 16, 180 * 16);
+    // A full-length mirror and a bench on the left wall.
     p.save();
     p.setTransform(v.leftWall(), true);
-    const QRectF mirror = onSide(v, 1.6, 2.3, 0.2, 2.0);
-    p.setPen(QPen(l.wood, 4));
+    const QRectF mirror = onSide(v, 1.5, 2.3, 0.55, 2.05);
+    p.setPen(QPen(l.scheme.style == Style::European ? QColor(195, 160, 80) : l.wood, 5));
     QLinearGradient g(mirror.topLeft(), mirror.bottomRight());
-    g.setColorAt(0, QColor(225, 232, 238));
+    g.setColorAt(0, QColor(228, 236, 242));
     g.setColorAt(1, QColor(160, 176, 188));
     p.setBrush(g);
     p.drawRect(mirror);
     p.restore();
-    // The shoe cabinet along the right wall, a lit open shelf at its middle.
-    const QColor unit = l.scheme.furniture;
-    v.shadow(p, W - 0.38, W, 0.8, 3.3, 0.8);
-    v.box(p, V(W - 0.38, 1.25, 0.8), V(W, 2.4, 3.3), unit);
-    v.box(p, V(W - 0.38, 0.15, 0.8), V(W, 0.9, 3.3), unit);
-    p.save();
-    p.setTransform(v.side(W - 0.38, 0.8, 3.3, 1.25), true);
-    QLinearGradient lit(0, 0, 0, 35);
-    lit.setColorAt(0, QColor(255, 236, 190));
-    lit.setColorAt(1, unit.darker(130));
-    p.setPen(Qt::NoPen);
-    p.setBrush(lit);
-    p.drawRect(QRectF(0, 0, 250, 35));
-    p.restore();
-    // A bench, a runner and a pair of shoes.
-    F::rug(p, v, l, -0.55, 0.55, 0.6, 3.7);
-    v.shadow(p, -W, -W + 0.4, 1.0, 1.6, 0.7);
-    v.box(p, V(-W, 0.0, 1.0), V(-W + 0.4, 0.45, 1.6), l.wood);
-    for (double z : {1.55, 1.85}) {
-        v.box(p, V(0.75, 0, z), V(0.85, 0.09, z + 0.26), QColor(60, 45, 40));
-        v.box(p, V(0.9, 0, z), V(1.0, 0.09, z + 0.26), QColor(60, 45, 40));
-    }
+    v.shadow(p, -W, -W + 0.4, 1.5, 2.3, 0.7);
+    v.box(p, V(-W, 0.0, 1.5), V(-W + 0.4, 0.45, 2.3), l.rattan ? l.wood.lighter(115) : l.wood);
+    v.box(p, V(-W, 0.45, 1.55), V(-W + 0.38, 0.52, 2.25), l.scheme.accent.lighter(115));
+    // A runner to the door and a pair of shoes on it.
+    F::rug(p, v, l, -0.2, 1.0, 0.6, 3.5);
+    for (double x : {0.55, 0.7})
+        v.box(p, V(x, 0, 2.6), V(x + 0.1, 0.09, 2.86), QColor(60, 45, 40));
     if (l.plants)
-        F::plant(p, v, -1.6, D - 0.35, 1.2);
+        F::plant(p, v, 1.75, D - 0.4, 1.2);
     S::lamp(p, v, l, 0, 2.3, 2.0);
 }
 

@@ -509,6 +509,28 @@ void TDemoSurfaces::lamp(QPainter &p, const TDemoView &v, const TDemoLook &l, do
     }
 }
 
+void TDemoSurfaces::vein(QPainter &p, QPointF from, double length, const QColor &colour, QRandomGenerator &rnd)
+{
+    QPainterPath path(from);
+    QPointF at = from;
+    double heading = M_PI / 2 + (rnd.bounded(100) - 50) / 100.0;
+    const double step = length / 24;
+    for (int i = 0; i < 24; ++i) {
+        heading += (rnd.bounded(100) - 50) / 160.0;
+        at += QPointF(std::cos(heading) * step, std::sin(heading) * step);
+        path.lineTo(at);
+    }
+    QColor halo = colour;
+    halo.setAlpha(35);
+    QColor line = colour;
+    line.setAlpha(120);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(halo, step * 0.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(path);
+    p.setPen(QPen(line, std::max(0.8, step * 0.08), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(path);
+}
+
 void TDemoSurfaces::vignette(QPainter &p)
 {
     const QPointF c(TDemoPainter::kWidth / 2.0, TDemoPainter::kHeight / 2.0);

@@ -28,6 +28,8 @@ public:
     static void lamp(QPainter &p, const TDemoView &v, const TDemoLook &l, double x, double y, double z);
     // A soft round glow around a light.
     static void glow(QPainter &p, QPointF at, double radius, int strength = 170);
+    // A marble vein: a wandering hairline with a soft halo, from `from` heading down.
+    static void vein(QPainter &p, QPointF from, double length, const QColor &colour, QRandomGenerator &rnd);
     // Darker corners, as a lens sees a room.
     static void vignette(QPainter &p);
     static QTransform wallTransform(const TDemoView &v, Side side);

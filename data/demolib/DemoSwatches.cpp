@@ -1,4 +1,5 @@
 #include "DemoSwatches.h"
+#include "DemoSurfaces.h"
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -84,16 +85,9 @@ void marble(QPainter &p, const QColor &c, QRandomGenerator &rnd)
     p.drawRect(slab);
     p.save();
     p.setClipRect(slab);
-    for (int i = 0; i < 6; ++i) {
-        QColor tone = c.darker(135 + rnd.bounded(40));
-        tone.setAlpha(150);
-        p.setPen(QPen(tone, 2 + rnd.bounded(4), Qt::SolidLine, Qt::RoundCap));
-        QPainterPath vein(QPointF(slab.left() + rnd.bounded(620), slab.top()));
-        vein.cubicTo(QPointF(slab.left() + rnd.bounded(620), slab.top() + 150), QPointF(slab.left() + rnd.bounded(620), slab.top() + 300),
-                     QPointF(slab.left() + rnd.bounded(620), slab.bottom()));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(vein);
-    }
+    for (int i = 0; i < 9; ++i)
+        TDemoSurfaces::vein(p, QPointF(slab.left() + rnd.bounded(620), slab.top() + rnd.bounded(250)), 320,
+                            c.darker(150 + rnd.bounded(60)), rnd);
     QLinearGradient shine(slab.topLeft(), slab.bottomRight());
     shine.setColorAt(0, QColor(255, 255, 255, 90));
     shine.setColorAt(0.5, QColor(255, 255, 255, 0));
