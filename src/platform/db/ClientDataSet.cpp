@@ -137,10 +137,20 @@ void ClientDataSet::loadData(const QList<FieldDef> &fields, std::vector<QVariant
     setFields(fields);
     std::vector<Row> stored;
     stored.reserve(rows.size());
+    // Values that already have their field's kind stay where they are.
+    std::vector<int> kinds;
+    for (const FieldDef &f : m_fields)
+        kinds.push_back(f.type == FieldType::Text ? QMetaType::QString
+                        : f.type == FieldType::Boolean ? QMetaType::Bool
+                        : f.type == FieldType::Blob    ? QMetaType::QByteArray
+                                                       : QMetaType::LongLong);
     for (QVariantList &values : rows) {
         values.resize(m_fields.size());
-        for (int i = 0; i < m_fields.size(); ++i)
-            values[i] = coerce(m_fields[i], values[i]);
+        for (int i = 0; i < m_fields.size(); ++i) {
+            QVariant &v = values[i];
+            if (v.typeId() != kinds[i] && !v.isNull())
+                v = coerce(m_fields[i], v);
+        }
         stored.push_back(Row{m_nextId++, std::move(values)});
     }
     if (const int key = fieldIndex(m_indexField); key >= 0) {
