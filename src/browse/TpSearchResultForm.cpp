@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QStyle>
 #include <QVBoxLayout>
 
 TTpSearchResultForm *TpSearchResultForm = nullptr;
@@ -110,6 +111,14 @@ void TTpSearchResultForm::FormCreate()
         return rows;
     });
     TvTpZl->setOnSelected([this](QTreeWidgetItem *node) { TvTpZlChange(node); });
+    // Every folder node carries the folder image.
+    connect(TvTpZl->model(), &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &parent, int first, int last) {
+                const QIcon folder = style()->standardIcon(QStyle::SP_DirIcon);
+                for (int row = first; row <= last; ++row)
+                    if (QTreeWidgetItem *node = TvTpZl->itemFromIndex(TvTpZl->model()->index(row, 0, parent)))
+                        node->setIcon(0, folder);
+            });
 
     LoadCategories(nullptr, 0);
     if (TvTpZl->topLevelItemCount() > 0)
