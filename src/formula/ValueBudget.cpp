@@ -12,21 +12,27 @@ struct State
     qint64 limit = kNoLimit;      // held may not pass this
     qint64 copied = 0;
     qint64 copyLimit = kNoLimit;  // copied may not pass this
-    qint64 budget = 0;            // the run's own budget, for the message
+    qint64 copyStart = 0;         // copied when the limit was set
+    qint64 shown = 0;             // the limit the message names
 };
 
 thread_local State g;
 
 [[noreturn]] void memoryExceeded()
 {
-    throw ELimitError(QStringLiteral("Memory limit of %1 bytes exceeded").arg(g.budget));
+    throw ELimitError(QStringLiteral("Memory limit of %1 bytes exceeded").arg(g.shown));
 }
 
 } // namespace
 
+bool TValueBudget::Fits(qint64 extra) noexcept
+{
+    return extra <= 0 || extra <= g.limit - g.held;
+}
+
 void TValueBudget::Check(qint64 extra)
 {
-    if (extra > 0 && extra > g.limit - g.held)
+    if (!Fits(extra))
         memoryExceeded();
 }
 
@@ -38,7 +44,7 @@ void TValueBudget::Hold(qint64 delta) noexcept
 void TValueBudget::Copied(qint64 bytes)
 {
     if (bytes > g.copyLimit - g.copied)
-        throw ELimitError(QStringLiteral("Copy limit of %1 bytes exceeded").arg(g.budget * CopyFactor));
+        throw ELimitError(QStringLiteral("Copy limit of %1 bytes exceeded").arg(g.copyLimit - g.copyStart));
     g.copied += bytes;
 }
 
@@ -48,21 +54,33 @@ qint64 TValueBudget::Held() noexcept
 }
 
 TValueBudget::TRunScope::TRunScope(qint64 budget)
-    : m_savedLimit(g.limit), m_savedCopyLimit(g.copyLimit), m_savedBudget(g.budget)
+    : m_savedLimit(g.limit), m_savedCopyLimit(g.copyLimit), m_savedCopyStart(g.copyStart),
+      m_savedShown(g.shown)
 {
-    budget = qMax<qint64>(budget, 0);
-    const qint64 limit = budget > kNoLimit - g.held ? kNoLimit : g.held + budget;
-    const qint64 copies = budget > kNoLimit / CopyFactor ? kNoLimit : budget * CopyFactor;
+    budget = qBound<qint64>(0, budget, kNoLimit / CopyFactor);
+    // What earlier runs left (registers, the shared Result) is this run's
+    // starting point; the ceiling keeps runs from piling up values together.
+    qint64 limit = budget > kNoLimit - g.held ? kNoLimit : g.held + budget, shown = budget;
+    if (limit > Ceiling) {
+        limit = Ceiling;
+        shown = Ceiling;
+    }
+    if (limit < g.limit) {
+        g.limit = limit;
+        g.shown = shown;
+    }
+    const qint64 copies = budget * CopyFactor;
     const qint64 copyLimit = copies > kNoLimit - g.copied ? kNoLimit : g.copied + copies;
-    if (limit < g.limit)
-        g.budget = budget;
-    g.limit = qMin(g.limit, limit);
-    g.copyLimit = qMin(g.copyLimit, copyLimit);
+    if (copyLimit < g.copyLimit) {
+        g.copyLimit = copyLimit;
+        g.copyStart = g.copied;
+    }
 }
 
 TValueBudget::TRunScope::~TRunScope()
 {
     g.limit = m_savedLimit;
     g.copyLimit = m_savedCopyLimit;
-    g.budget = m_savedBudget;
+    g.copyStart = m_savedCopyStart;
+    g.shown = m_savedShown;
 }

@@ -175,7 +175,10 @@ void TVariant::appendBytes(const char *bytes, qsizetype count)
         h->str.truncate(len);  // bytes that no value sees any more
     if (len == h->str.size() && h->str.isDetached()) {
         if (total > h->str.capacity()) {
-            const qsizetype room = qMax(total, qMin(kMaxStringLength, 2 * h->str.capacity()));
+            // Room to grow when the budget has it, else just what is needed.
+            qsizetype room = qMax(total, qMin(kMaxStringLength, 2 * h->str.capacity()));
+            if (!TValueBudget::Fits(room - h->str.capacity()))
+                room = total;
             TValueBudget::Check(room - h->str.capacity());
             TValueBudget::Copied(len);
             h->str.reserve(room);
@@ -184,7 +187,9 @@ void TVariant::appendBytes(const char *bytes, qsizetype count)
         h->str.append(bytes, count);
         charge(h);
     } else {
-        const qsizetype room = qMin(kMaxStringLength, total + total / 2);
+        qsizetype room = qMin(kMaxStringLength, total + total / 2);
+        if (!TValueBudget::Fits(kHeapBytes + room))
+            room = total;
         TValueBudget::Check(kHeapBytes + room);
         TValueBudget::Copied(total);
         QByteArray block;

@@ -114,6 +114,17 @@ TEST(RunLimits, EachRunHasItsOwnMemoryBudget)
     EXPECT_EQ(TValueBudget::Held(), before);
 }
 
+// Runs cannot pile values up together beyond a ceiling for all of them.
+TEST(RunLimits, AllValuesTogetherStayBelowTheCeiling)
+{
+    const QByteArray grow = "var s, i: Integer; begin s := 'abcdefgh'; for i := 1 to 18 do s := s + s end.";
+    EXPECT_EQ(limitOf(grow, 100000), "");  // 2 MiB fit a run's budget
+    TVariant left = TVariant::FromString(QByteArray(63 << 20, 'x'));  // as if earlier runs had kept it
+    EXPECT_EQ(limitOf(grow, 100000), "Memory limit of 67108864 bytes exceeded");
+    left = TVariant();
+    EXPECT_EQ(limitOf(grow, 100000), "");
+}
+
 TEST(RunLimits, RunningOutOfMemoryIsAnEngineError)
 {
     THalComp comp;
