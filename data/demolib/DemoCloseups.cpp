@@ -295,7 +295,7 @@ void headboard(QPainter &p, const TDemoView &v, const TDemoLook &l, QRandomGener
         v.box(p, V(x - 0.2, 0, kDepth - 0.45), V(x + 0.2, 0.5, kDepth), l.wood);
         S::lamp(p, v, l, x, 1.05, kDepth - 0.25);
     }
-    v.box(p, V(-1.05, 0.1, 0.0), V(1.05, 0.5, kDepth - 0.05), QColor(246, 245, 242));
+    v.box(p, V(-1.05, 0.1, 0.0), V(1.05, 0.5, kDepth - 0.05), l.fabric.lighter(135));
     for (double x : {-0.95, 0.05}) {
         v.box(p, V(x, 0.5, kDepth - 0.45), V(x + 0.9, 0.75, kDepth - 0.12), QColor(252, 252, 250));
         v.box(p, V(x + 0.15, 0.5, kDepth - 0.55), V(x + 0.75, 0.68, kDepth - 0.42), l.scheme.accent.lighter(115));
@@ -318,7 +318,7 @@ void bathNiche(QPainter &p, const TDemoView &v, const TDemoLook &l, QRandomGener
     for (double y = 0; y < kH; y += th)
         for (double x = 0; x < kW; x += tw) {
             const int d = int(rnd.bounded(9)) - 4;
-            p.setBrush(mosaic && rnd.bounded(4) == 0 ? l.scheme.accent.lighter(150)
+            p.setBrush(mosaic && rnd.bounded(7) == 0 ? l.scheme.accent.lighter(150)
                                                      : (d > 0 ? tile.lighter(100 + d) : tile.darker(100 - d)));
             p.drawRect(QRectF(x, y, tw, th));
         }

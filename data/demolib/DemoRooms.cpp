@@ -266,6 +266,9 @@ void TDemoRooms::bath(QPainter &p, const TDemoView &v, const TDemoLook &l, QRand
     }
     S::floor(p, v, b, rnd);
     const double D = v.depth(), W = v.halfWidth();
+    // Other than the plain style, a window in the style's manner over the bath.
+    if (l.scheme.style != Style::Modern)
+        S::window(p, v.backWall(), onBack(v, -1.7, -0.6, 1.3, 2.2), l, false);
     // Bath along the back wall.
     v.shadow(p, -W, 0.1, D - 0.8, D, 0.6);
     v.box(p, V(-W, 0, D - 0.8), V(0.1, 0.56, D), QColor(248, 248, 246));
@@ -299,13 +302,22 @@ void TDemoRooms::bath(QPainter &p, const TDemoView &v, const TDemoLook &l, QRand
     // Vanity, basin and mirror on the left wall, lit from above.
     p.save();
     p.setTransform(v.leftWall(), true);
-    const QRectF mirror = onSide(v, 1.3, 2.5, 1.05, 1.9);
-    p.setPen(QPen(l.wood, 4));
+    // The mirror's shape and frame follow the style.
+    const QRectF mirror = l.scheme.style == Style::Chinese ? onSide(v, 1.45, 2.35, 1.0, 1.9) : onSide(v, 1.3, 2.5, 1.05, 1.9);
+    p.setPen(QPen(l.scheme.style == Style::European ? QColor(195, 160, 80)
+                  : l.scheme.style == Style::Modern  ? QColor(40, 40, 40)
+                                                     : l.wood,
+                  l.scheme.style == Style::Modern ? 3 : 6));
     QLinearGradient g(mirror.topLeft(), mirror.bottomRight());
     g.setColorAt(0, QColor(220, 230, 236));
     g.setColorAt(1, QColor(160, 178, 190));
     p.setBrush(g);
-    p.drawRect(mirror);
+    if (l.scheme.style == Style::Chinese)
+        p.drawEllipse(mirror);
+    else if (l.scheme.style == Style::European)
+        p.drawRoundedRect(mirror, 40, 40);
+    else
+        p.drawRect(mirror);
     p.restore();
     v.shadow(p, -W, -W + 0.55, 1.3, 2.5, 0.7);
     v.box(p, V(-W, 0.25, 1.3), V(-W + 0.55, 0.82, 2.5), l.wood);
@@ -318,6 +330,10 @@ void TDemoRooms::bath(QPainter &p, const TDemoView &v, const TDemoLook &l, QRand
     p.restore();
     // A towel on a rail.
     v.box(p, V(W - 0.05, 0.9, 1.1), V(W, 1.5, 1.6), l.scheme.accent);
+    if (l.plants)
+        F::plant(p, v, W - 0.3, 1.0, 0.9);
+    if (l.scheme.style != Style::Modern)
+        S::lamp(p, v, l, -0.6, 2.25, 2.2);
 }
 
 void TDemoRooms::study(QPainter &p, const TDemoView &v, const TDemoLook &l, QRandomGenerator &rnd)
