@@ -5,17 +5,15 @@
 // Prints the ratios (target <= 2).
 #include "ClSelectForm.h"
 #include "DataMod.h"
+#include "LargeBudget.h"
 #include "Schema.h"
 #include "Transaction.h"
 #include "XmSelectForm.h"
 #include "uPubDefine.h"
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
-#include <vector>
 
 namespace {
 
@@ -40,18 +38,6 @@ void fill(const Database &db)
                     {d, (d * kLinesPerItem + l) % kMaterials + 1, qint64(l + 1) * 25000000, l});
     }
     t.commit();
-}
-
-template <class F> double bestOf(int runs, F f)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        times.push_back(t.nsecsElapsed() / 1e6);
-    }
-    return *std::min_element(times.begin(), times.end());
 }
 
 } // namespace
@@ -98,10 +84,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the lists do not hold the rows built\n");
         return 1;
     }
-    const double folder = bestOf(5, listFolder);
-    const double folderFloor = bestOf(5, scanFolder);
-    const double found = bestOf(5, search);
-    const double foundFloor = bestOf(5, scanMaterials);
+    const double folder = LargeBudget::BestOf(5, listFolder);
+    const double folderFloor = LargeBudget::BestOf(5, scanFolder);
+    const double found = LargeBudget::BestOf(5, search);
+    const double foundFloor = LargeBudget::BestOf(5, scanMaterials);
     std::printf("folder of %d items x %d lines: picker %.2f ms, bare scan %.2f ms, ratio %.2f (target <= 2)\n",
                 kItems, kLinesPerItem, folder, folderFloor, folder / folderFloor);
     std::printf("name search over %d materials: picker %.2f ms, bare scan %.2f ms, ratio %.2f (target <= 2)\n",

@@ -77,17 +77,37 @@ void TSelectForm::SetModalRunner(ModalRunner runner)
     modalRunner() = std::move(runner);
 }
 
-GridColumn TSelectForm::moneyColumn(const char *field, const char *title, int width, bool visible)
+GridColumn TSelectForm::plainColumn(const char *field, const char *title, int width, bool visible)
 {
     GridColumn c{QString::fromLatin1(field), QString::fromUtf8(title), width};
     c.visible = visible;
+    return c;
+}
+
+GridColumn TSelectForm::checkColumn(int width)
+{
+    GridColumn c = plainColumn("XzBz", "*", width);
+    c.alignment = Qt::AlignCenter;
+    return c;
+}
+
+GridColumn TSelectForm::discountColumn(int width, QString (*format)(qint64))
+{
+    GridColumn c = plainColumn("ClZk", "折扣", width);
+    c.text = [format](const QVariant &v) { return v.isNull() ? QString() : format(v.toLongLong()); };
+    return c;
+}
+
+GridColumn TSelectForm::moneyColumn(const char *field, const char *title, int width, bool visible)
+{
+    GridColumn c = plainColumn(field, title, width, visible);
     c.text = [](const QVariant &v) { return Money::formatFen(v); };
     return c;
 }
 
 GridColumn TSelectForm::classColumn(const char *field, const char *title, int width)
 {
-    GridColumn c{QString::fromLatin1(field), QString::fromUtf8(title), width};
+    GridColumn c = plainColumn(field, title, width);
     c.text = [](const QVariant &v) { return v.isNull() ? QString() : TSelectCatalogue::ClassName(v.toInt()); };
     c.alignment = Qt::AlignLeft | Qt::AlignVCenter;
     return c;

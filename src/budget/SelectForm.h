@@ -95,8 +95,13 @@ protected:
     void ListCellClick();
     void GotoChosen() { m_marks.GotoChosen(); }
 
+    // Columns of the grids: plain text, the check mark "*", money in yuan, a
+    // material class, a discount shown by the given rule.
+    static GridColumn plainColumn(const char *field, const char *title, int width, bool visible = true);
+    static GridColumn checkColumn(int width);
     static GridColumn moneyColumn(const char *field, const char *title, int width, bool visible = true);
     static GridColumn classColumn(const char *field, const char *title, int width);
+    static GridColumn discountColumn(int width, QString (*format)(qint64));
 
 private:
     void FormCreate();
