@@ -1,6 +1,8 @@
 #include "WjLinkOpener.h"
+#include "TpBrowserForm.h"
 #include "WjSingleForm.h"
 #include <QDesktopServices>
+#include <memory>
 
 void TWjLinkOpener::OpenWebLink(const QUrl &url)
 {
@@ -12,7 +14,10 @@ void TWjLinkOpener::OpenDocument(int WjID, QWidget *owner)
     TWjSingleForm::ShowModalDocument(WjID, owner);
 }
 
-void TWjLinkOpener::OpenPicture(int, QWidget *)
+void TWjLinkOpener::OpenPicture(int TpID, QWidget *owner)
 {
-    // The picture viewer window plugs in here.
+    // A viewer of its own: the single instance may be open under this document.
+    auto viewer = std::make_unique<TTpBrowserForm>(owner ? owner->window() : nullptr);
+    viewer->SetGroup(nullptr);
+    viewer->ShowModalAt(TpID, false);
 }

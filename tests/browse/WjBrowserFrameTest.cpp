@@ -1,5 +1,7 @@
 // The document viewer frame over a library: pictures, backgrounds and links.
 #include "LibraryFixture.h"
+#include "browse/TpBrowserForm.h"
+#include "platform/ui/RollPanel.h"
 #include "browse/WjBrowserFrame.h"
 #include "browse/WjLinkOpener.h"
 #include "browse/WjSingleForm.h"
@@ -151,6 +153,25 @@ TEST_F(WjBrowserFrameTest, OpenFileShowsTheSingleDocumentWindowModallyAndFreesIt
     frame.FollowLink(QStringLiteral("openfile:30"));
     EXPECT_EQ(caption, QStringLiteral("文件浏览"));
     EXPECT_EQ(shown, QStringLiteral("单独的文件"));
+    EXPECT_TRUE(seen.isNull());
+}
+
+TEST_F(WjBrowserFrameTest, OpenPicShowsANewPictureViewerWithoutSideListAndFreesIt)
+{
+    TWjBrowserFrame::SetLinkOpener(nullptr);
+    TWjBrowserFrame frame;
+    QPointer<TTpBrowserForm> seen;
+    bool listShown = true, sameAsSingle = true;
+    QTimer::singleShot(0, [&] {
+        seen = qobject_cast<TTpBrowserForm *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(seen);
+        sameAsSingle = seen == TpBrowserForm;
+        listShown = seen->PnlSmallPicList->isVisible();
+        seen->close();
+    });
+    frame.FollowLink(QStringLiteral("openpic:1"));
+    EXPECT_FALSE(sameAsSingle);
+    EXPECT_FALSE(listShown);
     EXPECT_TRUE(seen.isNull());
 }
 
