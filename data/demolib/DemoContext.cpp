@@ -2,24 +2,34 @@
 #include "Database.h"
 #include "uPubutils.h"
 #include "DemoPainter.h"
+#include "DemoDocuments.h"
+#include "DocWriter.h"
 
 int TDemoContext::addPicture(const QString &name, const QImage &image, int kind, int folder, int order)
 {
     const int id = m_nextPicture++;
-    insertPicture(id, name, image, kind, folder, order);
+    insertPicture(id, name, image, TDemoPainter::thumbnail(image), kind, folder, order);
     return id;
 }
 
 int TDemoContext::addUserPicture(const QString &name, const QImage &image)
 {
     const int id = m_nextUserPicture--;
-    insertPicture(id, name, image, 2, 0, 0);
+    insertPicture(id, name, image, TDemoPainter::thumbnail(image), 2, 0, 0);
     return id;
 }
 
-void TDemoContext::insertPicture(int id, const QString &name, const QImage &image, int kind, int folder, int order)
+int TDemoContext::addTexture(const QString &name, const QImage &image, int kind)
 {
-    const QImage thumb = TDemoPainter::thumbnail(image);
+    const int id = m_nextTexture++;
+    // Tiled whole: the thumbnail is the picture itself.
+    insertPicture(id, name, image, image, kind, 0, 0);
+    return id;
+}
+
+void TDemoContext::insertPicture(int id, const QString &name, const QImage &image, const QImage &thumb, int kind,
+                                 int folder, int order)
+{
     const QByteArray full = uPubutils::EncodePicture(image, kind);
     const QByteArray small = uPubutils::EncodePicture(thumb, kind);
     m_db.exec(QStringLiteral("INSERT INTO TpZl (TpID, TpMc, TpLx, YsTp, YsTpDx, YsTpGd, YsTpKd, SxTp, SxTpDx, SxTpGd,"
@@ -30,9 +40,14 @@ void TDemoContext::insertPicture(int id, const QString &name, const QImage &imag
 
 int TDemoContext::addDocument(const QString &title, const QString &text)
 {
+    return addDocument(title, TDemoDocuments::Simple(title, text));
+}
+
+int TDemoContext::addDocument(const QString &title, const TDocWriter &document, int background)
+{
     const int id = m_nextDocument++;
-    m_db.exec(QStringLiteral("INSERT INTO WjZl (WjID, WjMc, WbWj, YsWj, BjTp, BjFg) VALUES (?, ?, ?, ?, 0, 0)"),
-              {id, title, text, text.toUtf8()});
+    m_db.exec(QStringLiteral("INSERT INTO WjZl (WjID, WjMc, WbWj, YsWj, BjTp, BjFg) VALUES (?, ?, ?, ?, ?, 0)"),
+              {id, title, document.PlainText(), document.ToBytes(), background});
     return id;
 }
 

@@ -1,6 +1,7 @@
 #include "DemoGallery.h"
 #include "Database.h"
 #include "DemoContext.h"
+#include "DemoDocuments.h"
 #include "DemoPainter.h"
 #include <QStringList>
 
@@ -88,19 +89,6 @@ const Topic kTopics[16] = {
     {"jianlishixiang", "监理事项", "监理重点检查材料进场、隐蔽工程、防水闭水试验和瓷砖空鼓率，每次验收填写记录并由双方签字。"},
 };
 
-struct Regulation { int folder; const char *title, *text; };
-const Regulation kRegulations[] = {
-    {1, "住宅装饰装修工程施工规范 GB 50327", "本规范适用于住宅建筑内部的装饰装修工程施工。施工中严禁损坏房屋原有绝热设施，严禁擅自改动建筑主体、承重结构或主要使用功能。"},
-    {1, "建筑装饰装修工程质量验收标准 GB 50210", "规定了抹灰、门窗、吊顶、轻质隔墙、饰面板、饰面砖、涂饰、裱糊与软包等分项工程的质量验收要求。"},
-    {1, "民用建筑工程室内环境污染控制标准 GB 50325", "规定了室内甲醛、苯、甲苯、二甲苯和总挥发性有机化合物的浓度限量，以及工程验收时的检测方法。"},
-    {1, "建筑内部装修设计防火规范 GB 50222", "规定了装修材料的燃烧性能等级与使用部位，厨房内的固定橱柜宜采用不低于B1级的装修材料。"},
-    {1, "人造板及其制品中甲醛释放限量 GB 18580", "规定了室内装饰装修用人造板及其制品中甲醛释放量的限量值和试验方法。"},
-    {2, "住宅室内防水工程技术规范 JGJ 298", "卫生间、浴室的楼地面应设置防水层，墙面防水层高度不宜小于1.8米；防水层完工后应做蓄水试验。"},
-    {2, "住宅室内装饰装修设计规范 JGJ 367", "规定了套内各功能空间、部品、设备及照明设计的基本要求。"},
-    {3, "住宅室内装饰装修管理办法", "装修人在住宅室内装饰装修工程开工前，应当向物业管理企业或者房屋管理机构申报登记。"},
-    {3, "家庭居室装饰装修工程施工合同（示范文本）", "合同应写明工程地点、面积、施工内容、材料供应方式、工期、工程价款及付款方式、质量验收与保修条款。"},
-};
-
 TDemoPainter::Scheme withFloor(TDemoPainter::Scheme s, int variant)
 {
     // Styles vary the model's floor so that a gallery does not repeat itself.
@@ -185,11 +173,8 @@ void writeCategory(TDemoContext &ctx, const Category &cat, int categoryIndex)
     }
 
     for (const Topic &t : kTopics) {
-        const QString caption = QString::fromUtf8(t.caption);
-        const int doc = ctx.addDocument(flName + QStringLiteral("·") + caption,
-                                        QStringLiteral("%1\n\n%2\n\n就%3风格而言，还应注意材料与色彩的统一，"
-                                                       "让%4与整体效果相协调。")
-                                            .arg(caption, QString::fromUtf8(t.text), flName, caption));
+        const int doc = TDemoDocuments::Topic(ctx, cat.id, flName, t.code, QString::fromUtf8(t.caption),
+                                              QString::fromUtf8(t.text));
         db.exec(QStringLiteral("INSERT INTO ZxZs (FlID, zsDm, ZsWj) VALUES (?, ?, ?)"),
                 {cat.id, QString::fromLatin1(t.code), doc});
     }
@@ -224,16 +209,4 @@ void TDemoGallery::Write(TDemoContext &ctx)
     ctx.addFolder("TpMl", 3, QStringLiteral("局部亮点"), 0, 3);
     for (int i = 0; i < 4; ++i)
         writeCategory(ctx, kCategories[i], i);
-
-    const char *const folders[] = {"国家标准", "行业规范", "管理办法与合同"};
-    for (int f = 0; f < 3; ++f)
-        ctx.addFolder("FgWjMl", f + 1, QString::fromUtf8(folders[f]), 0, f + 1);
-    int fgId = 0;
-    for (const Regulation &r : kRegulations) {
-        const QString title = QString::fromUtf8(r.title);
-        const int doc = ctx.addDocument(title, title + QStringLiteral("\n\n") + QString::fromUtf8(r.text));
-        ++fgId;
-        ctx.db().exec(QStringLiteral("INSERT INTO FgWjZl (FgID, FgMc, FgWj, FgWjMl, PxBh) VALUES (?, ?, ?, ?, ?)"),
-                      {fgId, title, doc, r.folder, fgId});
-    }
 }

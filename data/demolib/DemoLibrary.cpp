@@ -4,6 +4,7 @@
 #include "DemoBudgets.h"
 #include "DemoCatalogue.h"
 #include "DemoContext.h"
+#include "DemoDocuments.h"
 #include "DemoGallery.h"
 #include "Schema.h"
 #include "Transaction.h"
@@ -18,8 +19,11 @@ void TDemoLibrary::Build(const QString &fileName, const QString &key)
         TSchema::Create(db);
         Transaction t(db);
         TDemoContext ctx(db);
+        TDemoDocuments::WriteTextures(ctx);
         TDemoGallery::Write(ctx);
+        TDemoDocuments::ShowHighlightPictures(ctx);
         TDemoCatalogue::Write(ctx);
+        TDemoDocuments::WriteRegulations(ctx);
         TDemoBudgets::Write(ctx);
         TDemoGallery::WriteShowrooms(ctx);
         t.commit();

@@ -1,5 +1,6 @@
 // A guide topic in the single-document window, drawn with the program's skin.
 // Set REZAVUVIR_SHOT_DIR to keep the picture for a look.
+#include "DemoLibraryFixture.h"
 #include "LibraryFixture.h"
 #include "browse/WjBrowserFrame.h"
 #include "browse/WjSingleForm.h"
@@ -66,6 +67,34 @@ TEST_F(DocumentScreenshotTest, GuideTopicOnATiledBackground)
     for (int x = 0; x < image.width(); ++x)
         seams += image.pixelColor(x, image.height() - 40) == QColor(236, 224, 204);
     EXPECT_GT(seams, 0);
+}
+
+} // namespace
+
+namespace {
+
+class DemoDocumentScreenshotTest : public DemoLibraryFixture
+{
+};
+
+// "水电设计" of the first category: heading, list, table, tip, picture and links
+// on the paper background.
+TEST_F(DemoDocumentScreenshotTest, ShowcaseGuideTopic)
+{
+    const int doc = db().query(QStringLiteral("SELECT ZsWj FROM ZxZs WHERE FlID = 1 AND zsDm = 'shuidiansheji'"))
+                        .field(0, 0)
+                        .asInt();
+    TWjSingleForm form;
+    form.setStyleSheet(Skin::styleSheet());
+    form.resize(620, 900);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.WjBrowserFrame->ShowDocument(doc);
+    QApplication::processEvents();
+    TRichView *view = form.WjBrowserFrame->RichView1;
+    EXPECT_FALSE(view->ShownBackground().isNull());
+    EXPECT_EQ(view->LinkCount(), 3);
+    shot(form, QStringLiteral("document-demo-topic.png"));
 }
 
 } // namespace

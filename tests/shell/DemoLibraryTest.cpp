@@ -75,7 +75,9 @@ TEST_F(DemoLibraryTest, ContentIsWhatTheWindowsExpect)
               0);
     // Model pictures come in all three kinds; every picture decodes at its sizes.
     EXPECT_EQ(count(QStringLiteral("SELECT count(DISTINCT T.TpLx) FROM ZxKxTp K JOIN TpZl T ON T.TpID = K.KxTp")), 3);
-    const DbResult pictures = db.query(QStringLiteral("SELECT TpID, TpLx, YsTp, SxTp, YsTpDx FROM TpZl"));
+    // (Background textures, numbered from 901 in no folder, are small tiles.)
+    const DbResult pictures = db.query(
+        QStringLiteral("SELECT TpID, TpLx, YsTp, SxTp, YsTpDx FROM TpZl WHERE NOT (TpID > 900 AND TpMl = 0)"));
     const char *formats[] = {"", "BMP", "JPEG", "GIF"};
     for (const QVariantList &row : pictures.rows()) {
         const QByteArray full = row[2].toByteArray();

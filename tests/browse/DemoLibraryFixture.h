@@ -1,0 +1,57 @@
+#pragma once
+// The data module over the demo library, built once for a test program, for
+// the screenshots of windows as a user first sees them.
+#include "DemoLibrary.h"
+#include "shell/DataMod.h"
+#include "shell/SqlExtensions.h"
+#include "shell/uPubDefine.h"
+#include "platform/ui/Skin.h"
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+class DemoLibraryFixture : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        TSqlExtensions::Register();
+        dir_ = new QTemporaryDir;
+        uPubDefine::DatabasePassword = QStringLiteral("demo42");
+        TDemoLibrary::Build(QDir(dir_->path()).filePath(QStringLiteral("Rezavuvir.dat")), uPubDefine::DatabasePassword);
+    }
+    static void TearDownTestSuite()
+    {
+        uPubDefine::ClearDatabasePassword();
+        delete dir_;
+        dir_ = nullptr;
+    }
+    void SetUp() override
+    {
+        qputenv("REZAVUVIR_DATA_DIR", dir_->path().toLocal8Bit());
+        uPubDefine::DatabasePassword = QStringLiteral("demo42");
+        DM = new TDM;
+        ASSERT_TRUE(DM->ACon.isOpen());
+    }
+    void TearDown() override
+    {
+        delete DM;
+        DM = nullptr;
+        qunsetenv("REZAVUVIR_DATA_DIR");
+    }
+
+    const Database &db() const { return DM->ACon; }
+    // The window's picture, kept under REZAVUVIR_SHOT_DIR when that is set.
+    static QImage shot(QWidget &w, const QString &name)
+    {
+        const QImage image = w.grab().toImage();
+        const QByteArray dir = qgetenv("REZAVUVIR_SHOT_DIR");
+        if (!dir.isEmpty())
+            image.save(QDir(QString::fromLocal8Bit(dir)).filePath(name));
+        return image;
+    }
+
+    static inline QTemporaryDir *dir_ = nullptr;
+};
