@@ -69,6 +69,38 @@ DbResult TBudgetStore::SectionItems(int fxId) const
     return m_db.query(QStringLiteral("SELECT * FROM %1%2 AND FxID = ? ORDER BY PxBh").arg(name(tables().ItemView), w), p);
 }
 
+DbResult TBudgetStore::BookItems() const
+{
+    if (m_owner.Kind != 1)
+        throw DbError(QStringLiteral("预算书只为客户的预算打印"));
+    return m_db.query(QStringLiteral(
+                          "SELECT A.FxID, A.FxMc, B.XmID, B.XmDm, B.XmMc, B.XmDw, B.XmGcl, B.ZyZcHj, B.ZcHj, B.FcHj,"
+                          " B.RgHj, B.XmBz FROM KhYsFxGc AS A LEFT OUTER JOIN V_KhYsXm AS B"
+                          " ON A.KhID = B.KhID AND A.FxID = B.FxID WHERE A.KhID = ? ORDER BY A.PxBh, B.PxBh"),
+                      {m_owner.KhID});
+}
+
+DbResult TBudgetStore::BookMaterials(const QList<int> &classes) const
+{
+    if (m_owner.Kind != 1)
+        throw DbError(QStringLiteral("预算书只为客户的预算打印"));
+    QVariantList p{m_owner.KhID};
+    QStringList marks;
+    for (int c : classes) {
+        marks << QStringLiteral("?");
+        p << c;
+    }
+    if (marks.isEmpty())
+        return DbResult();
+    return m_db.query(QStringLiteral(
+                          "SELECT A.*, B.LbMc FROM (SELECT KhID, ClMc, ClDj, ClZk, ClDw, ClPp, ClGg, ClCd, ClBz, ClDl,"
+                          " ClSx, sum(ClSlHj) AS ClSlHj FROM V_KhYsXmCl WHERE KhID = ? AND ClSx IN (%1)"
+                          " GROUP BY KhID, ClMc, ClDj, ClZk, ClDw, ClPp, ClGg, ClCd, ClBz, ClDl, ClSx) AS A"
+                          " LEFT OUTER JOIN ClDl AS B ON A.ClDl = B.LbID ORDER BY A.ClDl, A.ClSx, A.ClMc")
+                          .arg(marks.join(QLatin1Char(','))),
+                      p);
+}
+
 DbResult TBudgetStore::ItemLines(int fxId, int xmId) const
 {
     QVariantList p;

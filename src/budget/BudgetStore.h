@@ -104,6 +104,17 @@ public:
     // PxBh of a section, or nothing when it has no row.
     std::optional<int> SectionPxBh(int fxId) const;
 
+    // The budget book's reads (customer budgets).
+    // Every section by PxBh with its items by PxBh through the item view:
+    // FxID, FxMc, XmID, XmDm, XmMc, XmDw, XmGcl, ZyZcHj, ZcHj, FcHj, RgHj, XmBz;
+    // a section without items gives one row whose item columns are NULL.
+    DbResult BookItems() const;
+    // The material lines of the given classes merged where name, price,
+    // discount, unit, brand, specification, origin, remark, group (ClDl) and
+    // class agree, each with its whole amount ClSlHj (line amount x item
+    // quantity, summed) and its group's LbMc, by group, class and name.
+    DbResult BookMaterials(const QList<int> &classes) const;
+
     // Edits from the grids.
     void SetItemQuantity(int fxId, int xmId, Money::Qty quantity) const;
     void SetItemRemark(int fxId, int xmId, const QString &remark) const;

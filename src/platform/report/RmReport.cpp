@@ -66,6 +66,11 @@ const TRmPrepared &TRmReport::PrepareReport()
 void TRmReport::ShowReport(QWidget *parent)
 {
     PrepareReport();
+    ShowPreparedReport(parent);
+}
+
+void TRmReport::ShowPreparedReport(QWidget *parent)
+{
     TRmPreviewForm preview(*this, parent);
     preview.setWindowModality(Qt::ApplicationModal);
     preview.exec();

@@ -50,6 +50,8 @@ public:
 
     // Prepares the report and shows it in the preview, modal, until the user closes it.
     void ShowReport(QWidget *parent = nullptr);
+    // Shows the report as last prepared.
+    void ShowPreparedReport(QWidget *parent = nullptr);
 
     // Draws the prepared pages first..last (0-based, inclusive; -1: the last).
     static void Draw(const TRmPrepared &prepared, QPagedPaintDevice &device, int first = 0, int last = -1);

@@ -1,0 +1,249 @@
+#include "BudgetBook.h"
+#include "BudgetBookError.h"
+#include "BudgetStore.h"
+#include "Database.h"
+#include "FeeFormulaError.h"
+#include "RmError.h"
+#include "SkinMessage.h"
+#include "uPubDefine.h"
+#include "uPubutils.h"
+#include <QDir>
+#include <QFileInfo>
+
+const QString TBudgetBook::kTitle = QStringLiteral("工程项目预算书");
+const QString TBudgetBook::kTemplateDamaged = QStringLiteral("预算书模板文件损坏，请重新安装软件！");
+
+namespace {
+
+QVariant moneyOrNull(const QVariant &v, Money::Fen fen)
+{
+    return v.isNull() ? QVariant() : QVariant(fen);
+}
+
+QString className(int cls)
+{
+    switch (cls) {
+    case 1: return QStringLiteral("★材");
+    case 2: return QStringLiteral("主材");
+    case 3: return QStringLiteral("辅材");
+    case 4: return QStringLiteral("人工");
+    default: return QString();
+    }
+}
+
+} // namespace
+
+QString TBudgetBook::TemplateFile()
+{
+    return QDir(uPubDefine::AssetDir()).filePath(QStringLiteral("BudgBook.rmf"));
+}
+
+TBudgetBook::Settings TBudgetBook::ReadSettings(const Database &db)
+{
+    const DbResult r = db.query(QStringLiteral("SELECT YssBt, YssSm, DyZyZc, DyZc, DyFc, DyRg FROM XtCs LIMIT 1"));
+    Settings s;
+    if (r.isEmpty())
+        return s;
+    s.title = r.field(0, 0).asText();
+    s.note = r.field(0, 1).asText();
+    s.zyZc = r.field(0, 2).asInt();
+    s.zc = r.field(0, 3).asInt();
+    s.fc = r.field(0, 4).asInt();
+    s.rg = r.field(0, 5).asInt();
+    return s;
+}
+
+QList<int> TBudgetBook::PrintedClasses(Window window, int edition, const Settings &settings)
+{
+    if (edition == 0)
+        return {1};
+    if (edition == 1 && window == Window::Favourites)
+        return {1, 2, 3, 4};
+    QList<int> classes;
+    const int flags[] = {settings.zyZc, settings.zc, settings.fc, settings.rg};
+    for (int i = 0; i < 4; ++i)
+        if (flags[i] > 0)
+            classes << i + 1;
+    return classes;
+}
+
+void TBudgetBook::RegisterFormats(TRmFormats &formats)
+{
+    formats.add(QStringLiteral("money"), TRmFormat{
+        [](const QVariant &v) { return Money::formatFen(v); },
+        [](const QVariant &v) -> std::optional<double> {
+            if (v.isNull())
+                return std::nullopt;
+            return double(v.toLongLong()) / 100.0;
+        },
+        QStringLiteral("0.00")});
+    formats.add(QStringLiteral("qty"), TRmFormat{
+        [](const QVariant &v) { return v.isNull() ? QString() : Money::formatQty(Money::Qty::fromRaw(v.toLongLong())); },
+        [](const QVariant &v) -> std::optional<double> {
+            if (v.isNull())
+                return std::nullopt;
+            return Money::formatQty(Money::Qty::fromRaw(v.toLongLong())).toDouble();
+        },
+        QStringLiteral("General")});
+    formats.add(QStringLiteral("discount"), TRmFormat{
+        [](const QVariant &v) { return v.isNull() ? QString() : Money::formatDiscount(v.toLongLong()); },
+        [](const QVariant &v) -> std::optional<double> {
+            if (v.isNull() || v.toLongLong() >= Money::kNoDiscount)
+                return std::nullopt;
+            return double(v.toLongLong()) / 100.0;
+        },
+        QStringLiteral("General")});
+}
+
+void TBudgetBook::FillFeeTable(ClientDataSet &fees, const Database &db, THalComp &comp, TFeeAmounts::Totals totals)
+{
+    const QList<FieldDef> fields{{QStringLiteral("SfXmBh"), FieldType::Integer},
+                                 {QStringLiteral("SfXmMc"), FieldType::Text},
+                                 {QStringLiteral("SfXmGs"), FieldType::Text},
+                                 {QStringLiteral("SfXmJe"), FieldType::Money}};
+    std::vector<QVariantList> rows;
+    rows.push_back({1, QStringLiteral("材料费"), QString(), totals.material});
+    rows.push_back({2, QStringLiteral("人工费"), QString(), totals.labour});
+    const DbResult items =
+        db.query(QStringLiteral("SELECT SfXmBh, SfXmMc, SfXmGs FROM GcSfXm WHERE DyBz = 1 ORDER BY SfXmBh"));
+    for (int i = 0; i < items.recordCount(); ++i) {
+        const QString name = items.field(i, 1).asText();
+        const QString formula = items.field(i, 2).asText();
+        rows.push_back({items.field(i, 0).asInt64(), name, formula,
+                        TFeeAmounts::EvaluateFeeFormula(comp, totals.material, totals.labour, formula, name)});
+    }
+    fees.close();
+    fees.loadData(fields, std::move(rows));
+}
+
+TBudgetBook::TBudgetBook(const Database &db) : m_db(db)
+{
+    RegisterFormats(m_report.Formats());
+    m_report.AttachDataSet(QStringLiteral("RMDBDataSet1"), TRmDataSet(m_items));
+    m_report.AttachDataSet(QStringLiteral("RMDBDataSet2"), TRmDataSet(m_materials));
+    m_report.AttachDataSet(QStringLiteral("RMDBDataSet3"), TRmDataSet(m_fees));
+}
+
+void TBudgetBook::Prepare(int khId, Window window, int edition, const std::optional<Customer> &boxes,
+                          const QString &templateFile)
+{
+    if (!QFileInfo(templateFile).isFile())
+        throw TBudgetBookError(kTemplateDamaged);
+    try {
+        m_report.LoadFromFile(templateFile);
+    } catch (const ERmError &) {
+        throw TBudgetBookError(kTemplateDamaged);
+    }
+    m_report.SetTitle(kTitle);
+    const Settings settings = ReadSettings(m_db);
+    const QList<int> classes = PrintedClasses(window, edition, settings);
+    uPubutils::SetReportMemo(m_report, QStringLiteral("MemTitle"), settings.title);
+    uPubutils::SetReportMemo(m_report, QStringLiteral("MemNote"), settings.note);
+    if (window == Window::CustomerRecords && boxes) {
+        uPubutils::SetReportMemo(m_report, QStringLiteral("MemKhBh"), boxes->code);
+        uPubutils::SetReportMemo(m_report, QStringLiteral("MemKhXm"), boxes->name);
+        uPubutils::SetReportMemo(m_report, QStringLiteral("MemKhDh"), boxes->phone);
+        uPubutils::SetReportMemo(m_report, QStringLiteral("MemKhDz"), boxes->address);
+    }
+    fillItems(khId);
+    if (classes.isEmpty())
+        m_report.DeletePage(1);
+    else
+        fillMaterials(khId, classes);
+    FillFeeTable(m_fees, m_db, m_comp, m_totals);
+    try {
+        m_report.PrepareReport();
+    } catch (const ERmError &) {
+        // The template names data the book does not have.
+        throw TBudgetBookError(kTemplateDamaged);
+    }
+}
+
+void TBudgetBook::fillItems(int khId)
+{
+    const DbResult r = TBudgetStore(m_db, TBudgetOwner::Customer(khId)).BookItems();
+    const QList<FieldDef> fields{
+        {QStringLiteral("FxID"), FieldType::Integer}, {QStringLiteral("FxMc"), FieldType::Text},
+        {QStringLiteral("XmID"), FieldType::Integer}, {QStringLiteral("XmDm"), FieldType::Text},
+        {QStringLiteral("XmMc"), FieldType::Text},    {QStringLiteral("XmDw"), FieldType::Text},
+        {QStringLiteral("XmGcl"), FieldType::Quantity}, {QStringLiteral("ZyZcHj"), FieldType::Money},
+        {QStringLiteral("ZcHj"), FieldType::Money},   {QStringLiteral("FcHj"), FieldType::Money},
+        {QStringLiteral("RgHj"), FieldType::Money},   {QStringLiteral("XmBz"), FieldType::Text},
+        // Per-unit material cost, the material and labour parts and the item amount.
+        {QStringLiteral("ClDj"), FieldType::Money},   {QStringLiteral("ClJe"), FieldType::Money},
+        {QStringLiteral("RgJe"), FieldType::Money},   {QStringLiteral("XmHj"), FieldType::Money}};
+    std::vector<QVariantList> rows;
+    rows.reserve(r.recordCount());
+    QList<TBudgetItemCosts> costs;
+    for (const QVariantList &row : r.rows()) {
+        QVariantList values = row;
+        const QVariant &xmId = row[2];
+        TBudgetItemCosts c;
+        c.zyZcHj = row[7].toLongLong();
+        c.zcHj = row[8].toLongLong();
+        c.fcHj = row[9].toLongLong();
+        c.rgHj = row[10].toLongLong();
+        c.xmGcl = Money::Qty::fromRaw(row[6].toLongLong());
+        const Money::ItemAmountParts parts = Money::itemAmountParts(c.zyZcHj + c.zcHj + c.fcHj, c.rgHj, c.xmGcl);
+        const Money::Fen material = parts.material;
+        const Money::Fen labour = parts.labour;
+        values << moneyOrNull(xmId, c.zyZcHj + c.zcHj + c.fcHj) << moneyOrNull(xmId, material)
+               << moneyOrNull(xmId, labour) << moneyOrNull(xmId, material + labour);
+        if (!xmId.isNull())
+            costs << c;
+        rows.push_back(std::move(values));
+    }
+    m_items.close();
+    m_items.loadData(fields, std::move(rows));
+    m_totals = TFeeAmounts::MaterialAndLabour(costs);
+}
+
+void TBudgetBook::fillMaterials(int khId, const QList<int> &classes)
+{
+    const DbResult r = TBudgetStore(m_db, TBudgetOwner::Customer(khId)).BookMaterials(classes);
+    const QList<FieldDef> fields{
+        {QStringLiteral("KhID"), FieldType::Integer}, {QStringLiteral("ClMc"), FieldType::Text},
+        {QStringLiteral("ClDj"), FieldType::Money},   {QStringLiteral("ClZk"), FieldType::Integer},
+        {QStringLiteral("ClDw"), FieldType::Text},    {QStringLiteral("ClPp"), FieldType::Text},
+        {QStringLiteral("ClGg"), FieldType::Text},    {QStringLiteral("ClCd"), FieldType::Text},
+        {QStringLiteral("ClBz"), FieldType::Text},    {QStringLiteral("ClDl"), FieldType::Integer},
+        {QStringLiteral("ClSx"), FieldType::Integer}, {QStringLiteral("ClSlHj"), FieldType::Quantity},
+        {QStringLiteral("LbMc"), FieldType::Text},
+        // The class's name and the merged line's cost.
+        {QStringLiteral("ClSxMc"), FieldType::Text},  {QStringLiteral("ClJe"), FieldType::Money}};
+    std::vector<QVariantList> rows;
+    rows.reserve(r.recordCount());
+    for (const QVariantList &row : r.rows()) {
+        QVariantList values = row;
+        values << className(row[10].toInt())
+               << Money::lineCost(row[2].toLongLong(), Money::Qty::fromRaw(row[11].toLongLong()),
+                                  row[3].isNull() ? Money::kNoDiscount : row[3].toLongLong());
+        rows.push_back(std::move(values));
+    }
+    m_materials.close();
+    m_materials.loadData(fields, std::move(rows));
+}
+
+bool TBudgetBook::Print(QWidget *parent, const Database &db, int khId, Window window, int edition,
+                        const std::optional<Customer> &boxes)
+{
+    if (khId < 0) {
+        SkinMessage::MessageDlg(QStringLiteral("请先在客户资料中选择一个客户！"), SkinMessage::Information);
+        return false;
+    }
+    TBudgetBook book(db);
+    try {
+        book.Prepare(khId, window, edition, boxes);
+    } catch (const TBudgetBookError &e) {
+        SkinMessage::MessageDlg(e.message(), SkinMessage::Error);
+        return false;
+    } catch (const EFeeFormulaError &e) {
+        SkinMessage::MessageDlg(e.message(), SkinMessage::Error);
+        return false;
+    } catch (const RzError &e) {
+        SkinMessage::MessageDlg(e.message(), SkinMessage::Error);
+        return false;
+    }
+    book.Report().ShowPreparedReport(parent);
+    return true;
+}

@@ -1,0 +1,218 @@
+// The budget book: classes by window, edition and flags, the fee table, the
+// totals against the printed amounts, the merged materials, the memos, and a
+// missing or damaged template.
+#include "budget/BudgetBook.h"
+#include "budget/BudgetBookError.h"
+#include "budget/FeeFormulaError.h"
+#include "common/BudgetFixture.h"
+#include "common/MutationFuzz.h"
+#include "SkinMessage.h"
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Window = TBudgetBook::Window;
+
+QStringList pageTexts(const TRmPrepared &p)
+{
+    QStringList out;
+    for (const TRmPreparedPage &page : p.pages)
+        for (const TRmBox &b : page.boxes)
+            out << b.text;
+    return out;
+}
+
+// Customer 1: two sections, the second without items; lines of every class.
+class BudgetBookTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QFile::exists(TBudgetBook::TemplateFile())) << TBudgetBook::TemplateFile().toStdString();
+        fx.Section(1, QStringLiteral("客厅"), 1).Section(2, QStringLiteral("阳台"), 2);
+        fx.Item(1, 11, "3", 1).Item(1, 12, "2.5", 2);
+        fx.Line(1, 11, 101, 1, 1000, "0.5")              // 0.5 a unit, 3 units: 1.5
+            .Line(1, 11, 102, 2, 333, "1", 950)
+            .Line(1, 11, 103, 3, 77, "0.3")
+            .Line(1, 11, 104, 4, 1999, "1")
+            .Line(1, 12, 101, 1, 1000, "0.2")             // the same material again: merged
+            .Line(1, 12, 104, 4, 1999, "0.7");
+        fx.db().exec(QStringLiteral("INSERT INTO ClDl (LbID, LbMc, PxBh) VALUES (0, '瓷砖', 1)"));
+        fx.db().exec(QStringLiteral("UPDATE KhYsXmCl SET ClDl = 0"));
+        settings(QStringLiteral("李宅装修预算书"), QStringLiteral("按现场测量编制"), 1, 1, 1, 1);
+        fee(3, "设计费", "(材料费+人工费)*3%", 1);
+    }
+    void settings(const QString &title, const QString &note, int zy, int zc, int fc, int rg)
+    {
+        fx.db().exec(QStringLiteral("DELETE FROM XtCs"));
+        fx.db().exec(QStringLiteral("INSERT INTO XtCs (YssBt, YssSm, DyZyZc, DyZc, DyFc, DyRg) VALUES (?, ?, ?, ?, ?, ?)"),
+                     {title, note, zy, zc, fc, rg});
+    }
+    void fee(int number, const char *name, const char *formula, int print)
+    {
+        fx.db().exec(QStringLiteral("INSERT INTO GcSfXm (SfXmBh, SfXmMc, SfXmGs, DyBz) VALUES (?, ?, ?, ?)"),
+                     {number, QString::fromUtf8(name), QString::fromUtf8(formula), print});
+    }
+
+    TBudgetFixture fx;
+};
+
+TEST(BudgetBookClasses, ByWindowEditionAndFlags)
+{
+    const TBudgetBook::Settings none, some{{}, {}, 0, 1, 0, 1}, all{{}, {}, 1, 1, 1, 1};
+    const struct { Window window; int edition; const TBudgetBook::Settings &flags; QList<int> classes; } cases[] = {
+        {Window::Favourites, 0, all, {1}},          {Window::CustomerRecords, 0, none, {1}},
+        {Window::Favourites, 1, none, {1, 2, 3, 4}}, {Window::CustomerRecords, 1, some, {2, 4}},
+        {Window::CustomerRecords, 1, none, {}},      {Window::Favourites, 2, some, {2, 4}},
+        {Window::Favourites, 2, none, {}},           {Window::CustomerRecords, 2, all, {1, 2, 3, 4}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.window) << " edition " << c.edition);
+        EXPECT_EQ(TBudgetBook::PrintedClasses(c.window, c.edition, c.flags), c.classes);
+    }
+}
+
+TEST_F(BudgetBookTest, ItemsAmountsAndTotalsMatchWhatIsPrinted)
+{
+    TBudgetBook book(fx.db());
+    book.Prepare(1, Window::CustomerRecords, 2, TBudgetBook::Customer{"K001", "李明", "13800000000", "长江路8号"});
+    ClientDataSet &items = book.Items();
+    ASSERT_EQ(items.recordCount(), 3); // two items and the empty section
+    Money::Fen material = 0, labour = 0;
+    for (int r = 0; r < 2; ++r) {
+        material += items.value(r, items.fieldIndex(QStringLiteral("ClJe"))).toLongLong();
+        labour += items.value(r, items.fieldIndex(QStringLiteral("RgJe"))).toLongLong();
+    }
+    EXPECT_EQ(book.Totals().material, material);
+    EXPECT_EQ(book.Totals().labour, labour);
+    // Item 11: material per unit 500 + 316 + 23 = 839, x3 = 2517; labour 1999 x3 = 5997.
+    EXPECT_EQ(items.value(0, items.fieldIndex(QStringLiteral("ClJe"))).toLongLong(), 2517);
+    EXPECT_EQ(items.value(0, items.fieldIndex(QStringLiteral("XmHj"))).toLongLong(), 2517 + 5997);
+    EXPECT_TRUE(items.value(2, items.fieldIndex(QStringLiteral("XmID"))).isNull());
+    EXPECT_TRUE(items.value(2, items.fieldIndex(QStringLiteral("XmHj"))).isNull());
+    // The fee table starts with the two totals.
+    ClientDataSet &fees = book.Fees();
+    ASSERT_GE(fees.recordCount(), 2);
+    EXPECT_EQ(fees.value(0, fees.fieldIndex(QStringLiteral("SfXmJe"))).toLongLong(), material);
+    EXPECT_EQ(fees.value(1, fees.fieldIndex(QStringLiteral("SfXmJe"))).toLongLong(), labour);
+    // The printed totals are these sums; the memos carry the settings and the boxes.
+    const QStringList texts = pageTexts(book.Report().Prepared());
+    for (const QString &t : {Money::formatFen(material), Money::formatFen(labour), Money::formatFen(material + labour),
+                             QStringLiteral("李宅装修预算书"), QStringLiteral("按现场测量编制"), QStringLiteral("K001"),
+                             QStringLiteral("李明"), QStringLiteral("13800000000"), QStringLiteral("长江路8号"),
+                             QStringLiteral("客厅"), QStringLiteral("阳台"), QStringLiteral("第 1 页  共 3 页")})
+        EXPECT_TRUE(texts.contains(t)) << t.toStdString();
+    EXPECT_EQ(book.Report().Title(), QStringLiteral("工程项目预算书"));
+}
+
+TEST_F(BudgetBookTest, MaterialsMergedWithTheirWholeAmounts)
+{
+    TBudgetBook book(fx.db());
+    book.Prepare(1, Window::CustomerRecords, 2, std::nullopt);
+    ClientDataSet &m = book.Materials();
+    ASSERT_EQ(m.recordCount(), 4); // material 101 of both items in one row
+    EXPECT_EQ(m.value(0, m.fieldIndex(QStringLiteral("ClMc"))).toString(), QStringLiteral("材料101"));
+    // 0.5 x 3 + 0.2 x 2.5 = 2; the records window sums the whole amounts too.
+    EXPECT_EQ(m.value(0, m.fieldIndex(QStringLiteral("ClSlHj"))).toLongLong(), TBudgetFixture::Qty("2").raw);
+    EXPECT_EQ(m.value(0, m.fieldIndex(QStringLiteral("LbMc"))).toString(), QStringLiteral("瓷砖"));
+    EXPECT_EQ(m.value(0, m.fieldIndex(QStringLiteral("ClJe"))).toLongLong(), 2000);
+    // A line of 0.5 in an item of quantity 3 prints 1.5.
+    fx.db().exec(QStringLiteral("DELETE FROM KhYsXmCl WHERE XmID = 12"));
+    book.Prepare(1, Window::Favourites, 2, std::nullopt);
+    EXPECT_TRUE(pageTexts(book.Report().Prepared()).contains(QStringLiteral("1.5")));
+    EXPECT_EQ(book.Materials().value(0, m.fieldIndex(QStringLiteral("ClSlHj"))).toLongLong(), TBudgetFixture::Qty("1.5").raw);
+}
+
+TEST_F(BudgetBookTest, WithoutClassesTheMaterialPageGoesAndComesBack)
+{
+    TBudgetBook book(fx.db());
+    settings(QString(), QString(), 0, 0, 0, 0);
+    book.Prepare(1, Window::CustomerRecords, 2, std::nullopt);
+    EXPECT_FALSE(pageTexts(book.Report().Prepared()).contains(QStringLiteral("材料清单")));
+    EXPECT_EQ(book.Report().PageCount(), 2);
+    // The next print starts from the template again.
+    book.Prepare(1, Window::Favourites, 1, std::nullopt);
+    EXPECT_TRUE(pageTexts(book.Report().Prepared()).contains(QStringLiteral("材料清单")));
+    EXPECT_EQ(book.Report().PageCount(), 3);
+    // The favourites window leaves the customer memos as the template has them.
+    EXPECT_FALSE(pageTexts(book.Report().Prepared()).contains(QStringLiteral("K001")));
+}
+
+TEST_F(BudgetBookTest, FeeRows)
+{
+    fee(5, "远程运输费", "材料费*1.5%", 0);
+    fee(6, "清洁费", "", 1);
+    fee(4, "管理费", "10%材料费", 1);
+    fee(7, "保险费", "人工费*2", 2);
+    TBudgetBook book(fx.db());
+    book.Prepare(1, Window::CustomerRecords, 2, std::nullopt);
+    const Money::Fen m = book.Totals().material, l = book.Totals().labour;
+    ClientDataSet &fees = book.Fees();
+    const struct { int number; const char *name; Money::Fen amount; } expected[] = {
+        {1, "材料费", m}, {2, "人工费", l}, {3, "设计费", (m + l) * 3 / 100}, {4, "管理费", m / 10}, {6, "清洁费", 0}};
+    ASSERT_EQ(fees.recordCount(), 5);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(fees.value(i, 0).toInt(), expected[i].number);
+        EXPECT_EQ(fees.value(i, 1).toString(), QString::fromUtf8(expected[i].name));
+        EXPECT_EQ(fees.value(i, 3).toLongLong(), expected[i].amount);
+    }
+}
+
+TEST_F(BudgetBookTest, FeeErrorNamesTheItemAndNoPreviewOpens)
+{
+    fee(4, "管理费", "税金*2", 1);
+    QStringList messages;
+    SkinMessage::setInterceptor([&](const SkinMessage::Request &r) {
+        messages << r.text;
+        return SkinMessage::mrOk;
+    });
+    TBudgetBook book(fx.db());
+    EXPECT_THROW(book.Prepare(1, Window::CustomerRecords, 2, std::nullopt), EFeeFormulaError);
+    EXPECT_FALSE(TBudgetBook::Print(nullptr, fx.db(), 1, Window::Favourites, 2, std::nullopt));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("管理费"))) << messages[0].toStdString();
+    // No customer: the guard's message, nothing printed.
+    messages.clear();
+    EXPECT_FALSE(TBudgetBook::Print(nullptr, fx.db(), -1, Window::Favourites, 2, std::nullopt));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("请先在客户资料中选择一个客户！")});
+    SkinMessage::setInterceptor(nullptr);
+}
+
+TEST_F(BudgetBookTest, MissingOrDamagedTemplateGivesTheMessage)
+{
+    TBudgetBook book(fx.db());
+    QTemporaryDir dir;
+    try {
+        book.Prepare(1, Window::Favourites, 2, std::nullopt, dir.filePath(QStringLiteral("BudgBook.rmf")));
+        ADD_FAILURE() << "no error";
+    } catch (const TBudgetBookError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("预算书模板文件损坏，请重新安装软件！"));
+    }
+    QFile original(TBudgetBook::TemplateFile());
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray good = original.readAll();
+    MutationFuzz fuzz(26);
+    const QString file = dir.filePath(QStringLiteral("fuzzed.rmf"));
+    QElapsedTimer clock;
+    clock.start();
+    int damaged = 0;
+    for (int i = 0; i < 200 && clock.elapsed() < 6000; ++i) {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(fuzz.mutate(good));
+        out.close();
+        try {
+            book.Prepare(1, Window::CustomerRecords, 2, std::nullopt, file);
+        } catch (const TBudgetBookError &e) {
+            EXPECT_EQ(e.message(), TBudgetBook::kTemplateDamaged);
+            ++damaged;
+        }
+    }
+    EXPECT_GT(damaged, 0);
+}
+
+} // namespace
