@@ -9,6 +9,7 @@
 #include "TpBrowserForm.h"
 #include "TpSearchResultForm.h"
 #include "XmSelectForm.h"
+#include "YsDataExportProgressForm.h"
 #include "uPubDefine.h"
 #include <QTimer>
 #include <functional>
@@ -27,6 +28,7 @@ const std::vector<std::function<void()>> &creationOrder()
         [] { TpBrowserForm = new TTpBrowserForm; },
         [] { XmSelectForm = new TXmSelectForm; },
         [] { ClSelectForm = new TClSelectForm; },
+        [] { YsDataExportProgressForm = new TYsDataExportProgressForm; },
         [] { TpSearchResultForm = new TTpSearchResultForm; },
         [] { SearchTextForm = new TSearchTextForm; },
     };
@@ -54,6 +56,7 @@ int main(int argc, char **argv)
 
     delete SearchTextForm;
     delete TpSearchResultForm;
+    delete YsDataExportProgressForm;
     delete ClSelectForm;
     delete XmSelectForm;
     delete TpBrowserForm;

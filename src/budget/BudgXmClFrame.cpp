@@ -1,5 +1,9 @@
 #include "BudgXmClFrame.h"
 #include "BudgetEntry.h"
+#include "BudgetLineOps.h"
+#include "ClSelectPicker.h"
+#include "TpBrowserForm.h"
+#include "YsDataExportProgressForm.h"
 #include "ClientDataSetModel.h"
 #include "DataMod.h"
 #include "DbError.h"
@@ -119,6 +123,13 @@ void TBudgXmClFrame::buildUi()
     N8->setObjectName(QStringLiteral("N8"));
     mItemBrowClTp = item("mItemBrowClTp", QStringLiteral("浏览图片"));
     connect(mItemBrowClTp, &QAction::triggered, this, [this] { mItemBrowClTpClick(); });
+    connect(mItemAddXmCl, &QAction::triggered, this, [this] { mItemAddXmClClick(); });
+    connect(mItemInsXmCl, &QAction::triggered, this, [this] { mItemInsXmClClick(); });
+    // One handler for both replacements, told apart by the item's tag.
+    for (QAction *a : {mItemRepXmClAll, mItemRepXmClSingle})
+        connect(a, &QAction::triggered, this, [this, a] { mItemRepXmClAllClick(a->data().toInt()); });
+    connect(mItemDelXmCl, &QAction::triggered, this, [this] { mItemDelXmClClick(); });
+    updateActions();
     sGridCl->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(sGridCl, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopMenu_Cl->popup(sGridCl->viewport()->mapToGlobal(at)); });
@@ -143,8 +154,11 @@ void TBudgXmClFrame::LoadItemMaterials(ClientDataSet &items)
     const bool onRow = items.active() && items.recNo() >= 0;
     FxID = onRow ? items.asInt(QStringLiteral("FxID")) : 0;
     XmID = onRow ? items.asInt(QStringLiteral("XmID")) : 0;
-    ClientDataSet::ScrollDetach detach(cDatasetXmCl);
-    QueryMaterials(XmID);
+    {
+        ClientDataSet::ScrollDetach detach(cDatasetXmCl);
+        QueryMaterials(XmID);
+    }
+    updateActions();
 }
 
 void TBudgXmClFrame::QueryMaterials(int xmId)
@@ -312,8 +326,109 @@ void TBudgXmClFrame::sGridClCellClick()
 
 void TBudgXmClFrame::mItemBrowClTpClick()
 {
-    if (m_picture)
-        m_picture(cDatasetXmCl.active() ? cDatasetXmCl.asInt(QStringLiteral("ClTp")) : 0);
+    const int tpId = cDatasetXmCl.active() ? cDatasetXmCl.asInt(QStringLiteral("ClTp")) : 0;
+    if (m_picture) {
+        m_picture(tpId);
+    } else if (TpBrowserForm) {
+        TpBrowserForm->SetGroup(nullptr);
+        TpBrowserForm->ShowModalAt(tpId, false);
+    }
+}
+
+TMaterialPicker *TBudgXmClFrame::picker()
+{
+    if (m_picker)
+        return m_picker;
+    if (!m_ownPicker)
+        m_ownPicker = std::make_unique<TClSelectPicker>();
+    return m_ownPicker.get();
+}
+
+TYsDataExportProgressForm *TBudgXmClFrame::progress() const
+{
+    return m_progress ? m_progress : YsDataExportProgressForm;
+}
+
+void TBudgXmClFrame::updateActions()
+{
+    // Lines belong to an item: without one there is nothing to add them to.
+    const bool item = XmID != 0 && cDatasetXmCl.active();
+    const bool line = item && cDatasetXmCl.recNo() >= 0;
+    mItemAddXmCl->setEnabled(item);
+    mItemInsXmCl->setEnabled(item);
+    mItemRepXmClAll->setEnabled(line);
+    mItemRepXmClSingle->setEnabled(line);
+    mItemDelXmCl->setEnabled(line);
+}
+
+void TBudgXmClFrame::mItemAddXmClClick()
+{
+    if (XmID == 0 || picker()->ShowSelect(0, false) != 1)
+        return;
+    const int listed = picker()->ListedCount();
+    const QList<TPickedMaterial> marked = picker()->MarkedMaterials();
+    try {
+        TYsDataExportProgressForm::Session run(progress(), QStringLiteral("材料选择"),
+                                               QStringLiteral("正在增加材料..."), listed);
+        TBudgetLineOps ops(store(), cDatasetXmCl, FxID, XmID);
+        const TClassDeltas d = ops.Add(marked, listed, [&run] { run.StepIt(); });
+        updateActions();
+        sendDeltas(false, d);
+    } catch (const RzError &e) {
+        BudgetEntry::SaveFailed(e);
+    }
+}
+
+void TBudgXmClFrame::mItemInsXmClClick()
+{
+    if (XmID == 0 || picker()->ShowSelect(0, false) != 1)
+        return;
+    const int listed = picker()->ListedCount();
+    const QList<TPickedMaterial> marked = picker()->MarkedMaterials();
+    try {
+        TYsDataExportProgressForm::Session run(progress(), QStringLiteral("材料选择"),
+                                               QStringLiteral("正在增加材料..."), listed);
+        TBudgetLineOps ops(store(), cDatasetXmCl, FxID, XmID);
+        const TClassDeltas d = ops.Insert(marked, listed, [&run] { run.StepIt(); });
+        updateActions();
+        sendDeltas(false, d);
+    } catch (const RzError &e) {
+        BudgetEntry::SaveFailed(e);
+    }
+}
+
+void TBudgXmClFrame::mItemRepXmClAllClick(int tag)
+{
+    if (XmID == 0 || !cDatasetXmCl.active() || cDatasetXmCl.recNo() < 0)
+        return;
+    if (picker()->ShowSelect(cDatasetXmCl.asInt(QStringLiteral("ClID")), true) != 1)
+        return;
+    const std::optional<TPickedMaterial> chosen = picker()->ChosenMaterial();
+    if (!chosen)
+        return;
+    try {
+        TBudgetLineOps ops(store(), cDatasetXmCl, FxID, XmID);
+        // Other items may have changed too: the item frame reads the section again.
+        if (const std::optional<TClassDeltas> d = ops.Replace(chosen->Line, tag == 0))
+            sendDeltas(true, *d);
+    } catch (const RzError &e) {
+        BudgetEntry::SaveFailed(e);
+    }
+}
+
+void TBudgXmClFrame::mItemDelXmClClick()
+{
+    if (XmID == 0 || !cDatasetXmCl.active() || cDatasetXmCl.recNo() < 0)
+        return;
+    try {
+        TBudgetLineOps ops(store(), cDatasetXmCl, FxID, XmID);
+        if (const std::optional<TClassDeltas> d = ops.Delete()) {
+            updateActions();
+            sendDeltas(false, *d);
+        }
+    } catch (const RzError &e) {
+        BudgetEntry::SaveFailed(e);
+    }
 }
 
 void TBudgXmClFrame::fitTitles()

@@ -5,8 +5,11 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 
 class ClientDataSetModel;
+class TMaterialPicker;
+class TYsDataExportProgressForm;
 class Database;
 class QAction;
 class QMenu;
@@ -40,6 +43,9 @@ public:
     void SetConnection(const Database *db) { m_db = db; }
     void SetDocumentsCallback(TDocumentsEvent callback) { m_documents = std::move(callback); }
     void SetPictureViewer(TPictureEvent viewer) { m_picture = std::move(viewer); }
+    // The material picker and the progress window; unset, the program's own.
+    void SetMaterialPicker(TMaterialPicker *picker) { m_picker = picker; }
+    void SetProgressForm(TYsDataExportProgressForm *form) { m_progress = form; }
 
     // Lists the lines of the item the dataset stands on (ids 0 and 0 without a
     // row). Reports no documents.
@@ -56,6 +62,14 @@ public:
     Deltas ApplyClZk(qint64 discount);
 
     void mItemBrowClTpClick();
+    // The material operations (增加, 插入, 整体调换 (tag 0) / 单项调换 (tag 1),
+    // 删除材料) on the current item; disabled, and doing nothing, without one.
+    // Each writes its rows in one transaction, then changes the lines and
+    // reports the item's cost changes once.
+    void mItemAddXmClClick();
+    void mItemInsXmClClick();
+    void mItemRepXmClAllClick(int tag);
+    void mItemDelXmClClick();
 
     int BudgetKind = 1;
     int FlID = 0;
@@ -94,6 +108,9 @@ protected:
 private:
     void fitTitles();
     void buildUi();
+    void updateActions();
+    TMaterialPicker *picker();
+    TYsDataExportProgressForm *progress() const;
     void QueryMaterials(int xmId);
     Deltas applyField(const char *field, const QVariant &value);
     void cDatasetXmClAfterScroll(ClientDataSet &ds);
@@ -104,4 +121,7 @@ private:
     ClientDataSetModel *m_model = nullptr;
     TDocumentsEvent m_documents;
     TPictureEvent m_picture;
+    TMaterialPicker *m_picker = nullptr;
+    std::unique_ptr<TMaterialPicker> m_ownPicker;
+    TYsDataExportProgressForm *m_progress = nullptr;
 };

@@ -1,10 +1,18 @@
 #include "BudgXmFrame.h"
 #include "BudgetEntry.h"
+#include "BudgetItemOps.h"
+#include "SkinMessage.h"
+#include "Transaction.h"
+#include "XmSelectPicker.h"
+#include "YsDataExportProgressForm.h"
 #include "ClientDataSetModel.h"
 #include "DataMod.h"
 #include "DbError.h"
 #include "GridLengthDelegate.h"
 #include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QScopeGuard>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -100,6 +108,7 @@ void TBudgXmFrame::buildUi()
     EdtTabName->setObjectName(QStringLiteral("EdtTabName"));
     EdtTabName->resize(121, 20);
     EdtTabName->hide();
+    EdtTabName->installEventFilter(this);
 
     sGridXm = new QTableView(this);
     sGridXm->setObjectName(QStringLiteral("sGridXm"));
@@ -129,6 +138,10 @@ void TBudgXmFrame::buildUi()
     N7 = item("N7", QStringLiteral("插入项目"));
     N2 = item("N2", QStringLiteral("调换项目"));
     N3 = item("N3", QStringLiteral("删除项目"));
+    connect(N1, &QAction::triggered, this, [this] { N1Click(); });
+    connect(N7, &QAction::triggered, this, [this] { N7Click(); });
+    connect(N2, &QAction::triggered, this, [this] { N2Click(); });
+    connect(N3, &QAction::triggered, this, [this] { N3Click(); });
     sGridXm->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(sGridXm, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopMenu_Xm->popup(sGridXm->viewport()->mapToGlobal(at)); });
@@ -192,6 +205,8 @@ int TBudgXmFrame::SelectedFxID() const
 
 void TBudgXmFrame::LoadBudget()
 {
+    m_editMode = 0;
+    HideTabEditor();
     if (!connected()) {
         m_sections.Clear();
         m_sections.SetTotal(0);
@@ -245,6 +260,7 @@ void TBudgXmFrame::showEmptyBudget()
         OnItemScroll(cDatasetXm);
     pnlSubTotal->setText(QStringLiteral("分项合计："));
     EdtSubTotalXmHj->clear();
+    m_shownFxID = -1;
 }
 
 Money::Fen TBudgXmFrame::QueryBudgetTotal()
@@ -255,6 +271,7 @@ Money::Fen TBudgXmFrame::QueryBudgetTotal()
 void TBudgXmFrame::LoadSectionItems(int index, int fxId)
 {
     const Money::Fen sum = FillXmDataSet(store().SectionItems(fxId));
+    m_shownFxID = fxId;
     m_sections.SetSubtotal(index, sum);
     TYsFxGcItem entry;
     m_sections.GetItem(index, entry);
@@ -433,7 +450,327 @@ void TBudgXmFrame::ApplyMaterialDelta(bool reload, Money::Fen dZyZc, Money::Fen 
 
 bool TBudgXmFrame::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == EdtTabName && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (CommitTabEdit())
+                HideTabEditor();
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            cancelTabEdit();
+            return true;
+        }
+    } else if (watched == EdtTabName && event->type() == QEvent::FocusOut) {
+        // Leaving the box for another control commits; the window losing
+        // the focus (a message box, another window) does not.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (m_editMode != 0 && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+            CommitTabEdit())
+            HideTabEditor();
+    } else if (watched == TbcXm && m_editMode != 0) {
+        if (event->type() == QEvent::Wheel)
+            return true; // no tab change by the wheel while a name is typed
+        if (event->type() == QEvent::MouseButtonPress) {
+            const int index = TbcXm->tabAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+            if (index >= 0 && index != TbcXm->currentIndex()) {
+                TbcXmChanging();
+                return m_editMode != 0; // a refused name keeps its tab
+            }
+        }
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+void TBudgXmFrame::TbcXmChanging()
+{
+    if (CommitTabEdit())
+        HideTabEditor();
+}
+
+// --- item operations ---------------------------------------------------------
+
+TItemPicker *TBudgXmFrame::picker()
+{
+    if (m_picker)
+        return m_picker;
+    if (!m_ownPicker)
+        m_ownPicker = std::make_unique<TXmSelectPicker>();
+    return m_ownPicker.get();
+}
+
+TYsDataExportProgressForm *TBudgXmFrame::progress() const
+{
+    return m_progress ? m_progress : YsDataExportProgressForm;
+}
+
+bool TBudgXmFrame::beginOperation()
+{
+    if (!CommitTabEdit())
+        return false;
+    HideTabEditor();
+    return connected() && SelectedFxID() != 0 && cDatasetXm.active();
+}
+
+// After an item operation the material frame lists the current item's lines
+// (never those of a row without ids).
+void TBudgXmFrame::itemChanged()
+{
+    if (OnItemScroll)
+        OnItemScroll(cDatasetXm);
+}
+
+void TBudgXmFrame::N1Click()
+{
+    if (!beginOperation() || picker()->ShowSelect(0, false) != 1)
+        return;
+    const int listed = picker()->ListedCount();
+    const QList<TPickedItem> marked = picker()->MarkedItems();
+    try {
+        TYsDataExportProgressForm::Session run(progress(), QStringLiteral("项目选择"),
+                                               QStringLiteral("正在增加项目..."), listed);
+        TBudgetItemOps ops(store(), cDatasetXm, SelectedFxID());
+        if (ops.Add(marked, listed, [&run] { run.StepIt(); }) > 0)
+            itemChanged();
+    } catch (const RzError &e) {
+        BudgetEntry::SaveFailed(e);
+    }
+}
+
+void TBudgXmFrame::N7Click()
+{
+    if (!beginOperation() || picker()->ShowSelect(0, false) != 1)
+        return;
+    const int listed = picker()->ListedCount();
+    const QList<TPickedItem> marked = picker()->MarkedItems();
+    try {
+        TYsDataExportProgressForm::Session run(progress(), QStringLiteral("项目选择"),
+                                               QStringLiteral("正在增加项目..."), listed);
+        TBudgetItemOps ops(store(), cDatasetXm, SelectedFxID());
+        if (ops.Insert(marked, listed, [&run] { run.StepIt(); }) > 0)
+            itemChanged();
+    } catch (const RzError &e) {
+        BudgetEntry::SaveFailed(e);
+    }
+}
+
+void TBudgXmFrame::N2Click()
+{
+    if (!beginOperation() || cDatasetXm.recNo() < 0)
+        return;
+    if (picker()->ShowSelect(cDatasetXm.asInt(QStringLiteral("XmID")), true) != 1)
+        return;
+    const std::optional<TPickedItem> chosen = picker()->ChosenItem();
+    if (!chosen)
+        return;
+    try {
+        TBudgetItemOps ops(store(), cDatasetXm, SelectedFxID());
+        if (const std::optional<Money::Fen> change = ops.Replace(*chosen)) {
+            addChange(*change);
+            itemChanged();
+        }
+    } catch (const RzError &e) {
+        BudgetEntry::SaveFailed(e);
+    }
+}
+
+void TBudgXmFrame::N3Click()
+{
+    if (!beginOperation() || cDatasetXm.recNo() < 0)
+        return;
+    try {
+        TBudgetItemOps ops(store(), cDatasetXm, SelectedFxID());
+        if (const std::optional<Money::Fen> change = ops.Delete())
+            addChange(*change);
+    } catch (const RzError &e) {
+        BudgetEntry::SaveFailed(e);
+    }
+}
+
+// --- sections ----------------------------------------------------------------
+
+QRect TBudgXmFrame::GetCurrentTabRect() const
+{
+    return SelectedIndex() >= 0 ? TbcXm->tabRect(SelectedIndex()) : QRect();
+}
+
+void TBudgXmFrame::ShowTabEditor()
+{
+    if (SelectedIndex() < 0)
+        return;
+    const QRect tab = GetCurrentTabRect();
+    // As wide as the tab, and at least as wide as designed: an empty
+    // placeholder tab is narrow.
+    const int height = 20;
+    EdtTabName->setGeometry(tab.left(), tab.bottom() + 1 - height, std::max(tab.width(), 121), height);
+    EdtTabName->setText(TbcXm->tabText(SelectedIndex()));
+    EdtTabName->show();
+    EdtTabName->raise();
+    EdtTabName->setFocus(Qt::OtherFocusReason);
+    EdtTabName->selectAll();
+}
+
+void TBudgXmFrame::HideTabEditor()
+{
+    EdtTabName->hide();
+}
+
+void TBudgXmFrame::AddSection()
+{
+    if (BudgetKind != 1 || !CommitTabEdit())
+        return;
+    HideTabEditor();
+    {
+        QScopedValueRollback quiet(m_tabsFromCode, true);
+        TbcXm->setCurrentIndex(TbcXm->addTab(QString()));
+    }
+    m_editMode = 1;
+    ShowTabEditor();
+}
+
+void TBudgXmFrame::InsertSection()
+{
+    if (BudgetKind != 1 || !CommitTabEdit())
+        return;
+    HideTabEditor();
+    const int index = SelectedIndex();
+    if (index < 0) {
+        SkinMessage::MessageDlg(QStringLiteral("请先选择一个分项工程！"), SkinMessage::Information);
+        return;
+    }
+    {
+        QScopedValueRollback quiet(m_tabsFromCode, true);
+        TbcXm->insertTab(index, QString());
+        TbcXm->setCurrentIndex(index);
+    }
+    m_editMode = 2;
+    ShowTabEditor();
+}
+
+void TBudgXmFrame::RenameSection()
+{
+    if (BudgetKind != 1 || !CommitTabEdit())
+        return;
+    HideTabEditor();
+    if (SelectedIndex() < 0)
+        return;
+    m_editMode = 3;
+    ShowTabEditor();
+}
+
+void TBudgXmFrame::DeleteSection()
+{
+    if (BudgetKind != 1 || !CommitTabEdit())
+        return;
+    HideTabEditor();
+    const int index = SelectedIndex();
+    if (index < 0) {
+        SkinMessage::MessageDlg(QStringLiteral("请先选择一个分项工程！"), SkinMessage::Information);
+        return;
+    }
+    if (SkinMessage::MessageDlg(QStringLiteral("是否确信要删除该分项工程？"), SkinMessage::Warning,
+                                SkinMessage::YesNo) != SkinMessage::mrYes)
+        return;
+    try {
+        const TBudgetStore s = store();
+        Transaction t(s.Connection());
+        s.DeleteSection(SelectedFxID());
+        t.commit();
+    } catch (const RzError &e) {
+        BudgetEntry::SaveFailed(e);
+        return;
+    }
+    LoadFxGcList();
+    m_sections.SetTotal(QueryBudgetTotal());
+    TYsFxGcItem entry;
+    const int shown = std::min(index, m_sections.Count() - 1);
+    if (m_sections.GetItem(shown, entry)) {
+        {
+            QScopedValueRollback quiet(m_tabsFromCode, true);
+            TbcXm->setCurrentIndex(shown);
+        }
+        LoadSectionItems(shown, entry.FxID);
+    } else {
+        showEmptyBudget();
+    }
+    showTotals();
+}
+
+void TBudgXmFrame::cancelTabEdit()
+{
+    if (m_editMode == 1 || m_editMode == 2) {
+        const int index = SelectedIndex();
+        {
+            QScopedValueRollback quiet(m_tabsFromCode, true);
+            TbcXm->removeTab(index);
+            if (TbcXm->count() > 0)
+                TbcXm->setCurrentIndex(std::min(index, TbcXm->count() - 1));
+        }
+        TYsFxGcItem entry;
+        if (m_sections.GetItem(SelectedIndex(), entry) && entry.FxID != m_shownFxID)
+            LoadSectionItems(SelectedIndex(), entry.FxID);
+    }
+    m_editMode = 0;
+    HideTabEditor();
+}
+
+bool TBudgXmFrame::CommitTabEdit()
+{
+    if (m_editMode == 0 || m_committing)
+        return m_editMode == 0;
+    QScopedValueRollback guard(m_committing, true);
+    const int index = SelectedIndex();
+    const QString name = CutToCp936Bytes(EdtTabName->text(), 40);
+    try {
+        if (m_editMode == 3) {
+            SaveSectionName(name, SelectedFxID());
+            m_sections.SetName(index, name);
+            TbcXm->setTabText(index, name);
+            pnlSubTotal->setText(name + QStringLiteral("合计金额："));
+        } else {
+            TYsFxGcItem before;
+            const int n = m_editMode == 1 || !m_sections.GetItem(index, before) ? NewSectionPxBh(0)
+                                                                                : NewSectionPxBh(before.FxID);
+            const int id = InsertSectionRow(name, n);
+            m_sections.Insert(index, {id, name, 0});
+            TbcXm->setTabText(index, name);
+            m_editMode = 0;
+            LoadSectionItems(index, id);
+        }
+    } catch (const RzError &e) {
+        BudgetEntry::SaveFailed(e);
+        return false;
+    }
+    m_editMode = 0;
+    return true;
+}
+
+int TBudgXmFrame::NewSectionPxBh(int fxId)
+{
+    if (fxId == 0)
+        return store().MaxSectionPxBh() + 1;
+    return store().SectionPxBh(fxId).value_or(1);
+}
+
+int TBudgXmFrame::QueryMaxFxID()
+{
+    return store().MaxFxID();
+}
+
+int TBudgXmFrame::InsertSectionRow(const QString &name, int pxBh)
+{
+    const TBudgetStore s = store();
+    Transaction t(s.Connection());
+    const int id = s.MaxFxID() + 1;
+    s.ShiftSections(pxBh, 1);
+    s.InsertSection(id, name, pxBh);
+    t.commit();
+    return id;
+}
+
+void TBudgXmFrame::SaveSectionName(const QString &name, int fxId)
+{
+    store().RenameSection(fxId, name);
 }
 
 void TBudgXmFrame::fitTitles()

@@ -5,9 +5,12 @@
 #include "shell/uDecoList.h"
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class ClientDataSetModel;
+class TItemPicker;
+class TYsDataExportProgressForm;
 class Database;
 class QAction;
 class QLabel;
@@ -37,6 +40,9 @@ public:
     // The connection to work on; unset, the data module's.
     void SetConnection(const Database *db) { m_db = db; }
     void SetDocumentsCallback(TDocumentsEvent callback) { OnShowDocuments = std::move(callback); }
+    // The work-item picker and the progress window; unset, the program's own.
+    void SetItemPicker(TItemPicker *picker) { m_picker = picker; }
+    void SetProgressForm(TYsDataExportProgressForm *form) { m_progress = form; }
 
     // Loads and shows the budget the kind and ids name. With no database open
     // the frame shows the empty budget.
@@ -54,6 +60,33 @@ public:
     // section and the total are read again, also when all four are 0, since a
     // price change moves other items of the budget as well.
     void ApplyMaterialDelta(bool reload, Money::Fen dZyZc, Money::Fen dZc, Money::Fen dFc, Money::Fen dRg);
+
+    // Item operations of the grid's popup menu (增加, 插入, 调换, 删除项目). Each
+    // first commits a section name being typed; without a section they do
+    // nothing. Rows are written in one transaction before the grid changes;
+    // afterwards the material frame lists the current item.
+    void N1Click();
+    void N7Click();
+    void N2Click();
+    void N3Click();
+
+    // Section operations of customer budgets (kind 1 only).
+    void AddSection();
+    void InsertSection();
+    void RenameSection();
+    void DeleteSection();
+    // The name box: mode 0 none, 1 adding, 2 inserting, 3 renaming. Commit
+    // returns false (and leaves box, mode and placeholder) when the database
+    // refused the write.
+    int TabEditMode() const { return m_editMode; }
+    bool CommitTabEdit();
+    void HideTabEditor();
+    void ShowTabEditor();
+    QRect GetCurrentTabRect() const;
+    int NewSectionPxBh(int fxId);
+    int InsertSectionRow(const QString &name, int pxBh);
+    int QueryMaxFxID();
+    void SaveSectionName(const QString &name, int fxId);
 
     int BudgetKind = 1;
     int FlID = 0;
@@ -99,6 +132,12 @@ private:
     TBudgetOwner owner() const;
 
     void buildUi();
+    bool beginOperation();
+    void itemChanged();
+    void cancelTabEdit();
+    void TbcXmChanging();
+    TItemPicker *picker();
+    TYsDataExportProgressForm *progress() const;
     void LoadFxGcList();
     void showEmptyBudget();
     Money::Fen FillXmDataSet(const DbResult &rows);
@@ -114,4 +153,10 @@ private:
     TYsFxGcGroup m_sections;
     ClientDataSetModel *m_model = nullptr;
     bool m_tabsFromCode = false;
+    int m_editMode = 0;
+    bool m_committing = false;
+    int m_shownFxID = -1; // the section whose items the grid shows
+    TItemPicker *m_picker = nullptr;
+    std::unique_ptr<TItemPicker> m_ownPicker;
+    TYsDataExportProgressForm *m_progress = nullptr;
 };

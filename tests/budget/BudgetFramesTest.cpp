@@ -3,6 +3,7 @@
 // Set REZAVUVIR_SHOT_DIR to keep the screenshots.
 #include "BudgetHost.h"
 #include "common/BudgetFixture.h"
+#include "common/QtPrinters.h"
 #include "common/FailureInjection.h"
 #include "platform/db/ClientDataSetModel.h"
 #include "platform/ui/Skin.h"

@@ -1,0 +1,163 @@
+#include "BudgetItemOps.h"
+#include "ClientDataSet.h"
+#include "Transaction.h"
+
+namespace {
+
+Money::Fen amountOf(const TPickedItem &p, Money::Qty quantity)
+{
+    return Money::itemAmount(p.ZyZcHj + p.ZcHj + p.FcHj, p.RgHj, quantity);
+}
+
+} // namespace
+
+bool TBudgetItemOps::InSection(int xmId) const
+{
+    const int f = m_items.fieldIndex(QStringLiteral("XmID"));
+    for (int row = 0; row < m_items.recordCount(); ++row)
+        if (m_items.value(row, f).toInt() == xmId)
+            return true;
+    return false;
+}
+
+QList<const TPickedItem *> TBudgetItemOps::newOnes(const QList<TPickedItem> &marked) const
+{
+    QList<const TPickedItem *> out;
+    for (const TPickedItem &p : marked)
+        if (!InSection(p.Item.XmID))
+            out << &p;
+    return out;
+}
+
+void TBudgetItemOps::writeItem(const TPickedItem &p, int pxBh) const
+{
+    TBudgetItemRow row = p.Item;
+    row.PxBh = pxBh;
+    m_store.InsertItem(m_fxId, row);
+    for (const TPickedLine &l : p.Lines)
+        m_store.InsertLine(m_fxId, row.XmID, l.Line);
+}
+
+void TBudgetItemOps::setRecord(const TPickedItem &p, int pxBh)
+{
+    const TBudgetItemRow &r = p.Item;
+    const QList<QPair<const char *, QVariant>> values = {
+        {"FxID", m_fxId}, {"XmID", r.XmID}, {"XmDm", r.XmDm}, {"XmMc", r.XmMc}, {"XmGcl", r.XmGcl.raw},
+        {"XmDw", r.XmDw}, {"XmBz", r.XmBz}, {"XmSm", r.XmSm}, {"XmGys", r.XmGys}, {"ZyZcHj", p.ZyZcHj},
+        {"ZcHj", p.ZcHj}, {"FcHj", p.FcHj}, {"RgHj", p.RgHj}, {"XmHj", amountOf(p, r.XmGcl)}, {"PxBh", pxBh}};
+    for (const auto &v : values)
+        m_items.setValue(QLatin1String(v.first), v.second);
+}
+
+// Walks the picker's rows: writes each new item at its row, then steps the
+// gauge once for the row, marked or not.
+static void walkRows(int listed, const QList<const TPickedItem *> &adding, const TBudgetItemOps::Step &step,
+                     const std::function<void(int)> &write)
+{
+    int k = 0;
+    for (int i = 0; i < listed || k < adding.size(); ++i) {
+        while (k < adding.size() && adding[k]->ListIndex <= i)
+            write(k++);
+        if (i < listed && step)
+            step();
+    }
+}
+
+int TBudgetItemOps::Add(const QList<TPickedItem> &marked, int listed, const Step &step)
+{
+    const QList<const TPickedItem *> adding = newOnes(marked);
+    int n = 1;
+    if (m_items.recordCount() > 0) {
+        const int f = m_items.fieldIndex(QStringLiteral("PxBh"));
+        n = m_items.value(m_items.recordCount() - 1, f).toInt() + 1;
+    }
+    {
+        Transaction t(m_store.Connection());
+        walkRows(listed, adding, step, [&](int k) { writeItem(*adding[k], n + k); });
+        t.commit();
+    }
+    ClientDataSet::ScrollDetach detach(m_items);
+    for (int k = 0; k < adding.size(); ++k) {
+        m_items.append();
+        setRecord(*adding[k], n + k);
+        m_items.post();
+    }
+    return static_cast<int>(adding.size());
+}
+
+int TBudgetItemOps::Insert(const QList<TPickedItem> &marked, int listed, const Step &step)
+{
+    const QList<const TPickedItem *> adding = newOnes(marked);
+    const int at = std::max(m_items.recNo(), 0);
+    const int n = m_items.recNo() >= 0 ? m_items.asInt(QStringLiteral("PxBh")) : 1;
+    const int k = static_cast<int>(adding.size());
+    {
+        Transaction t(m_store.Connection());
+        if (k > 0)
+            m_store.ShiftItems(m_fxId, n, k);
+        walkRows(listed, adding, step, [&](int j) { writeItem(*adding[j], n + j); });
+        t.commit();
+    }
+    if (k == 0)
+        return 0;
+    ClientDataSet::ScrollDetach detach(m_items);
+    ClientDataSet::ControlsLock lock(m_items);
+    const int f = m_items.fieldIndex(QStringLiteral("PxBh"));
+    for (int row = 0; row < m_items.recordCount(); ++row) {
+        const int px = m_items.value(row, f).toInt();
+        if (px >= n) {
+            m_items.moveTo(row);
+            m_items.setAndPost(QStringLiteral("PxBh"), px + k);
+        }
+    }
+    m_items.moveTo(at);
+    // Each goes in before the one placed just before it: picker order, from n on.
+    for (int j = k - 1; j >= 0; --j) {
+        if (m_items.isEmpty())
+            m_items.append();
+        else
+            m_items.insert();
+        setRecord(*adding[j], n + j);
+        m_items.post();
+    }
+    return k;
+}
+
+std::optional<Money::Fen> TBudgetItemOps::Replace(const TPickedItem &picked)
+{
+    if (m_items.recNo() < 0 || InSection(picked.Item.XmID))
+        return std::nullopt;
+    const int oldXm = m_items.asInt(QStringLiteral("XmID"));
+    {
+        Transaction t(m_store.Connection());
+        m_store.ReplaceItem(m_fxId, oldXm, picked.Item);
+        for (const TPickedLine &l : picked.Lines)
+            m_store.InsertLine(m_fxId, picked.Item.XmID, l.Line);
+        t.commit();
+    }
+    ClientDataSet::ScrollDetach detach(m_items);
+    const Money::Qty quantity = Money::Qty::fromRaw(m_items.asInt64(QStringLiteral("XmGcl")));
+    const Money::Fen old = m_items.asInt64(QStringLiteral("XmHj"));
+    const int pxBh = m_items.asInt(QStringLiteral("PxBh"));
+    m_items.edit();
+    setRecord(picked, pxBh);
+    m_items.setValue(QStringLiteral("XmGcl"), quantity.raw);
+    const Money::Fen now = amountOf(picked, quantity);
+    m_items.setValue(QStringLiteral("XmHj"), now);
+    m_items.post();
+    return now - old;
+}
+
+std::optional<Money::Fen> TBudgetItemOps::Delete()
+{
+    if (m_items.recNo() < 0)
+        return std::nullopt;
+    {
+        Transaction t(m_store.Connection());
+        m_store.DeleteItem(m_fxId, m_items.asInt(QStringLiteral("XmID")));
+        t.commit();
+    }
+    const Money::Fen change = -m_items.asInt64(QStringLiteral("XmHj"));
+    m_items.deleteRecord(); // the next row (or the previous) becomes current and lists its lines
+    return change;
+}

@@ -1,0 +1,49 @@
+#pragma once
+#include "BudgetStore.h"
+#include "ItemPicker.h"
+#include <functional>
+#include <optional>
+
+class ClientDataSet;
+
+// The work-item operations of a section: the rows of each one are written in
+// one transaction, and only after it committed does the item table (the
+// grid's cDatasetXm) change alike, so a failure leaves database and grid as
+// they were. Order numbers: added items follow the last row (+1 each);
+// inserted items take the current row's number on, the rows from it moving up
+// by the number inserted; a replaced item keeps its number; a delete leaves a
+// gap. Items already in the section are skipped.
+class TBudgetItemOps
+{
+public:
+    // Called once per row of the picker's list looked at.
+    using Step = std::function<void()>;
+
+    TBudgetItemOps(const TBudgetStore &store, ClientDataSet &items, int fxId)
+        : m_store(store), m_items(items), m_fxId(fxId)
+    {
+    }
+
+    // Each returns the number of items written; the table then stands on the
+    // last added, or on the first inserted, item.
+    int Add(const QList<TPickedItem> &marked, int listed, const Step &step);
+    int Insert(const QList<TPickedItem> &marked, int listed, const Step &step);
+    // The current row becomes the picked item, quantity and number kept;
+    // returns the change of its amount, nothing when the item is already in
+    // the section (the current one included) or there is no current row.
+    std::optional<Money::Fen> Replace(const TPickedItem &picked);
+    // Deletes the current row with its lines; returns the change (minus its
+    // amount), nothing without a current row.
+    std::optional<Money::Fen> Delete();
+
+    bool InSection(int xmId) const;
+
+private:
+    void writeItem(const TPickedItem &p, int pxBh) const;
+    void setRecord(const TPickedItem &p, int pxBh);
+    QList<const TPickedItem *> newOnes(const QList<TPickedItem> &marked) const;
+
+    TBudgetStore m_store;
+    ClientDataSet &m_items;
+    int m_fxId;
+};

@@ -1,0 +1,161 @@
+#include "BudgetLineOps.h"
+#include "ClientDataSet.h"
+#include "Transaction.h"
+
+namespace {
+
+void addTo(TClassDeltas &d, int cls, Money::Fen cost, int sign)
+{
+    if (cls >= 1 && cls <= 4)
+        d[static_cast<size_t>(cls - 1)] += sign * cost;
+}
+
+// Writes each new material at its picker row, stepping once per row.
+void walkRows(int listed, const QList<const TPickedMaterial *> &adding, const TBudgetLineOps::Step &step,
+              const std::function<void(int)> &write)
+{
+    int k = 0;
+    for (int i = 0; i < listed || k < adding.size(); ++i) {
+        while (k < adding.size() && adding[k]->ListIndex <= i)
+            write(k++);
+        if (i < listed && step)
+            step();
+    }
+}
+
+} // namespace
+
+int TBudgetLineOps::RowOf(int clId) const
+{
+    const int f = m_lines.fieldIndex(QStringLiteral("ClID"));
+    for (int row = 0; row < m_lines.recordCount(); ++row)
+        if (m_lines.value(row, f).toInt() == clId)
+            return row;
+    return -1;
+}
+
+QList<const TPickedMaterial *> TBudgetLineOps::newOnes(const QList<TPickedMaterial> &marked) const
+{
+    QList<const TPickedMaterial *> out;
+    for (const TPickedMaterial &m : marked)
+        if (RowOf(m.Line.ClID) < 0)
+            out << &m;
+    return out;
+}
+
+void TBudgetLineOps::setRecord(const TBudgetLineRow &l, int pxBh, TClassDeltas &d)
+{
+    const Money::Fen cost = Money::lineCost(l.ClDj, l.ClSl, l.ClZk);
+    const QList<QPair<const char *, QVariant>> values = {
+        {"FxID", m_fxId}, {"XmID", m_xmId}, {"ClID", l.ClID}, {"ClMc", l.ClMc}, {"ClSl", l.ClSl.raw},
+        {"ClDj", l.ClDj}, {"ClZk", l.ClZk}, {"ClJj", cost}, {"ClDw", l.ClDw}, {"ClPp", l.ClPp},
+        {"ClGg", l.ClGg}, {"ClCd", l.ClCd}, {"ClSx", l.ClSx}, {"ClBz", l.ClBz}, {"ClTp", l.ClTp},
+        {"ClSm", l.ClSm}, {"ClGys", l.ClGys}, {"PxBh", pxBh}};
+    for (const auto &v : values)
+        m_lines.setValue(QLatin1String(v.first), v.second);
+    addTo(d, l.ClSx, cost, 1);
+}
+
+TClassDeltas TBudgetLineOps::Add(const QList<TPickedMaterial> &marked, int listed, const Step &step)
+{
+    TClassDeltas d{};
+    const QList<const TPickedMaterial *> adding = newOnes(marked);
+    const int n = m_store.MaxLinePxBh(m_fxId, m_xmId) + 1;
+    {
+        Transaction t(m_store.Connection());
+        walkRows(listed, adding, step, [&](int k) {
+            TBudgetLineRow row = adding[k]->Line;
+            row.PxBh = n + k;
+            m_store.InsertLine(m_fxId, m_xmId, row);
+        });
+        t.commit();
+    }
+    ClientDataSet::ScrollDetach detach(m_lines);
+    for (int k = 0; k < adding.size(); ++k) {
+        m_lines.append();
+        setRecord(adding[k]->Line, n + k, d);
+        m_lines.post();
+    }
+    return d;
+}
+
+TClassDeltas TBudgetLineOps::Insert(const QList<TPickedMaterial> &marked, int listed, const Step &step)
+{
+    TClassDeltas d{};
+    const QList<const TPickedMaterial *> adding = newOnes(marked);
+    const int k = static_cast<int>(adding.size());
+    const int n = m_lines.recNo() >= 0 ? m_lines.asInt(QStringLiteral("PxBh")) : 1;
+    {
+        Transaction t(m_store.Connection());
+        if (k > 0)
+            m_store.ShiftLines(m_fxId, m_xmId, n, k);
+        walkRows(listed, adding, step, [&](int j) {
+            TBudgetLineRow row = adding[j]->Line;
+            row.PxBh = n + j;
+            m_store.InsertLine(m_fxId, m_xmId, row);
+        });
+        t.commit();
+    }
+    if (k == 0)
+        return d;
+    ClientDataSet::ScrollDetach detach(m_lines);
+    const ClientDataSet::Bookmark at = m_lines.bookmark();
+    const int f = m_lines.fieldIndex(QStringLiteral("PxBh"));
+    for (int row = 0; row < m_lines.recordCount(); ++row) {
+        const int px = m_lines.value(row, f).toInt();
+        if (px >= n) {
+            m_lines.moveTo(row);
+            m_lines.setAndPost(QStringLiteral("PxBh"), px + k);
+        }
+    }
+    if (at)
+        m_lines.gotoBookmark(at);
+    for (int j = k - 1; j >= 0; --j) {
+        if (m_lines.isEmpty())
+            m_lines.append();
+        else
+            m_lines.insert();
+        setRecord(adding[j]->Line, n + j, d);
+        m_lines.post();
+    }
+    return d;
+}
+
+std::optional<TClassDeltas> TBudgetLineOps::Replace(const TBudgetLineRow &chosen, bool wholeBudget)
+{
+    if (m_lines.recNo() < 0)
+        return std::nullopt;
+    if (const int row = RowOf(chosen.ClID); row >= 0) {
+        m_lines.moveTo(row);
+        return std::nullopt;
+    }
+    const int oldCl = m_lines.asInt(QStringLiteral("ClID"));
+    {
+        Transaction t(m_store.Connection());
+        m_store.ReplaceMaterial(m_fxId, m_xmId, oldCl, chosen, wholeBudget);
+        t.commit();
+    }
+    TClassDeltas d{};
+    addTo(d, m_lines.asInt(QStringLiteral("ClSx")), m_lines.asInt64(QStringLiteral("ClJj")), -1);
+    TBudgetLineRow kept = chosen;
+    kept.ClSl = Money::Qty::fromRaw(m_lines.asInt64(QStringLiteral("ClSl")));
+    m_lines.edit();
+    setRecord(kept, m_lines.asInt(QStringLiteral("PxBh")), d);
+    m_lines.post();
+    return d;
+}
+
+std::optional<TClassDeltas> TBudgetLineOps::Delete()
+{
+    if (m_lines.recNo() < 0)
+        return std::nullopt;
+    {
+        Transaction t(m_store.Connection());
+        m_store.DeleteLine(m_fxId, m_xmId, m_lines.asInt(QStringLiteral("ClID")));
+        t.commit();
+    }
+    TClassDeltas d{};
+    addTo(d, m_lines.asInt(QStringLiteral("ClSx")), m_lines.asInt64(QStringLiteral("ClJj")), -1);
+    m_lines.deleteRecord();
+    return d;
+}
