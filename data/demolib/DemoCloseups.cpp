@@ -144,27 +144,8 @@ void entrance(QPainter &p, const TDemoView &v, const TDemoLook &l, QRandomGenera
 {
     const QColor unit = l.scheme.style == Style::Modern ? l.scheme.furniture.lighter(105) : l.wood;
     // A full-length mirror on the left.
-    p.save();
-    p.setTransform(v.backWall(), true);
-    const QRectF mirror = back(-1.6, -0.95, 0.15, 2.1);
-    QLinearGradient g(mirror.topLeft(), mirror.bottomRight());
-    g.setColorAt(0, QColor(228, 236, 242));
-    g.setColorAt(0.5, QColor(190, 205, 215));
-    g.setColorAt(1, QColor(150, 168, 180));
-    p.setPen(QPen(l.scheme.style == Style::European ? QColor(195, 160, 80) : l.wood, 5));
-    p.setBrush(g);
-    if (l.window == TDemoLook::Window::Arched) {
-        QPainterPath arch;
-        arch.moveTo(mirror.bottomLeft());
-        arch.lineTo(mirror.left(), mirror.top() + mirror.width() / 2);
-        arch.arcTo(QRectF(mirror.left(), mirror.top(), mirror.width(), mirror.width()), 180, -180);
-        arch.lineTo(mirror.bottomRight());
-        arch.closeSubpath();
-        p.drawPath(arch);
-    } else {
-        p.drawRect(mirror);
-    }
-    p.restore();
+    F::mirror(p, v.backWall(), back(-1.6, -0.95, 0.15, 2.1), l,
+              l.window == TDemoLook::Window::Arched ? F::MirrorShape::Arched : F::MirrorShape::Rect);
     // The shoe cabinet: tall doors, a lit open shelf, a gap with shoes below.
     const double x0 = -0.8, x1 = 1.75, zf = kDepth - 0.38;
     S::glow(p, v.at(0.5, 0.02, kDepth - 0.2), 150, 80);
@@ -178,13 +159,7 @@ void entrance(QPainter &p, const TDemoView &v, const TDemoLook &l, QRandomGenera
     }
     p.save();
     p.setTransform(v.backWall(), true);
-    const QRectF shelf = back(x0, x1, 0.9, 1.2);
-    QLinearGradient lit(shelf.topLeft(), shelf.bottomLeft());
-    lit.setColorAt(0, QColor(255, 238, 195));
-    lit.setColorAt(1, unit.darker(115));
-    p.setPen(Qt::NoPen);
-    p.setBrush(lit);
-    p.drawRect(shelf);
+    S::litRecess(p, back(x0, x1, 0.9, 1.2), unit.darker(115));
     p.restore();
     // A bowl for the keys and a vase on the shelf, shoes under the cabinet.
     v.box(p, V(0.1, 0.9, kDepth - 0.25), V(0.22, 1.12, kDepth - 0.13), l.scheme.accent);
@@ -212,12 +187,7 @@ void wineCabinet(QPainter &p, const TDemoView &v, const TDemoLook &l, QRandomGen
     styledDoors(p, QRectF(0, 0, 90, 250), 2, l, unit);
     styledDoors(p, QRectF(230, 0, 90, 250), 2, l, unit);
     const QRectF rack(92, 4, 136, 242);
-    QLinearGradient g(rack.topLeft(), rack.bottomLeft());
-    g.setColorAt(0, QColor(255, 232, 180));
-    g.setColorAt(1, unit.darker(150));
-    p.setPen(Qt::NoPen);
-    p.setBrush(g);
-    p.drawRect(rack);
+    S::litRecess(p, rack, unit.darker(150));
     // Glasses hanging at the top.
     p.setPen(QPen(QColor(235, 240, 245, 220), 1.2));
     p.setBrush(QColor(235, 240, 245, 90));
@@ -331,12 +301,7 @@ void bathNiche(QPainter &p, const TDemoView &v, const TDemoLook &l, QRandomGener
     p.setPen(Qt::NoPen);
     p.setBrush(tile.darker(170));
     p.drawRect(niche.adjusted(-3, -3, 3, 3)); // the reveal in shadow
-    QLinearGradient g(niche.topLeft(), niche.bottomLeft());
-    g.setColorAt(0, QColor(255, 236, 190));
-    g.setColorAt(0.6, tile.darker(115));
-    g.setColorAt(1, tile.darker(150));
-    p.setBrush(g);
-    p.drawRect(niche);
+    S::litRecess(p, niche, tile.darker(140));
     lightLine(p, QRectF(niche.left(), niche.top(), niche.width(), 14));
     p.setBrush(tile.lighter(110));
     p.drawRect(QRectF(niche.left(), niche.center().y() + 2, niche.width(), 3)); // a glass shelf

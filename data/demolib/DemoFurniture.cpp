@@ -31,6 +31,34 @@ void tufts(QPainter &p, const QTransform &face, QRectF r, const QColor &fabric)
 
 } // namespace
 
+void TDemoFurniture::mirror(QPainter &p, const QTransform &wall, QRectF r, const TDemoLook &l, MirrorShape shape)
+{
+    p.save();
+    onFace(p, wall);
+    const QColor frame = l.scheme.style == Style::European ? QColor(195, 160, 80)
+                         : l.scheme.style == Style::Modern  ? QColor(40, 40, 40)
+                                                            : l.wood;
+    p.setPen(QPen(frame, l.scheme.style == Style::Modern ? 3 : 5));
+    QLinearGradient g(r.topLeft(), r.bottomRight());
+    g.setColorAt(0, QColor(226, 234, 240));
+    g.setColorAt(1, QColor(160, 177, 190));
+    p.setBrush(g);
+    QPainterPath outline;
+    switch (shape) {
+    case MirrorShape::Rect: outline.addRect(r); break;
+    case MirrorShape::Round: outline.addEllipse(r); break;
+    case MirrorShape::Arched:
+        outline.moveTo(r.bottomLeft());
+        outline.lineTo(r.left(), r.top() + r.width() / 2);
+        outline.arcTo(QRectF(r.left(), r.top(), r.width(), r.width()), 180, -180);
+        outline.lineTo(r.bottomRight());
+        outline.closeSubpath();
+        break;
+    }
+    p.drawPath(outline);
+    p.restore();
+}
+
 void TDemoFurniture::weave(QPainter &p, const QTransform &face, QRectF r, const QColor &cane)
 {
     p.save();

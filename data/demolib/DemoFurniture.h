@@ -31,6 +31,9 @@ public:
     static void plant(QPainter &p, const TDemoView &v, double x, double z, double size);
     // A framed picture in a wall's own terms, its subject after the style.
     static void picture(QPainter &p, const QTransform &wall, QRectF r, const TDemoLook &l);
+    // A mirror in a wall's own terms, framed after the style.
+    enum class MirrorShape { Rect, Round, Arched };
+    static void mirror(QPainter &p, const QTransform &wall, QRectF r, const TDemoLook &l, MirrorShape shape);
     // Rattan weave over an area of a face.
     static void weave(QPainter &p, const QTransform &face, QRectF r, const QColor &cane);
     // Block legs, slim legs or turned legs under a footprint.

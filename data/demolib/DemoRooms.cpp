@@ -111,16 +111,7 @@ void TDemoRooms::bedroom(QPainter &p, const TDemoView &v, const TDemoLook &l, QR
     const double D = v.depth();
     F::picture(p, v.backWall(), onBack(v, -0.45, 0.45, 1.5, 1.95), l);
     // A dresser with a round mirror on the right wall.
-    p.save();
-    p.setTransform(v.rightWall(), true);
-    const QRectF mirror = onSide(v, 1.75, 2.25, 1.05, 1.55);
-    p.setPen(QPen(l.scheme.style == Style::European ? QColor(195, 160, 80) : l.wood, 5));
-    QLinearGradient g(mirror.topLeft(), mirror.bottomRight());
-    g.setColorAt(0, QColor(215, 225, 232));
-    g.setColorAt(1, QColor(165, 180, 190));
-    p.setBrush(g);
-    p.drawEllipse(mirror);
-    p.restore();
+    F::mirror(p, v.rightWall(), onSide(v, 1.75, 2.25, 1.05, 1.55), l, F::MirrorShape::Round);
     v.shadow(p, 1.62, 2.1, 1.5, 2.5, 0.8);
     v.box(p, V(1.62, 0.05, 1.5), V(2.1, 0.8, 2.5), l.wood);
     F::rug(p, v, l, -1.2, 1.2, 0.9, 2.2);
@@ -300,25 +291,12 @@ void TDemoRooms::bath(QPainter &p, const TDemoView &v, const TDemoLook &l, QRand
     QPolygonF sideGlass({v.at(0.95, 0.05, D - 1.0), v.at(0.95, 0.05, D), v.at(0.95, 2.0, D), v.at(0.95, 2.0, D - 1.0)});
     p.drawPolygon(sideGlass);
     // Vanity, basin and mirror on the left wall, lit from above.
-    p.save();
-    p.setTransform(v.leftWall(), true);
-    // The mirror's shape and frame follow the style.
-    const QRectF mirror = l.scheme.style == Style::Chinese ? onSide(v, 1.45, 2.35, 1.0, 1.9) : onSide(v, 1.3, 2.5, 1.05, 1.9);
-    p.setPen(QPen(l.scheme.style == Style::European ? QColor(195, 160, 80)
-                  : l.scheme.style == Style::Modern  ? QColor(40, 40, 40)
-                                                     : l.wood,
-                  l.scheme.style == Style::Modern ? 3 : 6));
-    QLinearGradient g(mirror.topLeft(), mirror.bottomRight());
-    g.setColorAt(0, QColor(220, 230, 236));
-    g.setColorAt(1, QColor(160, 178, 190));
-    p.setBrush(g);
+    // The mirror's shape follows the style.
     if (l.scheme.style == Style::Chinese)
-        p.drawEllipse(mirror);
-    else if (l.scheme.style == Style::European)
-        p.drawRoundedRect(mirror, 40, 40);
+        F::mirror(p, v.leftWall(), onSide(v, 1.45, 2.35, 1.0, 1.9), l, F::MirrorShape::Round);
     else
-        p.drawRect(mirror);
-    p.restore();
+        F::mirror(p, v.leftWall(), onSide(v, 1.3, 2.5, 1.05, 1.9), l,
+                  l.scheme.style == Style::European ? F::MirrorShape::Arched : F::MirrorShape::Rect);
     v.shadow(p, -W, -W + 0.55, 1.3, 2.5, 0.7);
     v.box(p, V(-W, 0.25, 1.3), V(-W + 0.55, 0.82, 2.5), l.wood);
     v.box(p, V(-W, 0.82, 1.28), V(-W + 0.57, 0.86, 2.52), QColor(240, 238, 235));
@@ -382,13 +360,7 @@ void TDemoRooms::entrance(QPainter &p, const TDemoView &v, const TDemoLook &l, Q
     p.setPen(QPen(QColor(200, 180, 120), 3));
     p.drawLine(QPointF(door.left() + 12, door.top() + 105), QPointF(door.left() + 12, door.top() + 125));
     // The open shelf of the cabinet, lit from above.
-    const QRectF shelf = onBack(v, -W, 0.3, 0.9, 1.25);
-    QLinearGradient lit(shelf.topLeft(), shelf.bottomLeft());
-    lit.setColorAt(0, QColor(255, 236, 190));
-    lit.setColorAt(1, l.scheme.wall.darker(115));
-    p.setPen(Qt::NoPen);
-    p.setBrush(lit);
-    p.drawRect(shelf);
+    S::litRecess(p, onBack(v, -W, 0.3, 0.9, 1.25), l.scheme.wall.darker(115));
     p.restore();
     // The shoe cabinet: tall doors above, low doors below, a gap for slippers.
     const QColor unit = l.scheme.style == Style::Modern ? l.scheme.furniture.lighter(108) : l.wood;
@@ -404,16 +376,7 @@ void TDemoRooms::entrance(QPainter &p, const TDemoView &v, const TDemoLook &l, Q
     p.setBrush(QColor(240, 238, 230));
     p.drawChord(QRectF(bowl.x() - 14 * s, bowl.y() - 12 * s, 28 * s, 18 * s), 180 * 16, 180 * 16);
     // A full-length mirror and a bench on the left wall.
-    p.save();
-    p.setTransform(v.leftWall(), true);
-    const QRectF mirror = onSide(v, 1.5, 2.3, 0.55, 2.05);
-    p.setPen(QPen(l.scheme.style == Style::European ? QColor(195, 160, 80) : l.wood, 5));
-    QLinearGradient g(mirror.topLeft(), mirror.bottomRight());
-    g.setColorAt(0, QColor(228, 236, 242));
-    g.setColorAt(1, QColor(160, 176, 188));
-    p.setBrush(g);
-    p.drawRect(mirror);
-    p.restore();
+    F::mirror(p, v.leftWall(), onSide(v, 1.5, 2.3, 0.55, 2.05), l, F::MirrorShape::Rect);
     v.shadow(p, -W, -W + 0.4, 1.5, 2.3, 0.7);
     v.box(p, V(-W, 0.0, 1.5), V(-W + 0.4, 0.45, 2.3), l.rattan ? l.wood.lighter(115) : l.wood);
     v.box(p, V(-W, 0.45, 1.55), V(-W + 0.38, 0.52, 2.25), l.scheme.accent.lighter(115));

@@ -427,6 +427,16 @@ void TDemoSurfaces::daylight(QPainter &p, const TDemoView &v, double z0, double 
     p.restore();
 }
 
+void TDemoSurfaces::litRecess(QPainter &p, QRectF r, const QColor &inside)
+{
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setColorAt(0, QColor(255, 236, 190));
+    g.setColorAt(1, inside);
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawRect(r);
+}
+
 void TDemoSurfaces::glow(QPainter &p, QPointF at, double radius, int strength)
 {
     QRadialGradient g(at, radius);

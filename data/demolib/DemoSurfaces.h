@@ -26,6 +26,8 @@ public:
     static void daylight(QPainter &p, const TDemoView &v, double z0, double z1);
     // A hanging lamp from the ceiling at (x, z), its bottom at height y.
     static void lamp(QPainter &p, const TDemoView &v, const TDemoLook &l, double x, double y, double z);
+    // A recess lit from its top edge, fading to `inside` at its floor.
+    static void litRecess(QPainter &p, QRectF r, const QColor &inside);
     // A soft round glow around a light.
     static void glow(QPainter &p, QPointF at, double radius, int strength = 170);
     // A marble vein: a wandering hairline with a soft halo, from `from` heading down.

@@ -6,16 +6,12 @@
 #include "DemoLibrary.h"
 #include "DemoSwatches.h"
 #include "SqlExtensions.h"
+#include "TileTestSupport.h"
 #include "browse/KxListFrame.h"
 #include "browse/TpListFrame.h"
-#include "platform/ui/Skin.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
-#include <QTest>
-#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,23 +30,6 @@ protected:
     static void TearDownTestSuite() { delete dir; }
     void SetUp() override { db.open(dir->filePath(QStringLiteral("Rezavuvir.dat")), QLatin1String(kKey)); }
 
-    void host(QWidget *frame, QSize size)
-    {
-        host_.setStyleSheet(Skin::styleSheet());
-        auto *layout = new QVBoxLayout(&host_);
-        layout->setContentsMargins(6, 6, 6, 6);
-        layout->addWidget(frame);
-        host_.resize(size);
-        host_.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host_));
-        QApplication::processEvents();
-    }
-    void shot(const QString &name)
-    {
-        const QByteArray out = qgetenv("REZAVUVIR_SHOT_DIR");
-        if (!out.isEmpty())
-            host_.grab().toImage().save(QDir(QString::fromLocal8Bit(out)).filePath(name));
-    }
     static QImage decode(const QVariant &bytes, int kind)
     {
         const char *formats[] = {"", "BMP", "JPEG", "GIF"};
@@ -85,7 +64,6 @@ protected:
 
     static QTemporaryDir *dir;
     Database db;
-    QWidget host_;
 };
 
 QTemporaryDir *DemoPictureShotTest::dir = nullptr;
@@ -108,9 +86,10 @@ TEST_F(DemoPictureShotTest, ModelTilesOfAllCategoriesDiffer)
         names << m[1].toString();
     }
     ASSERT_EQ(firsts.size(), 12);
-    host(list, {340, 1700});
+    TileShotHost host;
+    host.hold(list, {340, 1700});
     list->Arrange();
-    shot(QStringLiteral("demo-models.png"));
+    host.shot(QStringLiteral("demo-models.png"));
     // Twelve living rooms: the styles' materials and colours must set each apart.
     const auto [d, pair] = closest(firsts, names);
     EXPECT_GT(d, 12.0) << pair.toStdString();
@@ -134,14 +113,10 @@ TEST_F(DemoPictureShotTest, HighlightAndMaterialGridsDiffer)
             names << r[1].toString();
         }
         ASSERT_GE(thumbs.size(), 24);
-        QWidget &h = host_;
-        for (QObject *child : h.children())
-            if (auto *w = qobject_cast<QWidget *>(child))
-                delete w;
-        delete h.layout();
-        host(grid, {800, 900});
+        TileShotHost host;
+        host.hold(grid, {800, 900});
         grid->Arrange();
-        shot(materials ? QStringLiteral("demo-materials.png") : QStringLiteral("demo-highlights.png"));
+        host.shot(materials ? QStringLiteral("demo-materials.png") : QStringLiteral("demo-highlights.png"));
         // No two pictures alike: materials of one kind still differ by colour or motif.
         const auto [d, pair] = closest(thumbs, names);
         EXPECT_GT(d, 2.0) << pair.toStdString();

@@ -19,26 +19,8 @@ namespace {
 class TileScreenshotTest : public ::testing::Test
 {
 protected:
-    // A skinned host window of the given size around one frame.
-    void host(QWidget *frame, QSize size)
-    {
-        host_.setStyleSheet(Skin::styleSheet());
-        auto *layout = new QVBoxLayout(&host_);
-        layout->setContentsMargins(6, 6, 6, 6);
-        layout->addWidget(frame);
-        host_.resize(size);
-        host_.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host_));
-        QApplication::processEvents();
-    }
-    QImage shot(const QString &name)
-    {
-        const QImage image = host_.grab().toImage();
-        const QByteArray dir = qgetenv("REZAVUVIR_SHOT_DIR");
-        if (!dir.isEmpty())
-            image.save(QDir(QString::fromLocal8Bit(dir)).filePath(name));
-        return image;
-    }
+    void host(QWidget *frame, QSize size) { host_.hold(frame, size); }
+    QImage shot(const QString &name) { return host_.shot(name); }
     static int pixelsOf(const QImage &image, QColor color)
     {
         int n = 0;
@@ -48,7 +30,7 @@ protected:
         return n;
     }
 
-    QWidget host_;
+    TileShotHost host_;
 };
 
 const char *const kRooms[] = {"现代客厅", "北欧卧室", "中式书房", "田园餐厅", "简约厨房", "欧式玄关",

@@ -1,13 +1,20 @@
 #pragma once
 // What the tile tests share: readable failure output for texts, and
 // thumbnails made in memory.
+#include "platform/ui/Skin.h"
 #include "shell/uPubutils.h"
+#include <QApplication>
 #include <QByteArray>
+#include <QDir>
 #include <QColor>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QString>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <gtest/gtest.h>
 #include <ostream>
 
 inline void PrintTo(const QString &text, std::ostream *os)
@@ -38,3 +45,29 @@ inline QByteArray TilePicture(int kind, int seed = 0, int width = 140, int heigh
 
     return uPubutils::EncodePicture(image, kind);
 }
+
+// A skinned window holding one frame; a shot is kept in the folder that
+// REZAVUVIR_SHOT_DIR names, for a look.
+class TileShotHost : public QWidget
+{
+public:
+    void hold(QWidget *frame, QSize size)
+    {
+        setStyleSheet(Skin::styleSheet());
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(6, 6, 6, 6);
+        layout->addWidget(frame);
+        resize(size);
+        show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(this));
+        QApplication::processEvents();
+    }
+    QImage shot(const QString &name)
+    {
+        const QImage image = grab().toImage();
+        const QByteArray dir = qgetenv("REZAVUVIR_SHOT_DIR");
+        if (!dir.isEmpty())
+            image.save(QDir(QString::fromLocal8Bit(dir)).filePath(name));
+        return image;
+    }
+};
