@@ -19,11 +19,12 @@ namespace {
 
 // The long-lived windows, created once in this order and only shown and hidden
 // afterwards. The main window comes first, so its create handler touches no
-// database; the data module opens the database as it is created.
+// database; it is shown at once, so that a start-up message (the data module
+// opens the database as it is created) stands over it.
 const std::vector<std::function<void()>> &creationOrder()
 {
     static const std::vector<std::function<void()>> steps = {
-        [] { MainForm = new TMainForm; },
+        [] { MainForm = new TMainForm; MainForm->show(); },
         [] { DM = new TDM; },
         [] { TpBrowserForm = new TTpBrowserForm; },
         [] { XmSelectForm = new TXmSelectForm; },
@@ -48,7 +49,6 @@ int main(int argc, char **argv)
     for (const auto &create : creationOrder())
         create();
 
-    MainForm->show();
     // Started from the event loop, so that a database failure behind the first
     // command reaches the error box like any other.
     QTimer::singleShot(0, MainForm, [] { MainForm->StartMenu(); });

@@ -1,5 +1,6 @@
 #include "DataMod.h"
 #include "DbError.h"
+#include "Schema.h"
 #include "SqlExtensions.h"
 #include "uPubDefine.h"
 #include <QDir>
@@ -7,6 +8,37 @@
 #include <QFileInfo>
 
 TDM *DM = nullptr;
+
+namespace {
+
+const char *const kRebuildAdvice = "请将该文件改名或删除，然后重新启动本程序：程序会放入随附的资料库。";
+
+QString native(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// Why the file did not open, in the user's words, and what to do about it.
+QString reasonFor(const DbError &e)
+{
+    switch (e.code()) {
+    case DbError::kNotADatabase:
+    case DbError::kCorrupt:
+        return QStringLiteral("文件不是本程序的资料库、已经损坏，或者密码不对。\n"
+                              "如果设置了环境变量 REZAVUVIR_DB_PASSWORD，请检查其中的密码；否则")
+               + QString::fromUtf8(kRebuildAdvice);
+    case DbError::kBusy:
+    case DbError::kLocked:
+        return QStringLiteral("文件正被另一个程序使用。请关闭该程序后重新启动本程序。");
+    case DbError::kCantOpen:
+    case DbError::kReadOnly:
+        return QStringLiteral("文件无法读写。请检查文件和所在文件夹的权限。");
+    default:
+        return e.message();
+    }
+}
+
+} // namespace
 
 TDM::TDM(QObject *parent) : QObject(parent)
 {
@@ -28,23 +60,41 @@ void TDM::DataModuleCreate()
 
 QString TDM::openFailureText(const QString &fileName, const QString &reason)
 {
-    return QStringLiteral("无法打开数据库文件“%1”：%2").arg(QDir::toNativeSeparators(fileName), reason);
+    return QStringLiteral("无法打开资料库文件“%1”：%2").arg(native(fileName), reason);
+}
+
+QString TDM::ShippedLibrary()
+{
+    return uPubDefine::AssetDir() + QStringLiteral("/Rezavuvir.dat");
 }
 
 bool TDM::OpenDatabase()
 {
     const QString file = uPubDefine::DatabaseFile();
+    QString failure;
     try {
         ACon.close();
-        copyShippedLibrary(file);
-        SetConnectionString(ACon, file, uPubDefine::DatabasePassword);
-        ACon.open();
-        return true;
+        failure = copyShippedLibrary(file);
+        if (failure.isEmpty()) {
+            SetConnectionString(ACon, file, uPubDefine::DatabasePassword);
+            ACon.open();
+            // An empty file opens as an empty database: it is no library.
+            const QStringList missing = TSchema::MissingTables(ACon);
+            if (!missing.isEmpty()) {
+                ACon.close();
+                failure = openFailureText(file, QStringLiteral("文件不是本程序的资料库（缺少资料表 %1 等）。\n")
+                                                     .arg(missing.first())
+                                                     + QString::fromUtf8(kRebuildAdvice));
+            }
+        }
     } catch (const DbError &e) {
-        QString reason = QFileInfo::exists(file) ? e.message() : QStringLiteral("文件不存在");
-        bsSkinMessage1.MessageDlg(openFailureText(file, reason), SkinMessage::Error, SkinMessage::Ok);
-        return false;
+        ACon.close();
+        failure = openFailureText(file, reasonFor(e));
     }
+    if (failure.isEmpty())
+        return true;
+    bsSkinMessage1.MessageDlg(failure, SkinMessage::Error, SkinMessage::Ok);
+    return false;
 }
 
 void TDM::SetConnectionString(Database &connection, const QString &fileName, const QString &password)
@@ -57,11 +107,25 @@ void TDM::CreateDatabase(const QString &fileName, const QString &password)
     Database::createFile(fileName, password);
 }
 
-void TDM::copyShippedLibrary(const QString &target)
+QString TDM::copyShippedLibrary(const QString &target)
 {
+    // A file that stands there, whatever it holds, is never replaced.
     if (QFileInfo::exists(target))
-        return;
-    const QString shipped = uPubDefine::AssetDir() + QStringLiteral("/Rezavuvir.dat");
-    if (QFileInfo::exists(shipped) && QFile::copy(shipped, target))
-        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+        return QString();
+    const QString shipped = ShippedLibrary();
+    if (!QFileInfo(shipped).isFile())
+        return QStringLiteral("资料库文件“%1”不存在，随附的资料库“%2”也没有找到。请重新安装本程序。")
+            .arg(native(target), native(shipped));
+    // Copied beside the target, then renamed: a half-written copy never counts
+    // as a library, and rename refuses a target that appeared meanwhile.
+    const QString part = target + QStringLiteral(".part");
+    QFile::remove(part);
+    if (!QFile::copy(shipped, part)) {
+        QFile::remove(part);
+        return QStringLiteral("无法把随附的资料库复制为“%1”。请检查该文件夹能否写入。").arg(native(target));
+    }
+    QFile::setPermissions(part, QFile::ReadOwner | QFile::WriteOwner);
+    if (!QFile::rename(part, target))
+        QFile::remove(part);
+    return QString();
 }

@@ -19,9 +19,13 @@ public:
 
     // Create handler: opens the database; the result is not needed to go on.
     void DataModuleCreate();
-    // Opens "Rezavuvir.dat" of the data folder with DatabasePassword. A failure
-    // is reported once in the error box, naming the file and the reason.
+    // Opens "Rezavuvir.dat" of the data folder with DatabasePassword; on first
+    // start the shipped library is copied there first. A failure (no file, a
+    // wrong password, a file that is no library) is reported once in the error
+    // box, naming the file, what is wrong and what to do.
     bool OpenDatabase();
+    // The library installed with the program, copied on first start.
+    static QString ShippedLibrary();
     // Points a connection at a file with a password (empty: a plain file).
     static void SetConnectionString(Database &connection, const QString &fileName, const QString &password);
     // Makes a new, empty database file; refuses one that exists (throws DbError).
@@ -31,8 +35,9 @@ public:
     static QString openFailureText(const QString &fileName, const QString &reason);
 
 private:
-    // First start: the shipped library is copied into the data folder.
-    static void copyShippedLibrary(const QString &target);
+    // First start: the shipped library is copied into the data folder. Returns
+    // what to tell the user when that fails; an existing file is kept as it is.
+    static QString copyShippedLibrary(const QString &target);
 };
 
 extern TDM *DM;

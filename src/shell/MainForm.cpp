@@ -3,6 +3,9 @@
 #include "FlashMenu.h"
 #include "uPubDefine.h"
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -35,18 +38,52 @@ void TMainForm::FormCreate()
     ShockwaveFlash1->setMovie(menuFile());
 }
 
+QString TMainForm::menuFailureText(const QString &fileName, const QString &reason)
+{
+    return QStringLiteral("无法读取主菜单文件“%1”：%2。\n请重新安装本程序。按 Esc 键退出。")
+        .arg(QDir::toNativeSeparators(fileName), reason);
+}
+
+QString TMainForm::noLibraryNotice()
+{
+    return QStringLiteral("资料库没有打开，样板分类无法显示。请按启动时的提示处理后重新启动本程序。");
+}
+
 void TMainForm::StartMenu()
 {
+    activateWindow();
+    raise();
+    if (!ShockwaveFlash1->isLoaded()) {
+        SkinMessage::MessageDlg(menuFailureText(ShockwaveFlash1->movie(), ShockwaveFlash1->loadError()),
+                                SkinMessage::Error, SkinMessage::Ok);
+        return;
+    }
     QList<FlashMenu::Category> categories;
     if (DM && DM->ACon.isOpen()) {
         const DbResult &r = DM->AQryTemp.open(QStringLiteral("select FlDm, FlMc from ZxFl order by FlID"));
         for (int i = 0; i < r.recordCount(); ++i)
             categories.append({r.field(i, QStringLiteral("FlDm")).asText(), r.field(i, QStringLiteral("FlMc")).asText()});
+        ShockwaveFlash1->setNotice(QString());
+    } else {
+        ShockwaveFlash1->setNotice(noLibraryNotice());
     }
     ShockwaveFlash1->setCategories(categories);
-    activateWindow();
-    raise();
     ShockwaveFlash1->Play();
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    QApplication::quit();
+}
+
+void TMainForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && !ShockwaveFlash1->isLoaded()) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TMainForm::ShockwaveFlash1FSCommand(const QString &command, const QString &args)
@@ -75,8 +112,6 @@ void TMainForm::ShockwaveFlash1FSCommand(const QString &command, const QString &
                 w->showMinimized();
     } else if (word == QLatin1String("tuichu")) {
         close();
-        // Ends the program even while other windows are open.
-        QApplication::quit();
     }
 }
 

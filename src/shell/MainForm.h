@@ -31,6 +31,17 @@ public:
     void StartMenu();
     // The menu's layout file beside the program.
     static QString menuFile();
+    // Said in the error box when the menu's layout cannot be read.
+    static QString menuFailureText(const QString &fileName, const QString &reason);
+    // Shown in place of the categories when the library is not open.
+    static QString noLibraryNotice();
+
+protected:
+    // Closing the main window, by "tuichu" or by the window manager, ends the
+    // program even while other windows are open.
+    void closeEvent(QCloseEvent *event) override;
+    // Escape ends the program when the menu could not be drawn.
+    void keyPressEvent(QKeyEvent *event) override;
 };
 
 extern TMainForm *MainForm;

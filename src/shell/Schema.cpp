@@ -194,6 +194,24 @@ void TSchema::Create(const Database &db)
     t.commit();
 }
 
+QStringList TSchema::MissingTables(const Database &db)
+{
+    static const QRegularExpression re(QStringLiteral("CREATE TABLE (\\w+)"));
+    QStringList missing;
+    for (const char *script : {kLibraryTables, kExchangeTables, kBudgetTables}) {
+        for (const QRegularExpressionMatch &m : re.globalMatch(QString::fromUtf8(script))) {
+            const QString table = m.captured(1);
+            if (db.query(QStringLiteral("SELECT count(*) AS N FROM sqlite_master WHERE type = 'table' AND name = ?"),
+                         {table})
+                    .fieldByName(QStringLiteral("N"))
+                    .asInt()
+                == 0)
+                missing << table;
+        }
+    }
+    return missing;
+}
+
 void TSchema::CreateExchangeTables(const Database &db)
 {
     Transaction t(db);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QStringList>
 
 class Database;
 
@@ -24,4 +25,7 @@ public:
     // KhYsXm, KhYsXmCl), with the same columns in the same order as in the main
     // database, and no keys or indexes.
     static void CreateExchangeTables(const Database &db);
+    // The tables of the main database that an open file lacks; a file that
+    // lacks any is not a library (an empty file opens as an empty database).
+    static QStringList MissingTables(const Database &db);
 };

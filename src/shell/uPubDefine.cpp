@@ -26,6 +26,8 @@ void BuildDatabasePassword()
     QByteArray env = qgetenv("REZAVUVIR_DB_PASSWORD");
     DatabasePassword = env.isEmpty() ? BuiltInDatabasePassword() : QString::fromUtf8(env);
     env.fill('\0');
+    // Child processes (the browser that links open) must not inherit it.
+    qunsetenv("REZAVUVIR_DB_PASSWORD");
 }
 
 void ClearDatabasePassword()

@@ -12,7 +12,8 @@ extern int CurrentKhID;
 // built at run time. Never logged or shown; cleared at exit.
 extern QString DatabasePassword;
 
-// Builds DatabasePassword (called once at start, before the database opens).
+// Builds DatabasePassword (called once at start, before the database opens)
+// and takes the setting out of the environment.
 void BuildDatabasePassword();
 // Overwrites and clears DatabasePassword.
 void ClearDatabasePassword();

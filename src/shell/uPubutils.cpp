@@ -15,28 +15,71 @@
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
+#include <optional>
 
 namespace uPubutils {
 
-QRect FitFormToWorkArea(const QRect &screen, const QRect &workArea)
+QRect FitFormToWorkArea(const QRect &screen, const QRect &workArea, const QMargins &frame)
 {
     // The size follows the screen's size, bounded by the work area; the place is
     // taken inside the work area, so a panel at the top or left covers nothing.
     const int w = screen.width() <= 1024 ? workArea.width() : std::min(1024, workArea.width());
     const int h = screen.height() <= 768 ? workArea.height() : std::min(768, workArea.height());
-    return QRect(workArea.left() + (workArea.width() - w) / 2, workArea.top() + (workArea.height() - h) / 2, w, h);
+    const QRect outer(workArea.left() + (workArea.width() - w) / 2, workArea.top() + (workArea.height() - h) / 2, w, h);
+    return outer.marginsRemoved(frame);
 }
 
-void FitFormToWorkArea(QWidget *form)
+namespace {
+
+QMargins frameOf(const QWidget *form)
+{
+    const QRect outer = form->frameGeometry(), inner = form->geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                    outer.bottom() - inner.bottom());
+}
+
+void placeIn(QWidget *form, const QMargins &frame)
 {
     QScreen *screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QRect r = FitFormToWorkArea(screen->geometry(), screen->availableGeometry());
-    // The rectangle is the outer one: the frame, once known, comes off the size.
-    const QSize frame = form->frameGeometry().size() - form->geometry().size();
-    form->move(r.topLeft());
-    form->resize(r.size() - frame);
+    form->setGeometry(FitFormToWorkArea(screen->geometry(), screen->availableGeometry(), frame));
+}
+
+// Fits the window again when the frame it was fitted with has changed: the
+// window manager's frame is known only after the window is first shown.
+class RefitOnFrame : public QObject
+{
+public:
+    RefitOnFrame(QWidget *form, const QMargins &fitted) : QObject(form), m_fitted(fitted) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type t = event->type();
+        if (t == QEvent::Show || t == QEvent::Move || t == QEvent::Resize) {
+            auto *form = static_cast<QWidget *>(watched);
+            const QMargins frame = frameOf(form);
+            if (form->isVisible() && frame != m_fitted) {
+                m_fitted = frame;
+                placeIn(form, frame);
+            }
+        }
+        return false;
+    }
+
+private:
+    QMargins m_fitted;
+};
+
+} // namespace
+
+void FitFormToWorkArea(QWidget *form)
+{
+    const QMargins frame = frameOf(form);
+    placeIn(form, frame);
+    if (!form->findChild<RefitOnFrame *>(QString(), Qt::FindDirectChildrenOnly))
+        form->installEventFilter(new RefitOnFrame(form, frame));
 }
 
 bool ParsePictureRef(const QString &name, int &id, bool &fullPicture)
@@ -148,6 +191,50 @@ QByteArray EncodePicture(const QImage &image, int kind)
     return encode(image, kind == 1 ? "BMP" : "JPEG");
 }
 
+namespace {
+
+// The kind a column's values share: integers, reals (integers among them too),
+// Booleans or blobs; text when they are mixed or when every value is NULL.
+FieldType kindOfColumn(const DbResult &result, int column)
+{
+    bool integers = false, reals = false, others = false;
+    std::optional<FieldType> single;
+    for (const QVariantList &row : result.rows()) {
+        const QVariant &v = row.value(column);
+        if (v.isNull())
+            continue;
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+            integers = true;
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            reals = true;
+            break;
+        case QMetaType::QByteArray:
+            others = true;
+            single = single.value_or(FieldType::Blob) == FieldType::Blob ? FieldType::Blob : FieldType::Text;
+            break;
+        case QMetaType::Bool:
+            others = true;
+            single = single.value_or(FieldType::Boolean) == FieldType::Boolean ? FieldType::Boolean : FieldType::Text;
+            break;
+        default:
+            return FieldType::Text;
+        }
+    }
+    if (others)
+        return integers || reals ? FieldType::Text : *single;
+    if (reals)
+        return FieldType::Float;
+    return integers ? FieldType::Integer : FieldType::Text;
+}
+
+} // namespace
+
 void CopyQueryToClientDataSet(ClientDataSet &dataSet, const DbQuery &query, bool makeWritable)
 {
     const DbResult &result = query.result();
@@ -159,33 +246,8 @@ void CopyQueryToClientDataSet(ClientDataSet &dataSet, const DbQuery &query, bool
                                     [&](const FieldDef &f) { return f.name.compare(name, Qt::CaseInsensitive) == 0; });
              ++n)
             name = result.columns()[c] + QStringLiteral("_%1").arg(n);
-        FieldType type = FieldType::Text;
-        if (const int known = dataSet.fieldIndex(name); known >= 0) {
-            type = dataSet.fieldDef(known).type;
-        } else {
-            for (const QVariantList &row : result.rows()) {
-                const QVariant &v = row.value(c);
-                if (v.isNull())
-                    continue;
-                switch (v.typeId()) {
-                case QMetaType::Int:
-                case QMetaType::LongLong:
-                case QMetaType::UInt:
-                case QMetaType::ULongLong:
-                    type = FieldType::Integer;
-                    break;
-                case QMetaType::QByteArray:
-                    type = FieldType::Blob;
-                    break;
-                case QMetaType::Bool:
-                    type = FieldType::Boolean;
-                    break;
-                default:
-                    break;
-                }
-                break;
-            }
-        }
+        const int known = dataSet.fieldIndex(name);
+        const FieldType type = known >= 0 ? dataSet.fieldDef(known).type : kindOfColumn(result, c);
         fields.append(FieldDef{name, type, !makeWritable});
     }
     {

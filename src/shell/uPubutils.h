@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QImage>
+#include <QMargins>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -18,11 +19,14 @@ namespace uPubutils {
 // Width of the thumbnails of uploaded pictures.
 constexpr int kThumbnailWidth = 140;
 
-// Where a window of the library goes: the work area's width when the screen is
-// at most 1024 pixels wide, else 1024 (height likewise with 768), never more
-// than the work area, centred in the work area wherever its panels stand.
-QRect FitFormToWorkArea(const QRect &screen, const QRect &workArea);
-// Places a window so on its screen.
+// Where a window of the library goes: its outer rectangle (frame included) is
+// the work area's width when the screen is at most 1024 pixels wide, else 1024
+// (height likewise with 768), never more than the work area, centred in the
+// work area wherever its panels stand. The result is the client rectangle
+// inside the frame whose margins are given.
+QRect FitFormToWorkArea(const QRect &screen, const QRect &workArea, const QMargins &frame = QMargins());
+// Places a window so on its screen, and again whenever its frame changes (the
+// window manager adds it only once the window is shown).
 void FitFormToWorkArea(QWidget *form);
 
 // A picture inside a document is named by its id ("17", "-3": the thumbnail)
@@ -52,7 +56,8 @@ QByteArray EncodePicture(const QImage &image, int kind);
 // Replaces the dataset's fields and rows by the query's, with the controls held
 // and the dataset on its first row after. A column the dataset already defines
 // keeps that field's kind (money, quantity...); the others take the kind of
-// their values (integers, blobs, else text). Fields are writable when
+// their values: integers, reals (Float, so a value keeps its kind), Booleans,
+// blobs, else text. Fields are writable when
 // makeWritable is set, read-only otherwise.
 void CopyQueryToClientDataSet(ClientDataSet &dataSet, const DbQuery &query, bool makeWritable = true);
 

@@ -2,12 +2,18 @@
 // (offscreen), and GoogleTest runs the cases.
 #include <QApplication>
 #include <gtest/gtest.h>
+#ifdef RZ_TEST_GUARDED_APP
+#include "GuardedApplication.h"
+using TestApplication = GuardedApplication; // events pass the program's guard
+#else
+using TestApplication = QApplication;
+#endif
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                      : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
+    TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,57 +1,152 @@
 #include "DataMod.h"
 #include "DbError.h"
+#include "Schema.h"
 #include "uPubDefine.h"
+#include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(DataMod, OpenDatabaseReportsAWrongKeyOnceAndOpensWithTheRightOne)
+// A data folder and an asset folder of their own; every box is recorded.
+class DataModTest : public ::testing::Test
 {
-    QTemporaryDir dir;
-    qputenv("REZAVUVIR_DATA_DIR", dir.path().toLocal8Bit());
-    TDM::CreateDatabase(uPubDefine::DatabaseFile(), QStringLiteral("right1"));
+protected:
+    void SetUp() override
+    {
+        oldAssets = qgetenv("REZAVUVIR_ASSET_DIR");
+        qputenv("REZAVUVIR_DATA_DIR", data.path().toLocal8Bit());
+        qputenv("REZAVUVIR_ASSET_DIR", assets.path().toLocal8Bit());
+        uPubDefine::DatabasePassword = QStringLiteral("right1");
+        SkinMessage::setInterceptor([this](const SkinMessage::Request &r) {
+            shown << r;
+            return SkinMessage::mrOk;
+        });
+    }
+    void TearDown() override
+    {
+        SkinMessage::setInterceptor(nullptr);
+        uPubDefine::ClearDatabasePassword();
+        qunsetenv("REZAVUVIR_DATA_DIR");
+        qputenv("REZAVUVIR_ASSET_DIR", oldAssets);
+    }
+    // A library with the full schema and one category named `marker`.
+    static void makeLibrary(const QString &file, const QString &key, const QString &marker)
+    {
+        Database::createFile(file, key);
+        Database db;
+        db.open(file, key);
+        TSchema::Create(db);
+        db.exec(QStringLiteral("INSERT INTO ZxFl (FlID, FlDm, FlMc) VALUES (1, 'A', ?)"), {marker});
+    }
+    static QString marker(TDM &dm)
+    {
+        return dm.AQryTemp.open(QStringLiteral("SELECT FlMc FROM ZxFl")).fieldByName("FlMc").asText();
+    }
+    static void writeFile(const QString &file, const QByteArray &bytes)
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
 
+    QTemporaryDir data, assets;
+    QByteArray oldAssets;
     QList<SkinMessage::Request> shown;
-    SkinMessage::setInterceptor([&](const SkinMessage::Request &r) {
-        shown << r;
-        return SkinMessage::mrOk;
-    });
+};
 
-    uPubDefine::DatabasePassword = QStringLiteral("wrong1");
-    TDM dm;
-    EXPECT_FALSE(dm.ACon.isOpen());
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].kind, SkinMessage::Error);
-    EXPECT_TRUE(shown[0].text.contains(QStringLiteral("Rezavuvir.dat")));
-    EXPECT_FALSE(shown[0].text.contains(QStringLiteral("wrong1")));
-    EXPECT_THROW(dm.AQryTemp.open(QStringLiteral("SELECT 1")), DbError);
+TEST_F(DataModTest, FirstStartCopiesTheShippedLibraryAndNeverOverwritesOne)
+{
+    makeLibrary(TDM::ShippedLibrary(), QStringLiteral("right1"), QStringLiteral("随附"));
+    {
+        TDM dm;
+        ASSERT_TRUE(dm.ACon.isOpen());
+        EXPECT_EQ(marker(dm), QStringLiteral("随附"));
+        dm.ACon.exec(QStringLiteral("UPDATE ZxFl SET FlMc = '我的'"));
+    }
+    EXPECT_TRUE(QFile::exists(uPubDefine::DatabaseFile()));
+    EXPECT_FALSE(QFile::exists(uPubDefine::DatabaseFile() + QStringLiteral(".part")));
+    // The second start opens the user's own library, changes and all.
+    {
+        TDM dm;
+        ASSERT_TRUE(dm.ACon.isOpen());
+        EXPECT_EQ(marker(dm), QStringLiteral("我的"));
+    }
+    EXPECT_TRUE(shown.isEmpty());
 
-    uPubDefine::DatabasePassword = QStringLiteral("right1");
-    EXPECT_TRUE(dm.OpenDatabase());
-    EXPECT_EQ(dm.AQryTemp.open(QStringLiteral("SELECT 7 AS N")).fieldByName("N").asInt(), 7);
+    // Not even a file that is no library is replaced.
+    QFile::remove(uPubDefine::DatabaseFile());
+    writeFile(uPubDefine::DatabaseFile(), QByteArray());
+    {
+        TDM dm;
+        EXPECT_FALSE(dm.ACon.isOpen());
+    }
+    EXPECT_EQ(QFileInfo(uPubDefine::DatabaseFile()).size(), 0);
     EXPECT_EQ(shown.size(), 1);
-
-    SkinMessage::setInterceptor(nullptr);
-    uPubDefine::ClearDatabasePassword();
-    EXPECT_TRUE(uPubDefine::DatabasePassword.isEmpty());
-    qunsetenv("REZAVUVIR_DATA_DIR");
 }
 
-TEST(DataMod, MissingFileIsNamedInTheMessage)
+TEST_F(DataModTest, FailuresSayWhatIsWrongAndWhatToDo)
 {
-    QTemporaryDir dir;
-    qputenv("REZAVUVIR_DATA_DIR", dir.path().toLocal8Bit());
-    QStringList texts;
-    SkinMessage::setInterceptor([&](const SkinMessage::Request &r) {
-        texts << r.text;
-        return SkinMessage::mrOk;
-    });
+    const QString file = uPubDefine::DatabaseFile();
+    QByteArray noise(4096, '\0');
+    QRandomGenerator rng(11);
+    for (char &c : noise)
+        c = char(rng.bounded(256));
+    const struct
+    {
+        const char *name;
+        std::function<void()> prepare;
+        QStringList says;
+    } cases[] = {
+        {"wrong password", [&] { makeLibrary(file, QStringLiteral("other9"), QStringLiteral("x")); },
+         {QStringLiteral("密码不对"), QStringLiteral("REZAVUVIR_DB_PASSWORD"), QStringLiteral("改名或删除")}},
+        {"random bytes", [&] { writeFile(file, noise); },
+         {QStringLiteral("不是本程序的资料库"), QStringLiteral("随附的资料库")}},
+        {"zero bytes", [&] { writeFile(file, QByteArray()); },
+         {QStringLiteral("不是本程序的资料库"), QStringLiteral("缺少资料表"), QStringLiteral("随附的资料库")}},
+        {"tables missing", [&] { makeLibrary(file, QStringLiteral("right1"), QStringLiteral("x")); 
+                                 Database db; db.open(file, QStringLiteral("right1"));
+                                 db.exec(QStringLiteral("DROP TABLE KhZl")); },
+         {QStringLiteral("缺少资料表 KhZl")}},
+        {"nothing at all", [] {}, {QStringLiteral("不存在"), QStringLiteral("重新安装"), TDM::ShippedLibrary()}},
+    };
+    for (const auto &c : cases) {
+        QFile::remove(file);
+        shown.clear();
+        c.prepare();
+        TDM dm;
+        EXPECT_FALSE(dm.ACon.isOpen()) << c.name;
+        ASSERT_EQ(shown.size(), 1) << c.name;
+        EXPECT_EQ(shown[0].kind, SkinMessage::Error);
+        const QString text = shown[0].text;
+        EXPECT_TRUE(text.contains(file)) << c.name << ": " << text.toStdString();
+        for (const QString &part : c.says)
+            EXPECT_TRUE(text.contains(part)) << c.name << ": " << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("file is"))) << c.name; // never the engine's English
+        EXPECT_FALSE(text.contains(QStringLiteral("right1"))) << c.name;
+        EXPECT_THROW(dm.AQryTemp.open(QStringLiteral("SELECT 1")), DbError);
+    }
+
+    // Mended, the library opens.
+    QFile::remove(file);
+    makeLibrary(file, QStringLiteral("right1"), QStringLiteral("好"));
+    shown.clear();
     TDM dm;
-    SkinMessage::setInterceptor(nullptr);
-    qunsetenv("REZAVUVIR_DATA_DIR");
-    ASSERT_EQ(texts.size(), 1);
-    EXPECT_TRUE(texts[0].contains(QStringLiteral("文件不存在")));
+    EXPECT_TRUE(dm.ACon.isOpen());
+    EXPECT_TRUE(shown.isEmpty());
+}
+
+TEST(DatabasePassword, SettingLeavesTheEnvironment)
+{
+    qputenv("REZAVUVIR_DB_PASSWORD", "fromEnv7");
+    uPubDefine::BuildDatabasePassword();
+    EXPECT_EQ(uPubDefine::DatabasePassword, QStringLiteral("fromEnv7"));
+    EXPECT_FALSE(qEnvironmentVariableIsSet("REZAVUVIR_DB_PASSWORD")); // no child process inherits it
+    uPubDefine::BuildDatabasePassword();
+    EXPECT_EQ(uPubDefine::DatabasePassword, uPubDefine::BuiltInDatabasePassword());
+    uPubDefine::ClearDatabasePassword();
+    EXPECT_TRUE(uPubDefine::DatabasePassword.isEmpty());
 }
 
 } // namespace

@@ -1,8 +1,17 @@
 #include "DataMod.h"
 #include "FlashMenu.h"
 #include "MainForm.h"
+#include "Schema.h"
 #include "uPubDefine.h"
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleOptionButton>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,9 +30,8 @@ protected:
         {
             Database db;
             db.open(uPubDefine::DatabaseFile(), QString());
-            db.execScript(QStringLiteral("CREATE TABLE KhZl (KhID INTEGER PRIMARY KEY, XzBz INTEGER, ScBz INTEGER);"
-                                         "CREATE TABLE ZxFl (FlID INTEGER, FlDm TEXT, FlMc TEXT);"
-                                         "INSERT INTO ZxFl VALUES (2, 'B', '中式'), (1, 'A', '现代');"));
+            TSchema::Create(db);
+            db.execScript(QStringLiteral("INSERT INTO ZxFl (FlID, FlDm, FlMc) VALUES (2, 'B', '中式'), (1, 'A', '现代');"));
         }
         DM = new TDM;
         form = new TMainForm;
@@ -110,6 +118,165 @@ TEST_F(MainFormTest, MenuShowsCategoriesAndAnnouncesTheEdition)
     ASSERT_NE(category, nullptr);
     QTest::mouseClick(category, Qt::LeftButton);
     EXPECT_EQ(calls, QStringList{"category:B"});
+}
+
+// The menu as the user meets it: the window shown and active at 1024 x 600.
+class MenuKeysTest : public MainFormTest
+{
+protected:
+    void SetUp() override
+    {
+        MainFormTest::SetUp();
+        form->setGeometry(0, 0, 1024, 600);
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        form->StartMenu();
+        QApplication::processEvents();
+    }
+    QPushButton *button(const QString &caption) const
+    {
+        for (QPushButton *b : form->ShockwaveFlash1->findChildren<QPushButton *>())
+            if (b->text() == caption)
+                return b;
+        ADD_FAILURE() << "no button " << caption.toStdString();
+        return nullptr;
+    }
+    QString focused() const
+    {
+        auto *b = qobject_cast<QPushButton *>(QApplication::focusWidget());
+        return b ? b->text() : QStringLiteral("(none)");
+    }
+};
+
+TEST_F(MenuKeysTest, ArrowsMoveAsDrawn)
+{
+    // As drawn: 最小化 退出 at the top right; 现代 中式; then the three services.
+    EXPECT_EQ(focused(), QStringLiteral("现代")); // the first category, with visible focus
+    EXPECT_TRUE(button(QStringLiteral("现代"))->hasFocus());
+    const struct { const char *from; Qt::Key key; const char *to; } cases[] = {
+        {"现代", Qt::Key_Right, "中式"},       {"中式", Qt::Key_Right, "中式"},
+        {"现代", Qt::Key_Left, "现代"},        {"现代", Qt::Key_Down, "集成资料库"},
+        {"中式", Qt::Key_Down, "我选我行"},    {"客户资料", Qt::Key_Right, "客户资料"},
+        {"集成资料库", Qt::Key_Down, "集成资料库"}, {"我选我行", Qt::Key_Up, "中式"},
+        {"客户资料", Qt::Key_Up, "中式"},      {"现代", Qt::Key_Up, "最小化"},
+        {"最小化", Qt::Key_Right, "退出"},     {"退出", Qt::Key_Down, "中式"},
+        {"退出", Qt::Key_Up, "退出"},          {"我选我行", Qt::Key_Left, "集成资料库"},
+    };
+    for (const auto &c : cases) {
+        button(QString::fromUtf8(c.from))->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), c.key);
+        EXPECT_EQ(focused(), QString::fromUtf8(c.to)) << c.from << " key " << c.key;
+    }
+}
+
+TEST_F(MenuKeysTest, TabVisitsTheButtonsOnlyAndEnterPicks)
+{
+    QStringList visited;
+    for (int i = 0; i < 7; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        auto *b = qobject_cast<QPushButton *>(QApplication::focusWidget());
+        ASSERT_NE(b, nullptr) << "step " << i; // never the menu itself
+        EXPECT_TRUE(b->isVisible());
+        visited << b->text();
+    }
+    EXPECT_EQ(visited, (QStringList{"中式", "集成资料库", "我选我行", "客户资料", "最小化", "退出", "现代"}));
+    button(QStringLiteral("中式"))->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(calls, QStringList{"category:B"});
+}
+
+TEST_F(MenuKeysTest, FitsA1024By600ScreenAndFocusKeepsTheButtonStill)
+{
+    EXPECT_EQ(form->size(), QSize(1024, 600));
+    auto *footer = form->ShockwaveFlash1->findChild<QLabel *>(QStringLiteral("menuFooter"));
+    ASSERT_NE(footer, nullptr);
+    const QRect inForm(footer->mapTo(form, QPoint(0, 0)), footer->size());
+    EXPECT_TRUE(form->rect().contains(inForm)) << inForm.y() << "+" << inForm.height();
+    EXPECT_FALSE(footer->visibleRegion().isEmpty());
+    auto *scroll = form->ShockwaveFlash1->findChild<QScrollArea *>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+
+    // Hover and focus change colours only: a button's size stays as it is.
+    for (const char *caption : {"现代", "我选我行", "退出"}) {
+        QPushButton *b = button(QString::fromUtf8(caption));
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = b->text();
+        opt.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
+        const QSize contents = b->fontMetrics().size(Qt::TextShowMnemonic, b->text());
+        const QSize plain = b->style()->sizeFromContents(QStyle::CT_PushButton, &opt, contents, b);
+        for (QStyle::StateFlag state : {QStyle::State_HasFocus, QStyle::State_MouseOver}) {
+            QStyleOptionButton lit = opt;
+            lit.state |= state;
+            EXPECT_EQ(b->style()->sizeFromContents(QStyle::CT_PushButton, &lit, contents, b), plain) << caption;
+        }
+    }
+
+    const QByteArray dir = qgetenv("REZAVUVIR_SHOT_DIR");
+    if (!dir.isEmpty())
+        form->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("menu-1024x600.png")));
+}
+
+TEST_F(MainFormTest, ClosingTheMainWindowEndsTheProgram)
+{
+    // Another window is open, as when a library window is up.
+    QWidget other;
+    other.show();
+    form->show();
+    QTimer::singleShot(0, form, [this] { form->close(); }); // as the window manager's close does
+    QTimer safety;
+    safety.setSingleShot(true);
+    QObject::connect(&safety, &QTimer::timeout, [] { QApplication::exit(1); });
+    safety.start(3000);
+    EXPECT_EQ(QApplication::exec(), 0);
+}
+
+TEST_F(MainFormTest, WithoutTheLibraryTheMenuSaysWhy)
+{
+    DM->ACon.close();
+    form->StartMenu();
+    auto *notice = form->ShockwaveFlash1->findChild<QLabel *>(QStringLiteral("menuNotice"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->text(), TMainForm::noLibraryNotice());
+    EXPECT_EQ(form->ShockwaveFlash1->findChild<QPushButton *>(QStringLiteral("category_A")), nullptr);
+    // A box stands over the main window.
+    form->show();
+    EXPECT_EQ(SkinMessage::owner(), form);
+}
+
+TEST(MainFormLayout, AMissingOrBrokenLayoutIsReportedAndEscapeEnds)
+{
+    QTemporaryDir assets;
+    const QByteArray oldAssets = qgetenv("REZAVUVIR_ASSET_DIR");
+    qputenv("REZAVUVIR_ASSET_DIR", assets.path().toLocal8Bit());
+    QStringList texts;
+    SkinMessage::setInterceptor([&](const SkinMessage::Request &r) {
+        texts << r.text;
+        return SkinMessage::mrOk;
+    });
+    const QString layout = assets.filePath(QStringLiteral("Flash/RezavuvirR.json"));
+    for (const char *content : {static_cast<const char *>(nullptr), "{ not json", "[]"}) {
+        if (content) {
+            QDir().mkpath(assets.filePath(QStringLiteral("Flash")));
+            QFile f(layout);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        texts.clear();
+        TMainForm form;
+        form.show();
+        form.StartMenu();
+        ASSERT_EQ(texts.size(), 1);
+        EXPECT_TRUE(texts[0].contains(QDir::toNativeSeparators(layout))) << texts[0].toStdString();
+        EXPECT_TRUE(texts[0].contains(content ? QStringLiteral("不是有效的菜单布局") : QStringLiteral("文件不存在")));
+        QTest::keyClick(&form, Qt::Key_Escape);
+        EXPECT_FALSE(form.isVisible());
+    }
+    SkinMessage::setInterceptor(nullptr);
+    qputenv("REZAVUVIR_ASSET_DIR", oldAssets);
 }
 
 TEST(FlashMenu, MissingLayoutLeavesTheMenuEmpty)

@@ -19,31 +19,44 @@ namespace {
 
 TEST(FitFormToWorkArea, PlacesInsideTheWorkArea)
 {
-    const struct { QRect screen, work, expected; } cases[] = {
+    const QMargins none, titleBar(4, 28, 4, 4);
+    const struct { QRect screen, work; QMargins frame; QRect expected; } cases[] = {
         // Taskbar of 30 pixels at the bottom.
-        {{0, 0, 1280, 1024}, {0, 0, 1280, 994}, {128, 113, 1024, 768}},
-        {{0, 0, 800, 600}, {0, 0, 800, 570}, {0, 0, 800, 570}},
-        {{0, 0, 1024, 768}, {0, 0, 1024, 738}, {0, 0, 1024, 738}},
+        {{0, 0, 1280, 1024}, {0, 0, 1280, 994}, none, {128, 113, 1024, 768}},
+        {{0, 0, 800, 600}, {0, 0, 800, 570}, none, {0, 0, 800, 570}},
+        {{0, 0, 1024, 768}, {0, 0, 1024, 738}, none, {0, 0, 1024, 738}},
         // Panels at the top and at the left: the window stays off them.
-        {{0, 0, 1280, 1024}, {0, 30, 1280, 994}, {128, 143, 1024, 768}},
-        {{0, 0, 1024, 768}, {60, 0, 964, 768}, {60, 0, 964, 768}},
+        {{0, 0, 1280, 1024}, {0, 30, 1280, 994}, none, {128, 143, 1024, 768}},
+        {{0, 0, 1024, 768}, {60, 0, 964, 768}, none, {60, 0, 964, 768}},
         // Screen larger than the window, work area smaller: never past the work area.
-        {{0, 0, 1280, 800}, {0, 0, 1280, 760}, {128, 0, 1024, 760}},
-        {{0, 0, 1050, 900}, {70, 0, 980, 900}, {70, 66, 980, 768}},
+        {{0, 0, 1280, 800}, {0, 0, 1280, 760}, none, {128, 0, 1024, 760}},
+        {{0, 0, 1050, 900}, {70, 0, 980, 900}, none, {70, 66, 980, 768}},
         // A second screen to the right of the first.
-        {{1920, 0, 1280, 1024}, {1920, 0, 1280, 994}, {2048, 113, 1024, 768}},
+        {{1920, 0, 1280, 1024}, {1920, 0, 1280, 994}, none, {2048, 113, 1024, 768}},
+        // With a title bar and borders the frame fills the place, the client
+        // area lies inside it.
+        {{0, 0, 1280, 1024}, {0, 0, 1280, 994}, titleBar, {132, 141, 1016, 736}},
+        {{0, 0, 800, 600}, {0, 0, 800, 570}, titleBar, {4, 28, 792, 538}},
+        {{0, 0, 1024, 600}, {0, 32, 1024, 568}, titleBar, {4, 60, 1016, 536}},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(FitFormToWorkArea(c.screen, c.work), c.expected) << c.work.x() << "," << c.work.y();
+    for (const auto &c : cases) {
+        const QRect client = FitFormToWorkArea(c.screen, c.work, c.frame);
+        EXPECT_EQ(client, c.expected) << c.work.x() << "," << c.work.y() << " frame top " << c.frame.top();
+        EXPECT_TRUE(c.work.contains(client.marginsAdded(c.frame)));
+    }
 }
 
 TEST(FitFormToWorkArea, WindowTakesThePlace)
 {
+    // The offscreen test screen is 800 x 800 with no panels: the full width,
+    // 768 high, centred.
     QWidget w;
+    ASSERT_EQ(w.screen()->availableGeometry(), QRect(0, 0, 800, 800));
+    w.setGeometry(10, 20, 30, 40);
     FitFormToWorkArea(&w);
-    const QRect expected = FitFormToWorkArea(w.screen()->geometry(), w.screen()->availableGeometry());
-    EXPECT_EQ(w.pos(), expected.topLeft());
-    EXPECT_EQ(w.size(), expected.size());
+    EXPECT_EQ(w.geometry(), QRect(0, 16, 800, 768));
+    w.show();
+    EXPECT_EQ(w.frameGeometry(), QRect(0, 16, 800, 768));
 }
 
 TEST(ParsePictureRef, Names)
@@ -207,6 +220,33 @@ TEST(SetReportMemo, SetsTheNamedMemoAndIgnoresOtherNames)
     const TRmPrepared &p = report.PrepareReport();
     ASSERT_EQ(p.pages[0].boxes.size(), 1u);
     EXPECT_EQ(p.pages[0].boxes[0].text, QStringLiteral("家居装修工程预算书"));
+}
+
+TEST(CopyQueryToClientDataSet, ValuesKeepTheirKind)
+{
+    QTemporaryDir dir;
+    Database db;
+    Database::createFile(dir.filePath(QStringLiteral("t.dat")), QString());
+    db.open(dir.filePath(QStringLiteral("t.dat")), QString());
+    db.exec(QStringLiteral("create table T (Id integer, Ratio real, Mixed, Note text)"));
+    db.exec(QStringLiteral("insert into T values (1, 2.5, 3, 'a'), (2, 4.0, 0.25, null), (3, null, 'x', 'b')"));
+    DbQuery q(db);
+    q.open(QStringLiteral("select Id, Ratio, Ratio * 2 as Twice, Mixed from T order by Id"));
+    ClientDataSet ds;
+    CopyQueryToClientDataSet(ds, q, true);
+    auto kind = [&](const char *f) { return ds.fieldDef(ds.fieldIndex(QString::fromLatin1(f))).type; };
+    EXPECT_EQ(kind("Id"), FieldType::Integer);
+    EXPECT_EQ(kind("Ratio"), FieldType::Float);
+    EXPECT_EQ(kind("Twice"), FieldType::Float);
+    EXPECT_EQ(kind("Mixed"), FieldType::Text); // integers, reals and text together
+    EXPECT_DOUBLE_EQ(ds.asDouble(QStringLiteral("Ratio")), 2.5);
+    EXPECT_EQ(ds.value(QStringLiteral("Ratio")).typeId(), QMetaType::Double);
+    ds.next();
+    EXPECT_DOUBLE_EQ(ds.asDouble(QStringLiteral("Twice")), 8.0);
+    ds.edit();
+    ds.setValue(QStringLiteral("Ratio"), 0.125);
+    ds.post();
+    EXPECT_DOUBLE_EQ(ds.asDouble(QStringLiteral("Ratio")), 0.125);
 }
 
 } // namespace

@@ -430,6 +430,12 @@ QVariant ClientDataSet::coerce(const FieldDef &f, const QVariant &v) const
             return QVariant::fromValue<qint64>(n);
         break;
     }
+    case FieldType::Float: {
+        const double d = v.toDouble(&ok);
+        if (ok)
+            return d;
+        break;
+    }
     case FieldType::Text:
         return v.typeId() == QMetaType::QString ? v : QVariant(v.toString());
     case FieldType::Boolean:
@@ -466,6 +472,12 @@ qint64 ClientDataSet::asInt64(const QString &field) const
 {
     const QVariant v = value(field);
     return v.isNull() ? 0 : v.toLongLong();
+}
+
+double ClientDataSet::asDouble(const QString &field) const
+{
+    const QVariant v = value(field);
+    return v.isNull() ? 0.0 : v.toDouble();
 }
 
 bool ClientDataSet::asBool(const QString &field) const

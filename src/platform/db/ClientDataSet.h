@@ -11,7 +11,9 @@
 // Kinds of field. Money is fen and a quantity is a decimal with 8 places held
 // as an integer scaled by 10^8; both are 64-bit integers, so nothing here goes
 // through binary floating point.
-enum class FieldType { Integer, Money, Quantity, Text, Boolean, Blob };
+// Float holds binary floating point (a REAL column copied from a query); money
+// and quantities never take it.
+enum class FieldType { Integer, Money, Quantity, Text, Boolean, Blob, Float };
 
 struct FieldDef
 {
@@ -93,6 +95,7 @@ public:
     bool isNull(const QString &field) const { return value(field).isNull(); }
     qint64 asInt64(const QString &field) const;
     int asInt(const QString &field) const { return static_cast<int>(asInt64(field)); }
+    double asDouble(const QString &field) const;
     bool asBool(const QString &field) const;
     QString asText(const QString &field) const;
     QByteArray asBlob(const QString &field) const;

@@ -90,7 +90,8 @@ QVariant ClientDataSetModel::data(const QModelIndex &index, int role) const
         const FieldType t = typeOf(index.column());
         if (t == FieldType::Boolean)
             return QVariant::fromValue(Qt::AlignCenter);
-        const bool number = t == FieldType::Integer || t == FieldType::Money || t == FieldType::Quantity;
+        const bool number = t == FieldType::Integer || t == FieldType::Money || t == FieldType::Quantity
+                            || t == FieldType::Float;
         return QVariant::fromValue((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     }
     default:
@@ -107,6 +108,11 @@ bool ClientDataSetModel::defaultCommit(int row, int column, const QString &text)
     else if (typeOf(column) == FieldType::Integer || typeOf(column) == FieldType::Money) {
         bool ok = false;
         v = text.trimmed().toLongLong(&ok);
+        if (!ok)
+            return false;
+    } else if (typeOf(column) == FieldType::Float) {
+        bool ok = false;
+        v = text.trimmed().toDouble(&ok);
         if (!ok)
             return false;
     } else if (typeOf(column) != FieldType::Text)

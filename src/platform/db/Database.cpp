@@ -22,7 +22,7 @@ public:
         QByteArray text = sql.toUtf8();
         const char *tail = nullptr;
         if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &m_stmt, &tail) != SQLITE_OK)
-            throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_errcode(db));
         if (!m_stmt)
             throw DbError(QStringLiteral("空的 SQL 语句"));
         // One statement a call: a second one would otherwise be dropped unseen.
@@ -101,7 +101,7 @@ public:
                 }
             }
             if (rc != SQLITE_OK)
-                throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+                throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)), sqlite3_errcode(m_db));
         }
     }
 
@@ -112,7 +112,7 @@ public:
             return true;
         if (rc == SQLITE_DONE)
             return false;
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)), sqlite3_errcode(m_db));
     }
 
     QVariant column(int i) const
@@ -172,8 +172,9 @@ void Database::open()
     int rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
         QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("无法打开数据库");
+        const int code = db ? sqlite3_errcode(db) : rc;
         sqlite3_close(db);
-        throw DbError(msg);
+        throw DbError(msg, code);
     }
     m_db = db;
     try {
@@ -227,7 +228,8 @@ void Database::createFile(const QString &fileName, const QString &key)
 void Database::check(int rc, const char *what) const
 {
     if (rc != SQLITE_OK)
-        fail(QStringLiteral("%1: %2").arg(QString::fromLatin1(what), QString::fromUtf8(sqlite3_errmsg(m_db))));
+        throw DbError(QStringLiteral("%1: %2").arg(QString::fromLatin1(what), QString::fromUtf8(sqlite3_errmsg(m_db))),
+                      rc);
 }
 
 void Database::fail(const QString &what) const

@@ -12,21 +12,25 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
+#include <limits>
 
 namespace {
 
 const int kHeaderHeight = 210;
 const int kColumns = 4;
+const qint64 kMaxLayoutBytes = 1 << 20;
 
 const char *kMenuStyle = R"(
-FlashMenu QWidget#menuContent { background: transparent; }
 FlashMenu QLabel#menuTitle { color: #fffaf2; font-size: 34px; font-weight: bold; }
 FlashMenu QLabel#menuSubtitle { color: #f6e2cb; font-size: 16px; }
 FlashMenu QLabel#sectionCaption { color: #7a4b2c; font-size: 17px; font-weight: bold; padding: 6px 2px; }
+FlashMenu QLabel#menuNotice { color: #a4522a; font-size: 16px; padding: 4px 2px; }
+FlashMenu QScrollArea, FlashMenu QWidget#menuContent { background: transparent; border: none; }
 FlashMenu QPushButton[role="category"] {
-    min-width: 190px; min-height: 92px; font-size: 19px; color: #4a2e1e; text-align: center;
-    border: 1px solid #d2b48f; border-radius: 10px;
+    min-width: 160px; min-height: 84px; font-size: 19px; color: #4a2e1e; text-align: center;
+    border: 2px solid #dcc3a2; border-radius: 10px;
     background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fffaf3, stop:1 #f1dfc7);
 }
 FlashMenu QPushButton[role="category"]:hover, FlashMenu QPushButton[role="category"]:focus {
@@ -34,8 +38,8 @@ FlashMenu QPushButton[role="category"]:hover, FlashMenu QPushButton[role="catego
     background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fff5ea, stop:1 #f5d6b5);
 }
 FlashMenu QPushButton[role="service"] {
-    min-width: 190px; min-height: 58px; font-size: 18px; color: #ffffff; font-weight: bold;
-    border: none; border-radius: 8px;
+    min-width: 160px; min-height: 58px; font-size: 18px; color: #ffffff; font-weight: bold;
+    border: 2px solid transparent; border-radius: 8px;
     background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #b8794e, stop:1 #8b5a36);
 }
 FlashMenu QPushButton[role="service"]:hover, FlashMenu QPushButton[role="service"]:focus {
@@ -53,11 +57,26 @@ FlashMenu QPushButton[role="window"]:hover, FlashMenu QPushButton[role="window"]
 
 } // namespace
 
+// The scrolled page: it draws the header band behind the buttons, so the band
+// moves with them when the page scrolls.
+class MenuPage : public QWidget
+{
+public:
+    MenuPage(FlashMenu *menu, QWidget *parent) : QWidget(parent), m_menu(menu) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override { m_menu->paintPage(this); }
+
+private:
+    FlashMenu *m_menu;
+};
+
 FlashMenu::FlashMenu(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ShockwaveFlash1"));
     setStyleSheet(QString::fromLatin1(kMenuStyle));
-    setFocusPolicy(Qt::StrongFocus);
+    // The buttons take the focus, never the menu itself.
+    setFocusPolicy(Qt::NoFocus);
 }
 
 void FlashMenu::setMovie(const QString &fileName)
@@ -65,12 +84,19 @@ void FlashMenu::setMovie(const QString &fileName)
     m_movie = fileName;
     m_layout = QJsonObject();
     m_header = QPixmap();
+    m_loadError.clear();
     QFile f(fileName);
-    if (f.open(QIODevice::ReadOnly)) {
+    if (!QFileInfo(fileName).isFile()) {
+        m_loadError = QStringLiteral("文件不存在");
+    } else if (f.size() > kMaxLayoutBytes || !f.open(QIODevice::ReadOnly)) {
+        m_loadError = QStringLiteral("文件无法读取");
+    } else {
         QJsonParseError err{};
-        QJsonDocument doc = QJsonDocument::fromJson(f.read(1 << 20), &err);
-        if (err.error == QJsonParseError::NoError && doc.isObject())
+        QJsonDocument doc = QJsonDocument::fromJson(f.read(kMaxLayoutBytes), &err);
+        if (err.error == QJsonParseError::NoError && doc.isObject() && !doc.object().isEmpty())
             m_layout = doc.object();
+        else
+            m_loadError = QStringLiteral("文件内容不是有效的菜单布局");
     }
     QString header = resolveAsset(m_layout.value(QStringLiteral("header")).toString());
     if (!header.isEmpty())
@@ -84,6 +110,12 @@ void FlashMenu::setCategories(const QList<Category> &categories)
     rebuild();
 }
 
+void FlashMenu::setNotice(const QString &text)
+{
+    m_notice = text;
+    rebuild();
+}
+
 QString FlashMenu::edition() const
 {
     QJsonValue v = m_layout.value(QStringLiteral("edition"));
@@ -94,13 +126,24 @@ QString FlashMenu::edition() const
     return QStringLiteral("1");
 }
 
+QPushButton *FlashMenu::firstButton() const
+{
+    if (!m_categoryButtons.isEmpty())
+        return m_categoryButtons.first();
+    for (const auto &row : m_rows)
+        if (!row.isEmpty())
+            return row.first();
+    return nullptr;
+}
+
 void FlashMenu::Play()
 {
     if (!isLoaded())
         return;
     emit FSCommand(QStringLiteral("banben"), edition());
-    if (!m_rows.isEmpty() && !m_rows.first().isEmpty())
-        m_rows.first().first()->setFocus();
+    // Keyboard focus, so that the start is plain to see.
+    if (QPushButton *b = firstButton())
+        b->setFocus(Qt::TabFocusReason);
 }
 
 // A picture named by the layout must lie in the layout's own folder tree.
@@ -119,34 +162,42 @@ QString FlashMenu::resolveAsset(const QString &relative) const
 QPushButton *FlashMenu::makeButton(const QString &caption, const QString &command, const QString &args,
                                    const QString &role)
 {
-    auto *b = new QPushButton(caption, m_content);
+    auto *b = new QPushButton(caption);
     b->setProperty("role", role);
     b->setProperty("command", command);
     b->setCursor(Qt::PointingHandCursor);
     b->setAutoDefault(false);
+    // A button would take the arrows as Tab and Shift+Tab; the menu moves as drawn.
+    b->installEventFilter(this);
     connect(b, &QPushButton::clicked, this, [this, command, args] { emit FSCommand(command, args); });
     return b;
 }
 
 void FlashMenu::rebuild()
 {
-    delete m_content;
-    m_content = nullptr;
+    delete m_scroll;
+    m_scroll = nullptr;
     m_rows.clear();
+    m_categoryButtons.clear();
     delete layout();
     if (!isLoaded()) {
         update();
         return;
     }
 
-    m_content = new QWidget(this);
-    m_content->setObjectName(QStringLiteral("menuContent"));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_content);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    outer->addWidget(m_scroll);
+    auto *page = new MenuPage(this, m_scroll);
+    page->setObjectName(QStringLiteral("menuContent"));
 
-    auto *v = new QVBoxLayout(m_content);
-    v->setContentsMargins(48, 18, 48, 28);
+    auto *v = new QVBoxLayout(page);
+    v->setContentsMargins(48, 18, 48, 16);
     v->setSpacing(10);
 
     // Header: window buttons on the right, title and subtitle on the band.
@@ -163,9 +214,9 @@ void FlashMenu::rebuild()
         windowRow << b;
     }
     v->addLayout(top);
-    auto *title = new QLabel(m_layout.value(QStringLiteral("title")).toString(), m_content);
+    auto *title = new QLabel(m_layout.value(QStringLiteral("title")).toString(), page);
     title->setObjectName(QStringLiteral("menuTitle"));
-    auto *subtitle = new QLabel(m_layout.value(QStringLiteral("subtitle")).toString(), m_content);
+    auto *subtitle = new QLabel(m_layout.value(QStringLiteral("subtitle")).toString(), page);
     subtitle->setObjectName(QStringLiteral("menuSubtitle"));
     v->addSpacing(28);
     v->addWidget(title);
@@ -173,12 +224,20 @@ void FlashMenu::rebuild()
     v->addSpacing(kHeaderHeight - 150);
 
     // Decoration categories, one button each.
-    auto *caption = new QLabel(m_layout.value(QStringLiteral("categoriesCaption")).toString(), m_content);
+    auto *caption = new QLabel(m_layout.value(QStringLiteral("categoriesCaption")).toString(), page);
     caption->setObjectName(QStringLiteral("sectionCaption"));
     v->addWidget(caption);
+    if (!m_notice.isEmpty()) {
+        auto *notice = new QLabel(m_notice, page);
+        notice->setObjectName(QStringLiteral("menuNotice"));
+        notice->setWordWrap(true);
+        v->addWidget(notice);
+    }
+    if (!windowRow.isEmpty())
+        m_rows << windowRow;
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(18);
-    grid->setVerticalSpacing(16);
+    grid->setVerticalSpacing(14);
     const QString categoryCommand = m_layout.value(QStringLiteral("categoryCommand")).toString();
     for (int i = 0; i < m_categories.size(); ++i) {
         const Category &c = m_categories[i];
@@ -187,12 +246,13 @@ void FlashMenu::rebuild()
         if (i % kColumns == 0)
             m_rows.append(QList<QPushButton *>());
         m_rows.last() << b;
+        m_categoryButtons << b;
         grid->addWidget(b, i / kColumns, i % kColumns);
     }
     for (int c = 0; c < kColumns; ++c)
         grid->setColumnStretch(c, 1);
     v->addLayout(grid);
-    v->addSpacing(22);
+    v->addSpacing(18);
 
     // The services below the categories.
     auto *services = new QHBoxLayout;
@@ -207,28 +267,37 @@ void FlashMenu::rebuild()
     }
     if (!serviceRow.isEmpty())
         m_rows << serviceRow;
-    if (!windowRow.isEmpty())
-        m_rows << windowRow;
     v->addLayout(services);
-    v->addStretch(1);
 
-    // A quiet decoration strip under the menu, when the layout names one.
+    // A quiet decoration strip under the menu, when the layout names one; it
+    // gives up height first on a small screen.
     const QString decoration = resolveAsset(m_layout.value(QStringLiteral("decoration")).toString());
     if (!decoration.isEmpty()) {
-        auto *strip = new FlashPlayer(m_content);
+        auto *strip = new FlashPlayer(page);
         strip->setObjectName(QStringLiteral("menuDecoration"));
-        strip->setFixedHeight(120);
+        strip->setFocusPolicy(Qt::NoFocus);
+        strip->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+        strip->setMaximumHeight(120);
         strip->SetMovie(decoration);
         strip->Play();
-        v->addWidget(strip);
+        v->addSpacing(6);
+        v->addWidget(strip, 1);
+    } else {
+        v->addStretch(1);
     }
 
-    auto *footer = new QLabel(m_layout.value(QStringLiteral("footer")).toString(), m_content);
+    auto *footer = new QLabel(m_layout.value(QStringLiteral("footer")).toString(), page);
+    footer->setObjectName(QStringLiteral("menuFooter"));
     footer->setAlignment(Qt::AlignCenter);
     footer->setStyleSheet(QStringLiteral("color: #9a8470; font-size: 12px;"));
     v->addWidget(footer);
 
-    // Tab order follows the reading order.
+    m_scroll->setWidget(page);
+    // Shown now, not from the event loop, so that Play can give the focus.
+    if (isVisible())
+        m_scroll->show();
+
+    // Tab follows the reading order, as drawn.
     QWidget *prev = nullptr;
     for (const auto &row : m_rows)
         for (QPushButton *b : row) {
@@ -239,51 +308,81 @@ void FlashMenu::rebuild()
     update();
 }
 
-void FlashMenu::moveFocus(int dx, int dy)
+// Left and Right stay in the row; Up and Down go to the button of the next row
+// whose middle lies nearest, as the rows are drawn. At an edge the focus stays.
+void FlashMenu::moveFocus(QPushButton *from, int key)
 {
-    for (int r = 0; r < m_rows.size(); ++r) {
-        int c = m_rows[r].indexOf(qobject_cast<QPushButton *>(focusWidget()));
-        if (c < 0)
-            continue;
-        int nr = qBound(0, r + dy, static_cast<int>(m_rows.size()) - 1);
-        int nc = dy != 0 ? qMin(c, static_cast<int>(m_rows[nr].size()) - 1)
-                         : qBound(0, c + dx, static_cast<int>(m_rows[nr].size()) - 1);
-        m_rows[nr][nc]->setFocus(Qt::TabFocusReason);
+    int r = 0, c = -1;
+    for (; r < m_rows.size(); ++r)
+        if ((c = m_rows[r].indexOf(from)) >= 0)
+            break;
+    if (c < 0)
         return;
+    QPushButton *to = nullptr;
+    if (key == Qt::Key_Left || key == Qt::Key_Right) {
+        const int nc = c + (key == Qt::Key_Left ? -1 : 1);
+        if (nc >= 0 && nc < m_rows[r].size())
+            to = m_rows[r][nc];
+    } else {
+        const int nr = r + (key == Qt::Key_Up ? -1 : 1);
+        if (nr >= 0 && nr < m_rows.size()) {
+            const int x = from->mapTo(this, from->rect().center()).x();
+            int best = std::numeric_limits<int>::max();
+            for (QPushButton *b : m_rows[nr]) {
+                const int d = qAbs(b->mapTo(this, b->rect().center()).x() - x);
+                if (d < best) {
+                    best = d;
+                    to = b;
+                }
+            }
+        }
     }
-    if (!m_rows.isEmpty() && !m_rows.first().isEmpty())
-        m_rows.first().first()->setFocus(Qt::TabFocusReason);
+    if (to) {
+        to->setFocus(Qt::TabFocusReason);
+        if (m_scroll)
+            m_scroll->ensureWidgetVisible(to);
+    }
 }
 
-void FlashMenu::keyPressEvent(QKeyEvent *event)
+bool FlashMenu::eventFilter(QObject *watched, QEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Left: moveFocus(-1, 0); return;
-    case Qt::Key_Right: moveFocus(1, 0); return;
-    case Qt::Key_Up: moveFocus(0, -1); return;
-    case Qt::Key_Down: moveFocus(0, 1); return;
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    auto *button = qobject_cast<QPushButton *>(watched);
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (!button || key->modifiers() & ~Qt::KeypadModifier)
+        return QWidget::eventFilter(watched, event);
+    switch (key->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        moveFocus(button, key->key());
+        return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (auto *b = qobject_cast<QPushButton *>(focusWidget())) {
-            b->click();
-            return;
-        }
-        break;
-    default: break;
+        button->click();
+        return true;
+    default:
+        return QWidget::eventFilter(watched, event);
     }
-    QWidget::keyPressEvent(event);
 }
 
 void FlashMenu::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), QColor(0xf6, 0xf0, 0xe6));
-    if (!isLoaded())
-        return;
+}
+
+void FlashMenu::paintPage(QWidget *page)
+{
+    QPainter p(page);
+    p.setRenderHint(QPainter::Antialiasing);
+    const int width = page->width();
+    p.fillRect(page->rect(), QColor(0xf6, 0xf0, 0xe6));
 
     // Header band: walnut to terracotta, or the layout's picture.
-    QRect band(0, 0, width(), kHeaderHeight);
+    QRect band(0, 0, width, kHeaderHeight);
     if (!m_header.isNull()) {
         QPixmap scaled = m_header.scaled(band.size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
         p.drawPixmap(band, scaled, QRect((scaled.width() - band.width()) / 2, (scaled.height() - band.height()) / 2,
@@ -297,7 +396,7 @@ void FlashMenu::paintEvent(QPaintEvent *)
         p.fillRect(band, g);
         // A row of roofs along the band's right side.
         p.setPen(Qt::NoPen);
-        int x = width() - 560;
+        int x = width - 560;
         const int base = kHeaderHeight;
         const int heights[] = {120, 160, 105, 140};
         const int widths[] = {120, 140, 110, 130};
@@ -318,5 +417,5 @@ void FlashMenu::paintEvent(QPaintEvent *)
         }
     }
     // A thin light line under the band.
-    p.fillRect(QRect(0, kHeaderHeight, width(), 3), QColor(0xe8, 0xc9, 0xa4));
+    p.fillRect(QRect(0, kHeaderHeight, width, 3), QColor(0xe8, 0xc9, 0xa4));
 }

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -21,7 +22,7 @@ SkinMessage::Interceptor &interceptor()
 class MessageBox : public QDialog
 {
 public:
-    explicit MessageBox(const SkinMessage::Request &r)
+    MessageBox(const SkinMessage::Request &r, QWidget *owner) : QDialog(owner)
     {
         setObjectName(QStringLiteral("bsSkinMessage1"));
         setWindowTitle(r.caption);
@@ -39,12 +40,17 @@ public:
         icon->setPixmap(style()->standardIcon(px).pixmap(40, 40));
         icon->setAlignment(Qt::AlignTop);
 
-        auto *text = new QLabel(r.text, this);
+        auto *text = new QLabel(SkinMessage::breakablePaths(r.text), this);
         text->setObjectName(QStringLiteral("stdlabel"));
         text->setWordWrap(true);
         text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        text->setMinimumWidth(240);
-        text->setMaximumWidth(480);
+        // As wide as the longest line needs, within bounds; longer lines wrap.
+        const QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+        const int limit = SkinMessage::maxTextWidth(screen ? screen->availableGeometry().width() : 1024);
+        int widest = 0;
+        for (const QString &line : r.text.split(QLatin1Char('\n')))
+            widest = std::max(widest, text->fontMetrics().horizontalAdvance(line) + 2);
+        text->setFixedWidth(std::clamp(widest, 240, limit));
 
         auto *top = new QHBoxLayout;
         top->setSpacing(16);
@@ -73,10 +79,10 @@ public:
         v->addLayout(top);
         v->addLayout(buttons);
         adjustSize();
-        if (QScreen *screen = QGuiApplication::primaryScreen()) {
-            QRect g = screen->availableGeometry();
-            move(g.center() - rect().center());
-        }
+        // Over the window it speaks for; centred on the screen when there is none.
+        const QRect area = owner ? owner->frameGeometry()
+                                 : (screen ? screen->availableGeometry() : QRect(QPoint(0, 0), size()));
+        move(area.center() - rect().center());
     }
 
 protected:
@@ -133,15 +139,43 @@ bool SkinMessage::intercepted()
     return static_cast<bool>(interceptor());
 }
 
+QString SkinMessage::breakablePaths(const QString &text)
+{
+    QString out = text;
+    // A zero-width space after each separator lets a long path wrap there; a
+    // word joiner after each hyphen keeps a folder name whole.
+    out.replace(QLatin1Char('/'), QStringLiteral("/\u200B"));
+    out.replace(QLatin1Char('\\'), QStringLiteral("\\\u200B"));
+    out.replace(QLatin1Char('-'), QStringLiteral("-\u2060"));
+    return out;
+}
+
+int SkinMessage::maxTextWidth(int screenWidth)
+{
+    return std::clamp(screenWidth * 3 / 5, 240, 640);
+}
+
+QWidget *SkinMessage::owner()
+{
+    if (QWidget *w = QApplication::activeModalWidget())
+        return w;
+    if (QWidget *w = QApplication::activeWindow())
+        return w;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->isWindow() && !(w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip))
+            return w;
+    return nullptr;
+}
+
 QWidget *SkinMessage::createBox(const Request &request)
 {
-    return new MessageBox(request);
+    return new MessageBox(request, owner());
 }
 
 int SkinMessage::show(const Request &request)
 {
     if (interceptor())
         return interceptor()(request);
-    MessageBox box(request);
+    MessageBox box(request, owner());
     return box.exec();
 }

@@ -4,8 +4,10 @@
 
 class QWidget;
 
-// The program's message box: a modal, skinned box centred on the screen with a
-// text, the icon of its kind, a caption by kind and OK or Yes/No buttons.
+// The program's message box: a modal, skinned box over the program's window
+// (centred on the screen when none is up) with a text, the icon of its kind, a
+// caption by kind and OK or Yes/No buttons. The box is as wide as its text,
+// within bounds; longer lines wrap, paths at their separators.
 class SkinMessage
 {
 public:
@@ -36,6 +38,13 @@ public:
     static bool intercepted();
     // The box itself, for callers that show it another way (tests drive it).
     static QWidget *createBox(const Request &request);
+    // The window a box stands over: the modal or active window, else the
+    // first one shown.
+    static QWidget *owner();
+    // The text with a break opportunity after every path separator.
+    static QString breakablePaths(const QString &text);
+    // Widest text line on a screen of the given width.
+    static int maxTextWidth(int screenWidth);
 
 private:
     static int show(const Request &request);

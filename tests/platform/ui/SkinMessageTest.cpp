@@ -1,7 +1,10 @@
 #include "GuardedApplication.h"
 #include "Skin.h"
 #include "SkinMessage.h"
+#include "DbError.h"
 #include <QApplication>
+#include <QLabel>
+#include <QTextLayout>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -48,21 +51,79 @@ TEST(SkinMessage, CaptionsAndButtonsByKind)
     EXPECT_EQ(captions, (QStringList{QStringLiteral("是"), QStringLiteral("否")}));
 }
 
-TEST(GuardedApplication, ExceptionFromASlotIsShownNotPropagated)
+TEST(GuardedApplication, ExceptionFromAHandlerIsShownNotPropagated)
 {
+    ASSERT_NE(dynamic_cast<GuardedApplication *>(QCoreApplication::instance()), nullptr);
     QStringList shown;
     SkinMessage::setInterceptor([&](const SkinMessage::Request &r) {
         shown << r.caption + QLatin1Char(':') + r.text;
         return SkinMessage::mrOk;
     });
+    // A posted event whose handler throws, delivered by the event loop.
+    struct Thrower : QObject
+    {
+        int seen = 0;
+        bool event(QEvent *e) override
+        {
+            if (e->type() != QEvent::User)
+                return QObject::event(e);
+            ++seen;
+            throw std::runtime_error("boom");
+        }
+    } target;
+    QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
+    QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
+    QCoreApplication::processEvents();
+    // A clicked button whose slot throws, sent through the application.
     QPushButton button;
-    QObject::connect(&button, &QPushButton::clicked, [] { throw std::runtime_error("boom"); });
-    // The test program's application is a plain QApplication: route the event
-    // through the guard the way the program's application object does.
-    bool ok = GuardedApplication::guard([&] { QTest::mouseClick(&button, Qt::LeftButton); });
+    QObject::connect(&button, &QPushButton::clicked, [] { throw DbError(QStringLiteral("no such table: ZxFl")); });
+    QTest::mouseClick(&button, Qt::LeftButton);
     SkinMessage::setInterceptor(nullptr);
-    EXPECT_FALSE(ok);
-    EXPECT_EQ(shown, QStringList{QStringLiteral("错误:boom")});
+    EXPECT_EQ(target.seen, 2); // the loop went on after the first
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("错误:boom"), QStringLiteral("错误:boom"),
+                                  QStringLiteral("错误:数据库错误：no such table: ZxFl")}));
+}
+
+TEST(SkinMessage, BoxIsAsWideAsItsTextAndWrapsPathsAtSeparators)
+{
+    auto label = [](const QString &text) {
+        std::unique_ptr<QWidget> box(
+            SkinMessage::createBox({text, QStringLiteral("错误"), SkinMessage::Error, SkinMessage::Ok}));
+        auto *l = box->findChild<QLabel *>(QStringLiteral("stdlabel"));
+        return std::make_pair(std::move(box), l);
+    };
+    auto [shortBox, shortLabel] = label(QStringLiteral("请输入检索条件！"));
+    const QString path = QStringLiteral("/home/someone/.local/share/rezavuvir/very-long-folder-name/another-level/"
+                                        "and-one-more-level-for-good-measure/Rezavuvir.dat");
+    auto [longBox, longLabel] = label(QStringLiteral("无法打开资料库文件“%1”：文件无法读写。").arg(path));
+    EXPECT_EQ(shortLabel->width(), 240);
+    const int limit = SkinMessage::maxTextWidth(longBox->screen()->availableGeometry().width());
+    EXPECT_EQ(longLabel->width(), limit);
+    EXPECT_LE(limit, 640);
+
+    // Lay the text out at the label's width: every line that breaks inside the
+    // path breaks after a separator.
+    QTextLayout layout(longLabel->text(), longLabel->font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList lines;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(longLabel->width());
+        lines << longLabel->text().mid(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    ASSERT_GE(lines.size(), 2);
+    for (int i = 0; i + 1 < lines.size(); ++i) {
+        QString l = lines[i];
+        l.remove(QChar(0x200B));
+        l.remove(QChar(0x2060));
+        const int open = l.indexOf(QStringLiteral("“")), close = l.indexOf(QStringLiteral("”"));
+        const bool insidePath = open >= 0 ? close < 0 : !lines[i].contains(QStringLiteral("”"));
+        if (insidePath)
+            EXPECT_TRUE(l.endsWith(QLatin1Char('/'))) << "[" << l.toStdString() << "] of " << lines.join(QLatin1Char('|')).toStdString();
+    }
 }
 
 TEST(Skin, StoredSkinInflates)
