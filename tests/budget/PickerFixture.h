@@ -27,9 +27,13 @@ protected:
         qputenv("REZAVUVIR_DATA_DIR", dir.path().toLocal8Bit());
         uPubDefine::DatabasePassword.clear();
         TDM::CreateDatabase(uPubDefine::DatabaseFile(), QString());
+        {
+            Database db; // the data module opens libraries only
+            db.open(uPubDefine::DatabaseFile(), QString());
+            TSchema::Create(db);
+        }
         DM = new TDM;
         ASSERT_TRUE(DM->ACon.isOpen());
-        TSchema::Create(DM->ACon);
         DM->ACon.execScript(QStringLiteral(R"SQL(
 INSERT INTO DeMl VALUES (1, '土建工程', 0, 1), (2, '装饰工程', 0, 2), (21, '吊顶', 2, 1), (22, '墙面', 2, 2),
   (221, '乳胶漆', 22, 1), (30, '断链', 99, 3), (40, '环甲', 41, 4), (41, '环乙', 40, 5);
