@@ -266,6 +266,42 @@ void TDemoFurniture::tvWall(QPainter &p, const TDemoView &v, const TDemoLook &l,
     v.box(p, V(v.halfWidth() - 0.42, 0.08, z0 + 0.1), V(v.halfWidth(), 0.46, z1 - 0.1), l.wood);
 }
 
+void TDemoFurniture::fireplace(QPainter &p, const TDemoView &v, const TDemoLook &l, double z0, double z1)
+{
+    const double W = v.halfWidth(), x = W - 0.3, top = 1.15;
+    const QColor stone(215, 205, 188);
+    picture(p, v.rightWall(), QRectF((v.depth() - z1) * 100 + 25, v.height() * 100 - 215, (z1 - z0) * 100 - 50, 60), l);
+    v.shadow(p, x - 0.1, W, z0, z1, 0.6);
+    v.box(p, V(x, 0, z0), V(W, top, z1), stone);
+    // The opening with its fire, on the face towards the room.
+    p.save();
+    onFace(p, v.side(x, z0, z1, top));
+    const double w = (z1 - z0) * 100;
+    const QRectF opening(w * 0.22, 45, w * 0.56, top * 100 - 45);
+    p.setPen(QPen(stone.darker(130), 2));
+    p.setBrush(stone.darker(115));
+    p.drawRect(opening.adjusted(-10, -10, 10, 0));
+    QLinearGradient inside(opening.topLeft(), opening.bottomLeft());
+    inside.setColorAt(0, QColor(35, 25, 20));
+    inside.setColorAt(1, QColor(90, 40, 15));
+    p.setPen(Qt::NoPen);
+    p.setBrush(inside);
+    p.drawRect(opening);
+    const QColor flame[] = {QColor(230, 90, 30), QColor(250, 160, 40), QColor(255, 220, 120)};
+    for (int i = 0; i < 3; ++i) {
+        p.setBrush(flame[i]);
+        const double fw = opening.width() * (0.7 - i * 0.2), fh = opening.height() * (0.6 - i * 0.15);
+        p.drawEllipse(QRectF(opening.center().x() - fw / 2, opening.bottom() - fh - 4, fw, fh));
+    }
+    p.setBrush(QColor(80, 50, 30));
+    p.drawRect(QRectF(opening.left() + 8, opening.bottom() - 8, opening.width() - 16, 6)); // logs
+    p.restore();
+    TDemoSurfaces::glow(p, v.at(x, 0.3, (z0 + z1) / 2), v.scale((z0 + z1) / 2) * 0.9, 120);
+    v.box(p, V(x - 0.08, top, z0 - 0.08), V(W, top + 0.07, z1 + 0.08), stone.lighter(106)); // mantel
+    v.box(p, V(x - 0.02, top + 0.07, z0 + 0.2), V(x + 0.1, top + 0.3, z0 + 0.3), l.scheme.trim); // candlesticks
+    v.box(p, V(x - 0.02, top + 0.07, z1 - 0.3), V(x + 0.1, top + 0.3, z1 - 0.2), l.scheme.trim);
+}
+
 void TDemoFurniture::rug(QPainter &p, const TDemoView &v, const TDemoLook &l, double x0, double x1, double z0, double z1)
 {
     p.save();

@@ -18,6 +18,8 @@ public:
     static void coffeeTable(QPainter &p, const TDemoView &v, const TDemoLook &l, double x0, double x1, double z0, double z1);
     // The television and its cabinet on the right wall, before a feature panel.
     static void tvWall(QPainter &p, const TDemoView &v, const TDemoLook &l, double z0, double z1);
+    // A stone fireplace with a fire and a mantel on the right wall.
+    static void fireplace(QPainter &p, const TDemoView &v, const TDemoLook &l, double z0, double z1);
     static void rug(QPainter &p, const TDemoView &v, const TDemoLook &l, double x0, double x1, double z0, double z1);
     static void bed(QPainter &p, const TDemoView &v, const TDemoLook &l, double halfWidth);
     static void bedsideTable(QPainter &p, const TDemoView &v, const TDemoLook &l, double x0, double x1);

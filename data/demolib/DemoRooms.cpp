@@ -93,7 +93,11 @@ void TDemoRooms::living(QPainter &p, const TDemoView &v, const TDemoLook &l, QRa
     shell(p, v, l, rnd, true);
     const double D = v.depth();
     F::picture(p, v.backWall(), onBack(v, -0.55, 0.55, 1.3, 1.85), l);
-    F::tvWall(p, v, l, 1.3, 3.1);
+    // The manor's living room gathers round a fireplace instead of a television.
+    if (l.scheme.style == Style::European && l.scheme.look == 1)
+        F::fireplace(p, v, l, 1.5, 2.9);
+    else
+        F::tvWall(p, v, l, 1.3, 3.1);
     F::rug(p, v, l, -1.3, 1.1, 1.2, 3.0);
     F::plant(p, v, -1.8, D - 0.3, 1.3);
     F::sofa(p, v, l, -1.25, 1.15, D - 0.05);
