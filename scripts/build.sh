@@ -2,5 +2,6 @@
 # Configures and builds the project into build/ (Ninja, all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/runtime-dir.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)"

@@ -2,6 +2,7 @@
 # Installs what the project needs, builds it and runs the whole test suite.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/runtime-dir.sh
 ./scripts/install-deps.sh
 ./scripts/build.sh
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 600)

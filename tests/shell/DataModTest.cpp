@@ -3,6 +3,7 @@
 #include "Schema.h"
 #include "uPubDefine.h"
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -135,6 +136,17 @@ TEST_F(DataModTest, FailuresSayWhatIsWrongAndWhatToDo)
     TDM dm;
     EXPECT_TRUE(dm.ACon.isOpen());
     EXPECT_TRUE(shown.isEmpty());
+}
+
+TEST(ShippedLibrary, TheBuildLaysItInTheAssetFolder)
+{
+    // ctest points the asset folder at the build tree.
+    const QString shipped = TDM::ShippedLibrary();
+    ASSERT_TRUE(QFileInfo(shipped).isFile()) << shipped.toStdString();
+    Database db;
+    db.open(shipped, uPubDefine::BuiltInDatabasePassword());
+    EXPECT_TRUE(TSchema::MissingTables(db).isEmpty());
+    EXPECT_GT(db.query(QStringLiteral("SELECT count(*) FROM ZxFl")).field(0, 0).asInt(), 0);
 }
 
 TEST(DatabasePassword, SettingLeavesTheEnvironment)
