@@ -126,7 +126,10 @@ void TRmPreviewForm::applyZoomMode()
     }
     const int page = currentPage();
     const QSizeF paper = p.pages[std::min(page, p.pageCount() - 1)].size * TRmPrepared::deviceScale(m_view->logicalDpiX());
-    const QSize room = m_scroll->viewport()->size() - QSize(2 * TRmPageView::kGap + 4, 2 * TRmPageView::kGap);
+    // Room beside a vertical scroll bar, shown or not, so fitting does not make one appear.
+    QSize room = m_scroll->viewport()->size() - QSize(2 * TRmPageView::kGap + 4, 2 * TRmPageView::kGap);
+    if (!m_scroll->verticalScrollBar()->isVisible())
+        room.rwidth() -= m_scroll->verticalScrollBar()->sizeHint().width();
     double z = room.width() / paper.width();
     if (m_mode == ZoomMode::WholePage)
         z = std::min(z, room.height() / paper.height());
