@@ -106,6 +106,19 @@ TEST_F(DemoLibraryTest, ContentIsWhatTheWindowsExpect)
               1);
 }
 
+TEST_F(DemoLibraryTest, NamesNoRealBrandBesideItsInventedPrices)
+{
+    const char *const brands[] = {"马可波罗", "TOTO", "科勒", "西门子", "立邦", "多乐士", "东鹏", "圣象",
+                                  "大自然", "欧派", "九牧", "正泰", "伟星", "联塑", "东方雨虹", "兔宝宝"};
+    DbResult r = db.query(QStringLiteral("SELECT ClMc, ClPp, ClGg FROM ClZl"));
+    ASSERT_GT(r.recordCount(), 0);
+    for (; !r.eof(); r.next())
+        for (const char *brand : brands)
+            for (const char *column : {"ClMc", "ClPp", "ClGg"})
+                EXPECT_FALSE(r.fieldByName(QString::fromLatin1(column)).asText().contains(QString::fromUtf8(brand)))
+                    << brand;
+}
+
 TEST_F(DemoLibraryTest, SameContentOnEveryBuild)
 {
     const QString second = dir->filePath(QStringLiteral("again.dat"));
