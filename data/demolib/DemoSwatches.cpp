@@ -462,6 +462,8 @@ void bag(QPainter &p, const QColor &c, int variant)
     p.setBrush(QColor(250, 250, 250));
     p.drawRect(QRectF(280, 290, 240, 30));
     p.drawRect(QRectF(280, 340, 160, 18));
+    p.setBrush(QColor::fromHsv(variant * 67 % 360, 190, 190)); // the maker's colour
+    p.drawRect(QRectF(220, 160, 360, 45));
     // A little heap of the content before the bag.
     p.setBrush(c.lighter(105));
     QPainterPath heap(QPointF(560, 560));
