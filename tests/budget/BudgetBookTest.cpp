@@ -9,6 +9,8 @@
 #include "SkinMessage.h"
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -106,6 +108,31 @@ TEST_F(BudgetBookTest, ItemsAmountsAndTotalsMatchWhatIsPrinted)
                              QStringLiteral("客厅"), QStringLiteral("阳台"), QStringLiteral("第 1 页  共 3 页")})
         EXPECT_TRUE(texts.contains(t)) << t.toStdString();
     EXPECT_EQ(book.Report().Title(), QStringLiteral("工程项目预算书"));
+}
+
+TEST_F(BudgetBookTest, PdfAndExcelOfTheBook)
+{
+    TBudgetBook book(fx.db());
+    book.Prepare(1, Window::CustomerRecords, 2, TBudgetBook::Customer{"K001", "李明", "", ""});
+    QTemporaryDir dir;
+    const QString xlsx = dir.filePath(QStringLiteral("book.xlsx"));
+    book.Report().ExportXlsx(xlsx);
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/worksheets/sheet1.xml")});
+    ASSERT_TRUE(unzip.waitForFinished(30000));
+    const QString sheet = QString::fromUtf8(unzip.readAllStandardOutput());
+    // Item 11's amount 85.14 and the total of both items are numeric cells.
+    const Money::Fen total = book.Totals().material + book.Totals().labour;
+    for (const QString &v : {QStringLiteral("85.14"), Money::formatFen(total)})
+        EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"[A-Z]+\\d+\" s=\"\\d+\"><v>%1</v></c>")
+                                                          .arg(QRegularExpression::escape(v)))))
+            << v.toStdString();
+    const QString pdf = dir.filePath(QStringLiteral("book.pdf"));
+    book.Report().ExportPdf(pdf);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("85.14")));
 }
 
 TEST_F(BudgetBookTest, MaterialsMergedWithTheirWholeAmounts)

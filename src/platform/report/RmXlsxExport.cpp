@@ -26,13 +26,21 @@ QString sheetName(const QString &title)
 
 void TRmXlsxExport::Write(const TRmPrepared &report, const QString &title, const QString &fileName)
 {
-    // Columns: the distinct left edges, widest memo for each.
-    std::map<qint64, double> widths;
+    // Columns: the distinct left edges. A column reaches to the next one's
+    // edge (longer texts run on into empty cells), but is as wide as the
+    // numbers in it, which never run on; the last takes its widest memo.
+    std::map<qint64, double> widths, numbers;
     for (const TRmSheetRow &row : report.sheetRows)
         for (const TRmCell &c : row.cells) {
-            double &w = widths[qRound64(c.left / kColumnSnap)];
+            const qint64 left = qRound64(c.left / kColumnSnap);
+            double &w = widths[left];
             w = std::max(w, c.width);
+            if (c.number)
+                numbers[left] = std::max(numbers[left], c.width);
         }
+    for (auto it = widths.begin(); it != widths.end(); ++it)
+        if (const auto next = std::next(it); next != widths.end())
+            it->second = std::max((next->first - it->first) * kColumnSnap, numbers[it->first]);
     QHash<qint64, int> column;
     for (const auto &[left, width] : widths)
         column.insert(left, column.size());
@@ -60,7 +68,7 @@ void TRmXlsxExport::Write(const TRmPrepared &report, const QString &title, const
     bool ok = true;
     for (const auto &[left, width] : widths)
         ok = ok && worksheet_set_column(sheet, column.value(left), column.value(left),
-                                        std::clamp(width / Rm::kUnitsPerMm / 2.0, 4.0, 80.0), nullptr) == LXW_NO_ERROR;
+                                        std::clamp(width / Rm::kUnitsPerMm / 2.0, 2.0, 80.0), nullptr) == LXW_NO_ERROR;
     lxw_row_t r = 0;
     for (const TRmSheetRow &row : report.sheetRows) {
         for (const TRmCell &c : row.cells) {
