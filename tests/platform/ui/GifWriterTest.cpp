@@ -30,7 +30,7 @@ QImage filled(QSize size, QRgb background)
 } // namespace
 
 // Frames of few colours come back exactly; a repeated frame is merged into the
-// one before it; only changed areas differ between frames.
+// one before it, which stays longer; the animation loops.
 TEST(GifWriter, FramesRoundTripExactly)
 {
     QSize size(40, 30);
@@ -43,7 +43,6 @@ TEST(GifWriter, FramesRoundTripExactly)
     c.setPixel(39, 29, qRgb(20, 90, 40));
 
     GifWriter writer(size, 10);
-    writer.setDither(false);
     for (const QImage &f : {a, b, b, c})
         writer.addFrame(f);
     QByteArray data = writer.encode();
@@ -53,11 +52,19 @@ TEST(GifWriter, FramesRoundTripExactly)
     EXPECT_EQ(frames[0], a);
     EXPECT_EQ(frames[1], b);
     EXPECT_EQ(frames[2], c);
+
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "gif");
+    EXPECT_EQ(reader.loopCount(), -1); // forever
+    QList<int> delays;
+    while (reader.canRead() && reader.read().isNull() == false)
+        delays << reader.nextImageDelay();
+    EXPECT_EQ(delays, (QList<int>{100, 200, 100}));
 }
 
-// Noise of many colours fills the LZW table many times over: the stream must
-// stay decodable through every table reset and code-size change.
-TEST(GifWriter, NoiseSurvivesDictionaryResets)
+// A busy picture of 200 colours comes back exactly, palette and all.
+TEST(GifWriter, BusyPictureRoundTrips)
 {
     QSize size(200, 150);
     QList<QRgb> colours;
@@ -69,7 +76,6 @@ TEST(GifWriter, NoiseSurvivesDictionaryResets)
         for (int x = 0; x < size.width(); ++x)
             noise.setPixel(x, y, colours[int(rng.bounded(quint32(colours.size())))]);
     GifWriter writer(size);
-    writer.setDither(false);
     writer.addFrame(noise);
     QList<QImage> frames = decodeAll(writer.encode());
     ASSERT_EQ(frames.size(), 1);
