@@ -85,6 +85,17 @@ void TDemoRooms::shell(QPainter &p, const TDemoView &v, const TDemoLook &l, QRan
     if (leftWindow) {
         S::window(p, v.leftWall(), onSide(v, 1.5, 3.1, 0.75, 2.25), l, true);
         S::daylight(p, v, 1.5, 3.1);
+        // The far side of the room lies further from the window.
+        p.save();
+        p.setTransform(v.backWall(), true);
+        const QSizeF back = S::wallSize(v, Side::Back);
+        QLinearGradient fall(0, 0, back.width(), 0);
+        fall.setColorAt(0, QColor(255, 250, 235, 40));
+        fall.setColorAt(1, QColor(0, 0, 0, 22));
+        p.setPen(Qt::NoPen);
+        p.setBrush(fall);
+        p.drawRect(QRectF(QPointF(0, 0), back));
+        p.restore();
     }
 }
 

@@ -419,7 +419,7 @@ void TDemoSurfaces::daylight(QPainter &p, const TDemoView &v, double z0, double 
     const double v0 = D - z1 * 100, v1 = D - z0 * 100;
     QPolygonF patch({QPointF(0, v0), QPointF(0, v1), QPointF(200, v1 + 60), QPointF(200, v0 + 60)});
     QLinearGradient g(0, 0, 200, 0);
-    g.setColorAt(0, QColor(255, 248, 220, 95));
+    g.setColorAt(0, QColor(255, 248, 220, 130));
     g.setColorAt(1, QColor(255, 248, 220, 0));
     p.setPen(Qt::NoPen);
     p.setBrush(g);

@@ -135,7 +135,12 @@ void TDemoView::shadow(QPainter &p, double x0, double x1, double z0, double z1, 
     const double r = 0.5 * std::max(soft.width(), soft.height());
     squash.scale(soft.width() / (2 * r), soft.height() / (2 * r));
     squash.translate(-soft.center().x(), -soft.center().y());
+    p.save();
     p.setTransform(squash, true);
     p.drawEllipse(soft.center(), r, r);
+    p.restore();
+    // A tighter, darker shadow where the piece meets the floor.
+    p.setBrush(QColor(0, 0, 0, int(45 * strength)));
+    p.drawRoundedRect(foot.adjusted(-4, -2, 6, 8), 8, 8);
     p.restore();
 }
