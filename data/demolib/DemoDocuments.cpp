@@ -269,9 +269,10 @@ void TDemoDocuments::ShowHighlightPictures(TDemoContext &ctx)
     for (int i = 0; i < rows.recordCount(); ++i) {
         const TDocModel words = TDocParser::Parse(rows.field(i, 3).asBlob());
         TDocWriter w;
-        w.Heading(rows.field(i, 1).asText()).Figure(QString::number(rows.field(i, 0).asInt()));
+        w.Heading(rows.field(i, 1).asText());
         for (std::size_t b = 1; b < words.blocks.size(); ++b) // after the old heading
             w.Paragraph(2, words.blocks[b].paragraph.spans);
+        w.Figure(QString::number(rows.field(i, 0).asInt()));
         db.exec(QStringLiteral("UPDATE WjZl SET YsWj = ?, WbWj = ? WHERE WjID = ?"),
                 {w.ToBytes(), w.PlainText(), rows.field(i, 2).asInt()});
     }

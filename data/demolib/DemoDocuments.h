@@ -21,7 +21,7 @@ public:
     // Guide topic `code` of a category whose models and highlights are written.
     static int Topic(TDemoContext &ctx, int categoryId, const QString &categoryName, const char *code,
                      const QString &caption, const QString &text);
-    // The highlight descriptions show their picture above their words.
+    // The highlight descriptions show their picture below their words.
     static void ShowHighlightPictures(TDemoContext &ctx);
     // Regulation categories, regulations and their documents.
     static void WriteRegulations(TDemoContext &ctx);

@@ -3,11 +3,13 @@
 #include "ClSelectForm.h"
 #include "DataMod.h"
 #include "GuardedApplication.h"
+#include "LdTpBrowserForm.h"
 #include "MainForm.h"
 #include "SearchTextForm.h"
 #include "Skin.h"
 #include "TpBrowserForm.h"
 #include "TpSearchResultForm.h"
+#include "WjBrowserForm.h"
 #include "XmSelectForm.h"
 #include "YsDataExportProgressForm.h"
 #include "uPubDefine.h"
@@ -27,8 +29,10 @@ const std::vector<std::function<void()>> &creationOrder()
         [] { MainForm = new TMainForm; MainForm->show(); },
         [] { DM = new TDM; },
         [] { TpBrowserForm = new TTpBrowserForm; },
+        [] { WjBrowserForm = new TWjBrowserForm; },
         [] { XmSelectForm = new TXmSelectForm; },
         [] { ClSelectForm = new TClSelectForm; },
+        [] { LdTpBrowserForm = new TLdTpBrowserForm; },
         [] { YsDataExportProgressForm = new TYsDataExportProgressForm; },
         [] { TpSearchResultForm = new TTpSearchResultForm; },
         [] { SearchTextForm = new TSearchTextForm; },
@@ -57,8 +61,10 @@ int main(int argc, char **argv)
     delete SearchTextForm;
     delete TpSearchResultForm;
     delete YsDataExportProgressForm;
+    delete LdTpBrowserForm;
     delete ClSelectForm;
     delete XmSelectForm;
+    delete WjBrowserForm;
     delete TpBrowserForm;
     delete MainForm;
     delete DM;

@@ -70,21 +70,31 @@ void TTpListFrame::InsertPicture(int index, int key, const QString &name, int ki
     tiles_.Insert(index, key, tile);
 }
 
-void TTpListFrame::FillFromGroup(const TTpGroup &group, int extra)
+template <typename Item, typename Group, typename ExtraOf> void TTpListFrame::fillFrom(const Group &group, ExtraOf extraOf)
 {
     Clear();
     tiles_.SetCapacity(group.Count());
     pending_.reserve(group.Count());
     const int callbacks = int(callbackSets_.size()) - 1;
-    TTpItem item;
+    Item item;
     for (int i = 0; i < group.Count(); ++i) {
         group.GetItem(i, item);
         if (tiles_.ContainsKey(item.TpID))
             continue;
         tiles_.Insert(Count(), item.TpID, nullptr);
-        pending_.insert(item.TpID, Pending{item.TpMc, item.TpLx, item.SxTp, extra, callbacks});
+        pending_.insert(item.TpID, Pending{item.TpMc, item.TpLx, item.SxTp, extraOf(item), callbacks});
     }
     Arrange();
+}
+
+void TTpListFrame::FillFromGroup(const TTpGroup &group, int extra)
+{
+    fillFrom<TTpItem>(group, [extra](const TTpItem &) { return extra; });
+}
+
+void TTpListFrame::FillFromGroup(const TLdTpGroup &group)
+{
+    fillFrom<TLdTpItem>(group, [](const TLdTpItem &item) { return item.LdSm; });
 }
 
 TSingleTpFrame *TTpListFrame::materialize(int index)

@@ -34,6 +34,8 @@ public:
     // view (or are asked for), so a large list fills in time that does not
     // depend on decoding every thumbnail.
     void FillFromGroup(const TTpGroup &group, int extra = 0);
+    // The same for highlight pictures: each tile's extra value is its `LdSm`.
+    void FillFromGroup(const TLdTpGroup &group);
 
     // For tiles added afterwards; tiles already added keep theirs.
     void SetOnClick(TSingleTpFrame::TClickEvent callback);
@@ -59,6 +61,8 @@ protected:
     void PrepareView(const QRect &view) override;
 
 private:
+    template <typename Item, typename Group, typename ExtraOf> void fillFrom(const Group &group, ExtraOf extraOf);
+
     struct Callbacks
     {
         TSingleTpFrame::TClickEvent onClick;

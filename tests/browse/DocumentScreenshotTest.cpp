@@ -2,6 +2,10 @@
 // Set REZAVUVIR_SHOT_DIR to keep the picture for a look.
 #include "DemoLibraryFixture.h"
 #include "LibraryFixture.h"
+#include "browse/ItemListFrame.h"
+#include "browse/LdTpBrowserForm.h"
+#include "browse/TpBrowserFrame.h"
+#include "browse/WjBrowserForm.h"
 #include "browse/WjBrowserFrame.h"
 #include "browse/WjSingleForm.h"
 #include "platform/document/DocWriter.h"
@@ -10,6 +14,8 @@
 #include <QDir>
 #include <QPainter>
 #include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
 
 namespace {
 
@@ -95,6 +101,76 @@ TEST_F(DemoDocumentScreenshotTest, ShowcaseGuideTopic)
     EXPECT_FALSE(view->ShownBackground().isNull());
     EXPECT_EQ(view->LinkCount(), 3);
     shot(form, QStringLiteral("document-demo-topic.png"));
+}
+
+// The regulations library with "室内环境" open and its formaldehyde standard shown.
+TEST_F(DemoDocumentScreenshotTest, RegulationsTreeWithARegulationOpen)
+{
+    TWjBrowserForm form;
+    form.setStyleSheet(Skin::styleSheet());
+    form.resize(900, 620);
+    form.ShowPanels(true, false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QTreeWidgetItem *national = form.TvWj->topLevelItem(0);
+    ASSERT_NE(national, nullptr);
+    EXPECT_EQ(national->text(0), QStringLiteral("国家标准"));
+    QTreeWidgetItem *environment = national->child(0);
+    ASSERT_NE(environment, nullptr);
+    form.TvWj->setCurrentItem(environment);
+    ASSERT_GT(environment->childCount(), 0);
+    form.TvWj->setCurrentItem(environment->child(0));
+    QApplication::processEvents();
+    EXPECT_TRUE(form.WjBrowserFrame->RichView1->toPlainText().contains(QStringLiteral("甲醛")));
+    shot(form, QStringLiteral("regulations-tree.png"));
+    form.hide();
+}
+
+// A word search over the documents, as the search box leaves it.
+TEST_F(DemoDocumentScreenshotTest, WordSearchResultList)
+{
+    TWjBrowserForm form;
+    form.setStyleSheet(Skin::styleSheet());
+    form.resize(900, 620);
+    form.SearchDocuments(QStringLiteral("防水 甲醛"));
+    form.ShowPanels(false, true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QApplication::processEvents();
+    EXPECT_GT(form.ItemListFrame1->Count(), 3);
+    shot(form, QStringLiteral("regulations-search.png"));
+    form.hide();
+}
+
+// The highlight viewer on the first demo model's schemes.
+TEST_F(DemoDocumentScreenshotTest, HighlightViewerOnADemoModel)
+{
+    TLdTpGroup group;
+    const DbResult rows = db().query(QStringLiteral(
+        "SELECT L.LdTp, L.TpMc, L.LdSm, T.TpLx, T.SxTp FROM ZxKxLdTp L JOIN TpZl T ON T.TpID = L.LdTp"
+        " WHERE L.KxID = 1 ORDER BY L.PxBh"));
+    for (int i = 0; i < rows.recordCount(); ++i) {
+        TLdTpItem item;
+        item.TpID = rows.field(i, 0).asInt();
+        item.TpMc = rows.field(i, 1).asText();
+        item.LdSm = rows.field(i, 2).asInt();
+        item.TpLx = rows.field(i, 3).asInt();
+        item.SxTp = rows.field(i, 4).asBlob();
+        group.Add(item);
+    }
+    ASSERT_GE(group.Count(), 2);
+    TLdTpItem first;
+    group.GetItem(0, first);
+    TLdTpBrowserForm form;
+    form.setStyleSheet(Skin::styleSheet());
+    form.resize(1000, 700);
+    form.SetGroup(&group);
+    QTimer::singleShot(0, [&] {
+        QApplication::setActiveWindow(&form); // the decoration plays while active
+        QTest::qWait(1500); // the picture's transition
+        EXPECT_FALSE(form.WjBrowserFrame1->RichView1->toPlainText().isEmpty());
+        shot(form, QStringLiteral("highlight-viewer.png"));
+        form.close();
+    });
+    form.ShowLdTp(first.TpID, first.LdSm, true);
 }
 
 } // namespace

@@ -110,9 +110,9 @@ TEST_F(DemoDocumentsTest, RegulationsStandInTwoLevelsAndHighlightsShowTheirPictu
     ASSERT_GT(highlights.recordCount(), 0);
     for (int i = 0; i < highlights.recordCount(); ++i) {
         const TDocModel m = TDocParser::Parse(highlights.field(i, 1).asBlob());
-        ASSERT_GE(m.blocks.size(), 2u);
-        ASSERT_FALSE(m.blocks[1].paragraph.spans.empty());
-        EXPECT_EQ(m.blocks[1].paragraph.spans[0].picture, QString::number(highlights.field(i, 0).asInt()));
+        ASSERT_GE(m.blocks.size(), 3u);
+        ASSERT_FALSE(m.blocks.back().paragraph.spans.empty());
+        EXPECT_EQ(m.blocks.back().paragraph.spans[0].picture, QString::number(highlights.field(i, 0).asInt()));
     }
 }
 

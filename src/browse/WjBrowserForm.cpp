@@ -1,0 +1,252 @@
+#include "WjBrowserForm.h"
+#include "DataMod.h"
+#include "ItemListFrame.h"
+#include "RollPanel.h"
+#include "WjBrowserFrame.h"
+#include "WjLibrary.h"
+#include "uPubutils.h"
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+TWjBrowserForm *WjBrowserForm = nullptr;
+Q_DECLARE_METATYPE(TWjBrowserForm::NodeRecord)
+
+namespace {
+
+QWidget *spacer(QWidget *parent, const char *name, int width, int height)
+{
+    auto *w = new QWidget(parent);
+    w->setObjectName(QLatin1String(name));
+    if (width)
+        w->setFixedWidth(width);
+    if (height)
+        w->setFixedHeight(height);
+    return w;
+}
+
+const Database *library()
+{
+    return DM && DM->ACon.isOpen() ? &DM->ACon : nullptr;
+}
+
+// The busy cursor for as long as a search runs, restored also on failure.
+struct BusyCursor
+{
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+TWjBrowserForm::TWjBrowserForm(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("WjBrowserForm"));
+    setWindowTitle(QStringLiteral("文件浏览"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(false);
+    resize(449, 252);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(spacer(this, "bsSkinPanel6", 0, 6));
+    auto *row = new QHBoxLayout;
+    row->setSpacing(0);
+    outer->addLayout(row, 1);
+    outer->addWidget(spacer(this, "bsSkinPanel1", 0, 6));
+
+    PnlSpace0 = spacer(this, "PnlSpace0", 3, 0);
+    PnlWjTree = new RollPanel(QStringLiteral("装修法律法规库"), this);
+    PnlWjTree->setObjectName(QStringLiteral("PnlWjTree"));
+    PnlWjTree->SetRollKind(RollPanel::Sideways);
+    PnlWjTree->setFixedWidth(147);
+    TvWj = new QTreeWidget;
+    TvWj->setObjectName(QStringLiteral("TvWj"));
+    TvWj->setHeaderHidden(true);
+    TvWj->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TvWj->setIndentation(27);
+    TvWj->setMouseTracking(true); // hot tracking
+    TvWj->setFrameShape(QFrame::NoFrame);
+    // Long titles scroll sideways in the narrow panel and show whole on hover.
+    TvWj->setTextElideMode(Qt::ElideNone);
+    TvWj->header()->setStretchLastSection(false);
+    TvWj->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    PnlWjTree->SetContent(TvWj);
+    PnlSpace1 = spacer(this, "PnlSpace1", 3, 0);
+    PnlWjList = new RollPanel(QStringLiteral("文件列表"), this);
+    PnlWjList->setObjectName(QStringLiteral("PnlWjList"));
+    PnlWjList->SetRollKind(RollPanel::Sideways);
+    PnlWjList->setFixedWidth(155);
+    ItemListFrame1 = new TItemListFrame;
+    ItemListFrame1->setObjectName(QStringLiteral("ItemListFrame1"));
+    PnlWjList->SetContent(ItemListFrame1);
+    PnlSpace2 = spacer(this, "PnlSpace2", 3, 0);
+    WjBrowserFrame = new TWjBrowserFrame(this);
+    WjBrowserFrame->setObjectName(QStringLiteral("WjBrowserFrame"));
+    row->addWidget(PnlSpace0);
+    row->addWidget(PnlWjTree);
+    row->addWidget(PnlSpace1);
+    row->addWidget(PnlWjList);
+    row->addWidget(PnlSpace2);
+    row->addWidget(WjBrowserFrame, 1);
+    row->addWidget(spacer(this, "bsSkinPanel4", 3, 0));
+
+    connect(TvWj, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *node) { TvWjChange(node); });
+    FormCreate();
+}
+
+void TWjBrowserForm::FormCreate()
+{
+    uPubutils::FitFormToWorkArea(this);
+    ItemListFrame1->SetLabelAlignment(0);
+    ItemListFrame1->SetHighlightColor(QColor(166, 202, 240)); // 15780518
+    ItemListFrame1->SetOnSelect([this](QObject *sender, int id) { ListItemSelect(sender, id); });
+    LoadRegulationTree(nullptr, 0);
+    if (TvWj->topLevelItemCount() > 0)
+        TvWj->setCurrentItem(TvWj->topLevelItem(0));
+}
+
+bool TWjBrowserForm::HasRecord(const QTreeWidgetItem *node)
+{
+    return node && node->data(0, Qt::UserRole).canConvert<NodeRecord>();
+}
+
+TWjBrowserForm::NodeRecord TWjBrowserForm::RecordOf(const QTreeWidgetItem *node)
+{
+    return HasRecord(node) ? node->data(0, Qt::UserRole).value<NodeRecord>() : NodeRecord();
+}
+
+QTreeWidgetItem *TWjBrowserForm::addNode(QTreeWidgetItem *node, const QString &text, const NodeRecord &record)
+{
+    auto *item = node ? new QTreeWidgetItem(node) : new QTreeWidgetItem(TvWj);
+    item->setText(0, text);
+    item->setToolTip(0, text);
+    item->setIcon(0, style()->standardIcon(record.kind == 1 ? QStyle::SP_DirIcon : QStyle::SP_FileIcon));
+    item->setData(0, Qt::UserRole, QVariant::fromValue(record));
+    return item;
+}
+
+void TWjBrowserForm::LoadRegulationTree(QTreeWidgetItem *node, int id)
+{
+    // Selection changes made while nodes are added are not the user's.
+    treeReady_ = false;
+    const Database *db = library();
+    if (!node) {
+        for (const TWjLibrary::Row &r : TWjLibrary::Categories(db, id))
+            addNode(nullptr, r.name, {r.id, 1, 0, r.parent, r.order, 0});
+    } else if (HasRecord(node)) {
+        NodeRecord record = RecordOf(node);
+        record.loaded = 1;
+        node->setData(0, Qt::UserRole, QVariant::fromValue(record));
+        for (const TWjLibrary::Row &r : TWjLibrary::Categories(db, id))
+            addNode(node, r.name, {r.id, 1, 0, r.parent, r.order, 0});
+        for (const TWjLibrary::Row &r : TWjLibrary::Regulations(db, id))
+            addNode(node, r.name, {r.id, 2, r.document, r.parent, r.order, 0});
+        node->setExpanded(true);
+    }
+    treeReady_ = true;
+}
+
+void TWjBrowserForm::TvWjChange(QTreeWidgetItem *node)
+{
+    if (!treeReady_ || !HasRecord(node))
+        return;
+    const NodeRecord record = RecordOf(node);
+    if (record.kind == 1) {
+        if (!record.loaded)
+            LoadRegulationTree(node, record.id);
+        ClearDocument();
+    } else {
+        ShowRegulationDocument(record.document);
+    }
+}
+
+template <typename Search> void TWjBrowserForm::fillList(Search search, const QString &text)
+{
+    QList<TWjLibrary::Hit> found;
+    {
+        BusyCursor busy;
+        ItemListFrame1->Clear();
+        found = search(library(), text);
+        for (const TWjLibrary::Hit &h : found)
+            ItemListFrame1->AddItem(h.document, h.title);
+        ItemListFrame1->Arrange();
+    }
+    if (!found.isEmpty())
+        ItemListFrame1->SelectIndex(0);
+}
+
+void TWjBrowserForm::SearchDocuments(const QString &text)
+{
+    fillList(&TWjLibrary::SearchDocuments, text);
+}
+
+void TWjBrowserForm::SearchRegulations(const QString &text)
+{
+    fillList(&TWjLibrary::SearchRegulations, text);
+}
+
+void TWjBrowserForm::ShowPanels(bool tree, bool list)
+{
+    PnlWjTree->setVisible(tree);
+    PnlSpace1->setVisible(tree);
+    PnlWjTree->SetRolled(!tree);
+    PnlWjList->setVisible(list);
+    PnlSpace2->setVisible(list);
+    PnlWjList->SetRolled(!list);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TWjBrowserForm::ShowSingle(int WjID)
+{
+    PnlWjTree->hide();
+    PnlSpace1->hide();
+    PnlWjList->hide();
+    PnlSpace2->hide();
+    ShowDocument(WjID);
+}
+
+void TWjBrowserForm::ShowDocument(int WjID)
+{
+    WjBrowserFrame->ShowDocument(WjID);
+}
+
+void TWjBrowserForm::LoadDocument(const QByteArray *stream)
+{
+    WjBrowserFrame->LoadDocument(stream);
+}
+
+void TWjBrowserForm::ClearDocument()
+{
+    WjBrowserFrame->LoadDocument(nullptr);
+}
+
+void TWjBrowserForm::ShowRegulationDocument(int WjID)
+{
+    WjBrowserFrame->ShowDocument(WjID);
+}
+
+void TWjBrowserForm::ListItemSelect(QObject *, int id)
+{
+    ShowDocument(id);
+}
+
+void TWjBrowserForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (PnlWjList->isVisible())
+        ItemListFrame1->Arrange();
+}
+
+void TWjBrowserForm::done(int result)
+{
+    // Closing empties the result list; the document stays.
+    ItemListFrame1->Clear();
+    QDialog::done(result);
+}
