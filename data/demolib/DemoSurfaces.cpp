@@ -87,8 +87,10 @@ void TDemoSurfaces::floor(QPainter &p, const TDemoView &v, const TDemoLook &l, Q
     const double W = v.halfWidth() * 200, D = v.depth() * 100;
     p.save();
     p.setTransform(v.floor(), true);
+    // Boards and tiles are filled without outlines over the joint colour: fills
+    // cost far less than strokes under a perspective transform.
     p.setPen(Qt::NoPen);
-    p.setBrush(base);
+    p.setBrush(l.floor == F::Planks ? base.darker(135) : (l.floor == F::Terracotta ? base.lighter(135) : base.darker(128)));
     p.drawRect(QRectF(0, 0, W, D));
     switch (l.floor) {
     case F::Planks: {
@@ -97,13 +99,12 @@ void TDemoSurfaces::floor(QPainter &p, const TDemoView &v, const TDemoLook &l, Q
             double vv = -double(rnd.bounded(120));
             while (vv < D) {
                 const double len = 110 + rnd.bounded(70);
-                p.setPen(QPen(base.darker(135), 0.8));
                 p.setBrush(vary(base, rnd, 9));
-                p.drawRect(QRectF(u, vv, board, len));
-                p.setPen(QPen(base.darker(112), 0.6));
+                p.drawRect(QRectF(u + 0.8, vv + 0.8, board - 0.8, len - 0.8));
+                p.setBrush(base.darker(112));
                 for (int g = 0; g < 2; ++g) {
                     const double gu = u + 4 + rnd.bounded(12);
-                    p.drawLine(QPointF(gu, std::max(0.0, vv + 5)), QPointF(gu + rnd.bounded(3), vv + len - 5));
+                    p.drawRect(QRectF(gu, std::max(0.0, vv + 5), 0.6, len - 10));
                 }
                 vv += len;
             }
@@ -120,9 +121,9 @@ void TDemoSurfaces::floor(QPainter &p, const TDemoView &v, const TDemoLook &l, Q
             for (double vv = 0; vv < D; vv += tile) {
                 const bool dark = checker && (int(u / tile) + int(vv / tile)) % 2;
                 QColor c = dark ? base.darker(190) : vary(base, rnd, l.floor == F::Terracotta ? 12 : 4);
-                p.setPen(QPen(l.floor == F::Terracotta ? base.lighter(135) : base.darker(128), 1.2));
+                p.setPen(Qt::NoPen);
                 p.setBrush(c);
-                p.drawRect(QRectF(u, vv, tile, tile));
+                p.drawRect(QRectF(u + 1.2, vv + 1.2, tile - 1.2, tile - 1.2));
                 if (l.floor == F::Marble) {
                     p.setPen(QPen(dark ? c.lighter(150) : base.darker(135), 0.8));
                     QPainterPath vein(QPointF(u + rnd.bounded(int(tile)), vv));
@@ -136,6 +137,8 @@ void TDemoSurfaces::floor(QPainter &p, const TDemoView &v, const TDemoLook &l, Q
         break;
     }
     case F::Concrete:
+        p.setBrush(base);
+        p.drawRect(QRectF(0, 0, W, D));
         for (int i = 0; i < 40; ++i) {
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(i % 2 ? 255 : 0, i % 2 ? 255 : 0, i % 2 ? 255 : 0, 14));
