@@ -1,14 +1,17 @@
 // The program's entry: it builds the long-lived windows once, in order, wires the
 // main menu's commands to them and runs the event loop.
 #include "ClSelectForm.h"
+#include "ClassMainForm.h"
 #include "DataMod.h"
 #include "GuardedApplication.h"
+#include "KxMainForm.h"
 #include "LdTpBrowserForm.h"
 #include "MainForm.h"
 #include "SearchTextForm.h"
 #include "Skin.h"
 #include "TpBrowserForm.h"
 #include "TpSearchResultForm.h"
+#include "VideoPanel.h"
 #include "WjBrowserForm.h"
 #include "XmSelectForm.h"
 #include "YsDataExportProgressForm.h"
@@ -28,6 +31,8 @@ const std::vector<std::function<void()>> &creationOrder()
     static const std::vector<std::function<void()>> steps = {
         [] { MainForm = new TMainForm; MainForm->show(); },
         [] { DM = new TDM; },
+        [] { ClassMainForm = new TClassMainForm; },
+        [] { KxMainForm = new TKxMainForm; },
         [] { TpBrowserForm = new TTpBrowserForm; },
         [] { WjBrowserForm = new TWjBrowserForm; },
         [] { XmSelectForm = new TXmSelectForm; },
@@ -44,6 +49,7 @@ const std::vector<std::function<void()>> &creationOrder()
 
 int main(int argc, char **argv)
 {
+    VideoPanel::ChooseBackend();
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("rezavuvir"));
     QApplication::setApplicationDisplayName(QStringLiteral("奎洛玛软件"));
@@ -52,6 +58,8 @@ int main(int argc, char **argv)
 
     for (const auto &create : creationOrder())
         create();
+
+    MainForm->targets.showCategory = [](const QString &code) { ClassMainForm->ShowCategory(code); };
 
     // Started from the event loop, so that a database failure behind the first
     // command reaches the error box like any other.
@@ -66,6 +74,8 @@ int main(int argc, char **argv)
     delete XmSelectForm;
     delete WjBrowserForm;
     delete TpBrowserForm;
+    delete KxMainForm;
+    delete ClassMainForm;
     delete MainForm;
     delete DM;
     uPubDefine::ClearDatabasePassword();

@@ -1,0 +1,324 @@
+#include "ClassMainForm.h"
+#include "DataMod.h"
+#include "Favourites.h"
+#include "FlashFrame.h"
+#include "GalleryData.h"
+#include "ItemListFrame.h"
+#include "KxListFrame.h"
+#include "KxMainForm.h"
+#include "SkinMessage.h"
+#include "TpBrowserForm.h"
+#include "TpListFrame.h"
+#include "WjBrowserFrame.h"
+#include "WjLinkOpener.h"
+#include "uPubutils.h"
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TClassMainForm *ClassMainForm = nullptr;
+
+const TClassMainForm::Topic TClassMainForm::kTopics[16] = {
+    {"设计步骤", "shejibuzhou"},     {"空间布局", "kongjianbuju"},      {"局部亮点", "jubuliangdian"},
+    {"色调考虑", "sediaokaolv"},     {"前后对比", "qianhouduibi"},      {"水电设计", "shuidiansheji"},
+    {"灯具选择", "dengjuxuanze"},    {"影音配置", "yingyinpeizhi"},     {"网络科技", "wangluokeji"},
+    {"简法风水", "jianfafengshui"},  {"安全监控", "anquanjiankong"},    {"环境环保", "guanyuhuanbao"},
+    {"选择施工方", "xuanzeshigongfang"}, {"矛盾处理", "maodunchuli"}, {"流程与验收", "liuchengyuyanshou"},
+    {"监理事项", "jianlishixiang"},
+};
+
+namespace {
+
+bool databaseOpen()
+{
+    return DM && DM->ACon.isOpen();
+}
+
+// A topic's icon: a warm tile carrying the caption's first character.
+QIcon topicIcon(int n, const QString &caption)
+{
+    static const QColor tones[] = {QColor("#c8693a"), QColor("#8b5a3c"), QColor("#b5523b"), QColor("#7d8f69")};
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, 0, 0, 32);
+    g.setColorAt(0, tones[n % 4].lighter(125));
+    g.setColorAt(1, tones[n % 4]);
+    p.setBrush(g);
+    p.setPen(QPen(tones[n % 4].darker(130), 1));
+    p.drawRoundedRect(QRectF(1.5, 1.5, 29, 29), 6, 6);
+    QFont f = p.font();
+    f.setPixelSize(18);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, caption.left(1));
+    return QIcon(pm);
+}
+
+QGroupBox *box(const QString &title, QWidget *content)
+{
+    auto *b = new QGroupBox(title);
+    auto *l = new QVBoxLayout(b);
+    l->setContentsMargins(4, 6, 4, 4);
+    if (content)
+        l->addWidget(content);
+    return b;
+}
+
+} // namespace
+
+TClassMainForm::TClassMainForm(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("ClassMainForm"));
+    resize(677, 457);
+
+    FlashFrame1 = new TFlashFrame;
+    FlashFrame1->setObjectName(QStringLiteral("FlashFrame1"));
+    FlashFrame2 = new TFlashFrame;
+    FlashFrame2->setObjectName(QStringLiteral("FlashFrame2"));
+    KxListFrame1 = new TKxListFrame;
+    KxListFrame1->setObjectName(QStringLiteral("KxListFrame1"));
+    ItemListFrame1 = new TItemListFrame;
+    ItemListFrame1->setObjectName(QStringLiteral("ItemListFrame1"));
+    TpListFrame1 = new TTpListFrame;
+    TpListFrame1->setObjectName(QStringLiteral("TpListFrame1"));
+    PnlSearch = new QWidget;
+    PnlSearch->setObjectName(QStringLiteral("PnlSearch"));
+    PnlSearch->setFixedHeight(73);
+    PnlSearch->hide(); // until the search box stands in it
+
+    auto *band = new QHBoxLayout;
+    band->setSpacing(0);
+    FlashFrame1->setFixedWidth(337);
+    band->addWidget(FlashFrame1);
+    band->addWidget(FlashFrame2, 1);
+    auto *bandHost = new QWidget;
+    bandHost->setFixedHeight(108);
+    bandHost->setLayout(band);
+    band->setContentsMargins(0, 0, 0, 0);
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(box(QStringLiteral("款型列表"), KxListFrame1), 1);
+    left->addWidget(PnlSearch);
+    auto *leftHost = new QWidget;
+    leftHost->setFixedWidth(337);
+    leftHost->setLayout(left);
+    left->setContentsMargins(0, 0, 0, 0);
+
+    // Topic buttons: rows of four after a 50-pixel spacer, 25 pixels apart.
+    auto topicRow = [this](int first, int height) {
+        auto *row = new QHBoxLayout;
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(25);
+        row->addSpacing(50 - 25);
+        for (int n = first; n < first + 4; ++n) {
+            const QString caption = QString::fromUtf8(kTopics[n - 1].caption);
+            auto *b = new QToolButton;
+            b->setObjectName(QStringLiteral("bsSkinSpeedButton%1").arg(n));
+            b->setText(caption);
+            b->setIcon(topicIcon(n - 1, caption));
+            b->setIconSize(height >= 40 ? QSize(32, 32) : QSize(18, 18));
+            b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            b->setFixedSize(120, height);
+            const QString code = QString::fromLatin1(kTopics[n - 1].code);
+            connect(b, &QToolButton::clicked, this, [this, code] { ShowKnowledgeDocument(code); });
+            topicButtons_.append(b);
+            row->addWidget(b);
+        }
+        row->addStretch(1);
+        return row;
+    };
+    auto *design = new QGroupBox(QStringLiteral("设计相关区"));
+    auto *dl = new QVBoxLayout(design);
+    dl->setContentsMargins(4, 8, 4, 4);
+    for (int first : {1, 5, 9})
+        dl->addLayout(topicRow(first, 40));
+    auto *build = new QGroupBox(QStringLiteral("施工相关区"));
+    auto *bl = new QVBoxLayout(build);
+    bl->setContentsMargins(4, 8, 4, 4);
+    bl->addLayout(topicRow(13, 25));
+
+    auto *styles = box(QStringLiteral("装修风格馆"), ItemListFrame1);
+    styles->setFixedWidth(140);
+    auto *lower = new QHBoxLayout;
+    lower->setContentsMargins(0, 0, 0, 0);
+    lower->addWidget(styles);
+    lower->addWidget(box(QStringLiteral("风格馆图库"), TpListFrame1), 1);
+
+    auto *right = new QVBoxLayout;
+    right->setContentsMargins(0, 0, 0, 0);
+    right->addWidget(design);
+    right->addWidget(build);
+    right->addLayout(lower, 1);
+
+    auto *body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->addWidget(leftHost);
+    body->addLayout(right, 1);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(3, 3, 3, 3);
+    outer->addWidget(bandHost);
+    outer->addLayout(body, 1);
+
+    FormCreate();
+}
+
+QToolButton *TClassMainForm::TopicButton(int n) const
+{
+    return topicButtons_.value(n - 1);
+}
+
+void TClassMainForm::FormCreate()
+{
+    uPubutils::FitFormToWorkArea(this);
+    KxListFrame1->SetOnClick([this](QObject *s, int id, const QString &name) { ModelTileClick(s, id, name); });
+    TpListFrame1->SetOnClick([this](QObject *s, int key, int extra) { PictureTileClick(s, key, extra); });
+    TpListFrame1->SetOnFavourite(
+        [this](QObject *s, int key, int extra, const QString &name) { PictureTileFavourite(s, key, extra, name); });
+    // No remove callback: "不要了" stays hidden.
+    TpListFrame1->SetOnBrowse(
+        [this](QObject *s, int key, int extra, const QString &name) { PictureTileBrowse(s, key, extra, name); });
+    TpListFrame1->SetHorzGap(10);
+    TpListFrame1->SetVertGap(8);
+    ItemListFrame1->SetLabelAlignment(2);
+    ItemListFrame1->SetHighlightColor(QColor(166, 202, 240)); // 15780518
+    ItemListFrame1->SetOnSelect([this](QObject *s, int id) { StyleItemSelect(s, id); });
+}
+
+void TClassMainForm::ShowCategory(const QString &FlDm)
+{
+    code_ = FlDm;
+    const std::optional<TGalleryData::Category> category =
+        databaseOpen() ? TGalleryData(DM->ACon).FindCategory(FlDm) : std::nullopt;
+    if (!category) {
+        SkinMessage::MessageDlg(QStringLiteral("无效的样板类别！"), SkinMessage::Error);
+        return;
+    }
+    flId_ = category->FlID;
+    flMc_ = category->FlMc;
+    setWindowTitle(flMc_);
+    LoadStyleModels();
+    LoadStyles();
+    KxListFrame1->Arrange();
+    ItemListFrame1->Arrange();
+    if (ItemListFrame1->Count() > 0) {
+        ItemListFrame1->SelectIndex(0);
+    } else {
+        // No styles: no pictures of the last category stay behind.
+        group_.Clear();
+        FillPictureList();
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void TClassMainForm::LoadStyleModels()
+{
+    KxListFrame1->Clear();
+    for (const TGalleryData::ModelTile &t : TGalleryData(DM->ACon).Models(flId_))
+        KxListFrame1->AddModel(t.KxID, t.KxMc, t.kind1, t.kind2, t.picture1, t.picture2);
+}
+
+void TClassMainForm::LoadStyles()
+{
+    ItemListFrame1->Clear();
+    for (const TGalleryData::Style &s : TGalleryData(DM->ACon).Styles(flId_))
+        ItemListFrame1->AddItem(s.FgID, s.FgMc);
+}
+
+void TClassMainForm::StyleItemSelect(QObject *, int FgID)
+{
+    LoadStylePictures(FgID);
+    FillPictureList();
+}
+
+void TClassMainForm::LoadStylePictures(int FgID)
+{
+    TGalleryData(DM->ACon).StylePictures(FgID, group_);
+}
+
+void TClassMainForm::FillPictureList()
+{
+    TpListFrame1->FillFromGroup(group_);
+}
+
+void TClassMainForm::ModelTileClick(QObject *, int KxID, const QString &KxMc)
+{
+    if (KxMainForm)
+        KxMainForm->ShowKx(flId_, KxID, KxMc);
+}
+
+void TClassMainForm::openViewer(int TpID)
+{
+    if (!TpBrowserForm)
+        return;
+    TpBrowserForm->SetGroup(&group_);
+    TpBrowserForm->ShowModalAt(TpID, true);
+}
+
+void TClassMainForm::PictureTileClick(QObject *, int TpID, int)
+{
+    openViewer(TpID);
+}
+
+void TClassMainForm::PictureTileBrowse(QObject *, int TpID, int, const QString &)
+{
+    openViewer(TpID);
+}
+
+void TClassMainForm::PictureTileFavourite(QObject *, int TpID, int, const QString &TpMc)
+{
+    AddFavouritePicture(TpID, TpMc);
+}
+
+void TClassMainForm::AddFavouritePicture(int TpID, const QString &TpMc)
+{
+    TFavourites::AddPicture(TpID, TpMc);
+}
+
+void TClassMainForm::ShowKnowledgeDocument(const QString &code)
+{
+    if (!databaseOpen())
+        return;
+    if (const std::optional<int> doc = TGalleryData(DM->ACon).TopicDocument(flId_, code))
+        TWjBrowserFrame::LinkOpener().OpenDocument(*doc, this);
+}
+
+void TClassMainForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    KxListFrame1->Arrange();
+    ItemListFrame1->Arrange();
+}
+
+void TClassMainForm::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange) {
+        if (isActiveWindow())
+            FormActivate();
+        else
+            FormDeactivate();
+    }
+}
+
+void TClassMainForm::FormActivate()
+{
+    FlashFrame1->SetMovieFolder(QStringLiteral("Flash/ZxYb1/"));
+    FlashFrame1->PlayRandomMovie();
+    FlashFrame2->SetMovieFolder(QStringLiteral("Flash/ZxYb2/"));
+    FlashFrame2->PlayRandomMovie();
+}
+
+void TClassMainForm::FormDeactivate()
+{
+    FlashFrame1->StopMovie();
+    FlashFrame2->StopMovie();
+}

@@ -1,0 +1,78 @@
+#pragma once
+#include "uDecoList.h"
+#include <QWidget>
+
+class QGroupBox;
+class QToolButton;
+class TFlashFrame;
+class TItemListFrame;
+class TKxListFrame;
+class TTpListFrame;
+
+// The gallery of one decoration category: its style models as double tiles,
+// its styles with the pictures of the selected one, and sixteen guide-topic
+// buttons. Not modal; the single instance ClassMainForm lives for the whole run.
+class TClassMainForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Topic buttons: caption and the code the database keeps the topic under.
+    struct Topic
+    {
+        const char *caption;
+        const char *code;
+    };
+    static const Topic kTopics[16];
+
+    explicit TClassMainForm(QWidget *parent = nullptr);
+
+    // Fills the window for the category with that code and shows it; an unknown
+    // code gives "无效的样板类别！" and changes nothing.
+    void ShowCategory(const QString &FlDm);
+
+    void LoadStyleModels();
+    void LoadStyles();
+    void LoadStylePictures(int FgID);
+    void FillPictureList();
+    // The category's guide document on a topic, modal; none: nothing happens.
+    void ShowKnowledgeDocument(const QString &code);
+    void AddFavouritePicture(int TpID, const QString &TpMc);
+
+    void ModelTileClick(QObject *sender, int KxID, const QString &KxMc);
+    void PictureTileClick(QObject *sender, int TpID, int extra);
+    void PictureTileFavourite(QObject *sender, int TpID, int extra, const QString &TpMc);
+    void PictureTileBrowse(QObject *sender, int TpID, int extra, const QString &TpMc);
+    void StyleItemSelect(QObject *sender, int FgID);
+
+    QString CategoryCode() const { return code_; }
+    int CategoryId() const { return flId_; }
+    const TTpGroup &StylePictureList() const { return group_; }
+
+    TFlashFrame *FlashFrame1;
+    TFlashFrame *FlashFrame2;
+    TKxListFrame *KxListFrame1;
+    // Room at the foot of the model list for the picture-name search box.
+    QWidget *PnlSearch;
+    TItemListFrame *ItemListFrame1;
+    TTpListFrame *TpListFrame1;
+    QToolButton *TopicButton(int n) const; // 1..16
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormActivate();
+    void FormDeactivate();
+    void openViewer(int TpID);
+
+    QString code_;
+    int flId_ = 0;
+    QString flMc_;
+    TTpGroup group_;
+    QList<QToolButton *> topicButtons_;
+};
+
+extern TClassMainForm *ClassMainForm;

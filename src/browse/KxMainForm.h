@@ -1,0 +1,85 @@
+#pragma once
+#include "uDecoList.h"
+#include <QWidget>
+#include <functional>
+
+class QToolButton;
+class TFlashFrame;
+class TTpListFrame;
+class TWjBrowserFrame;
+class VideoPanel;
+
+// One style model: its pictures, its highlight schemes, its two notes, the
+// promotional video and "进入预算". Not modal; the single instance KxMainForm
+// lives for the whole run.
+class TKxMainForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TKxMainForm(QWidget *parent = nullptr);
+
+    // Where the other windows plug in: the style-model budget window
+    // ("进入预算" stays disabled until it is set) and the highlight-scheme viewer
+    // (over the highlight list, at a scheme with its document, side list shown).
+    std::function<void(int FlID, int KxID)> ShowKxBudget;
+    std::function<void(const TLdTpGroup &group, int TpID, int LdSm)> ShowHighlight;
+
+    // Fills the window for the model and shows it; the caption becomes the title.
+    void ShowKx(int FlID, int KxID, const QString &caption);
+
+    void LoadModelDocuments();
+    void LoadModelPictures();
+    void LoadHighlightPictures();
+    void FillPictureList();
+    void FillHighlightList();
+    void AddFavouritePicture(int TpID, const QString &TpMc);
+    void AddFavouriteHighlight(int TpID, int LdSm, const QString &TpMc);
+
+    void PictureTileClick(QObject *sender, int TpID, int extra);
+    void PictureTileBrowse(QObject *sender, int TpID, int extra, const QString &TpMc);
+    void PictureTileFavourite(QObject *sender, int TpID, int extra, const QString &TpMc);
+    void HighlightTileClick(QObject *sender, int TpID, int LdSm);
+    void HighlightTileBrowse(QObject *sender, int TpID, int LdSm, const QString &TpMc);
+    void HighlightTileFavourite(QObject *sender, int TpID, int LdSm, const QString &TpMc);
+    void BtnEnterBudgClick();
+    // Video tool bar: play; pause or resume; the third has no action.
+    void bsSkinSpeedButton1Click();
+    void bsSkinSpeedButton2Click();
+
+    // The video beside the program: Video/宣传动画6.avi in the asset folder.
+    static QString VideoFile();
+
+    int FlID() const { return flId_; }
+    int KxID() const { return kxId_; }
+    const TTpGroup &PictureList() const { return pictures_; }
+    const TLdTpGroup &HighlightList() const { return highlights_; }
+
+    TTpListFrame *TpListFrame1;
+    TTpListFrame *TpListFrame2;
+    QToolButton *BtnEnterBudg;
+    VideoPanel *PnlVideo;
+    QToolButton *bsSkinSpeedButton1;
+    QToolButton *bsSkinSpeedButton2;
+    QToolButton *bsSkinSpeedButton3;
+    TFlashFrame *FlashFrame1;
+    TWjBrowserFrame *WjBrowserFrame1;
+    TWjBrowserFrame *WjBrowserFrame2;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormActivate();
+    void FormDeactivate();
+
+    int flId_ = 0;
+    int kxId_ = 0;
+    QString caption_;
+    TTpGroup pictures_;
+    TLdTpGroup highlights_;
+};
+
+extern TKxMainForm *KxMainForm;
