@@ -3,6 +3,7 @@
 #include "Favourites.h"
 #include "FlashFrame.h"
 #include "GalleryData.h"
+#include "LdTpBrowserForm.h"
 #include "TpBrowserForm.h"
 #include "TpListFrame.h"
 #include "VideoPanel.h"
@@ -284,8 +285,12 @@ void TKxMainForm::PictureTileFavourite(QObject *, int TpID, int, const QString &
 
 void TKxMainForm::HighlightTileClick(QObject *, int TpID, int LdSm)
 {
-    if (ShowHighlight)
+    if (ShowHighlight) {
         ShowHighlight(highlights_, TpID, LdSm);
+    } else if (LdTpBrowserForm) {
+        LdTpBrowserForm->SetGroup(&highlights_);
+        LdTpBrowserForm->ShowLdTp(TpID, LdSm, true);
+    }
 }
 
 void TKxMainForm::HighlightTileBrowse(QObject *sender, int TpID, int LdSm, const QString &)

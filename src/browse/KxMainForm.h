@@ -19,10 +19,11 @@ class TKxMainForm : public QWidget
 public:
     explicit TKxMainForm(QWidget *parent = nullptr);
 
-    // Where the other windows plug in: the style-model budget window
-    // ("进入预算" stays disabled until it is set) and the highlight-scheme viewer
-    // (over the highlight list, at a scheme with its document, side list shown).
+    // The style-model budget window plugs in here ("进入预算" stays disabled
+    // until it is set).
     std::function<void(int FlID, int KxID)> ShowKxBudget;
+    // A stand-in for the highlight-scheme viewer (tests); when unset a highlight
+    // tile opens LdTpBrowserForm over the highlight list with its side list.
     std::function<void(const TLdTpGroup &group, int TpID, int LdSm)> ShowHighlight;
 
     // Fills the window for the model and shows it; the caption becomes the title.

@@ -4,6 +4,7 @@
 #include "ItemListFrame.h"
 #include "KxListFrame.h"
 #include "KxMainForm.h"
+#include "LdTpBrowserForm.h"
 #include "LibraryFixture.h"
 #include "SingleTpFrame.h"
 #include "SkinMessage.h"
@@ -201,6 +202,18 @@ TEST_F(GalleryTest, ModelWindowListsFavouritesAndEntersTheBudget)
     };
     m.HighlightTileClick(nullptr, 107, 501);
     EXPECT_EQ(highlights, (QList<QPair<int, int>>{{107, 501}}));
+    // Without the stand-in the highlight viewer opens at the clicked scheme.
+    m.ShowHighlight = nullptr;
+    LdTpBrowserForm = new TLdTpBrowserForm;
+    int at = -1;
+    QTimer::singleShot(0, &m, [&] {
+        at = LdTpBrowserForm->Index();
+        LdTpBrowserForm->close();
+    });
+    m.HighlightTileClick(nullptr, 107, 501);
+    delete LdTpBrowserForm;
+    LdTpBrowserForm = nullptr;
+    EXPECT_EQ(at, 1);
 
     m.PictureTileFavourite(nullptr, 105, 0, QStringLiteral("三"));
     m.HighlightTileFavourite(nullptr, 108, 502, QStringLiteral("背景墙亮点"));
