@@ -57,7 +57,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type t = event->type();
-        if (t == QEvent::Show || t == QEvent::Move || t == QEvent::Resize) {
+        // The margins show up by the first paint or activation, not by a move.
+        if (t == QEvent::Show || t == QEvent::Move || t == QEvent::Resize || t == QEvent::Paint
+            || t == QEvent::WindowActivate) {
             auto *form = static_cast<QWidget *>(watched);
             const QMargins frame = frameOf(form);
             if (form->isVisible() && frame != m_fitted) {

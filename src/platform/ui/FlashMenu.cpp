@@ -372,6 +372,13 @@ void FlashMenu::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), QColor(0xf6, 0xf0, 0xe6));
+    // An empty menu still says why, and how to leave.
+    if (!isLoaded() && !m_movie.isEmpty()) {
+        p.setPen(QColor(0x7a, 0x4b, 0x2c));
+        // Above the middle, where a message box over the window leaves it seen.
+        p.drawText(QRect(0, 0, width(), height() / 3), Qt::AlignCenter | Qt::TextWordWrap,
+                   QStringLiteral("主菜单无法显示：%1。按 Esc 键退出。").arg(m_loadError));
+    }
 }
 
 void FlashMenu::paintPage(QWidget *page)
