@@ -402,11 +402,7 @@ void TDemoCloseups::draw(QPainter &p, const TDemoLook &l, TDemoPainter::Highligh
     }
     if (kind == H::BathNiche && shell.floor == TDemoLook::FloorLook::Planks)
         shell.floor = TDemoLook::FloorLook::Tiles;
-    S::ceiling(p, v, shell);
-    S::wall(p, v, shell, Side::Left, rnd);
-    S::wall(p, v, shell, Side::Right, rnd);
-    S::wall(p, v, shell, Side::Back, rnd);
-    S::floor(p, v, shell, rnd);
+    S::shell(p, v, shell, rnd);
     switch (kind) {
     case H::TvWall: tvWall(p, v, l, rnd); break;
     case H::Entrance: entrance(p, v, l, rnd); break;

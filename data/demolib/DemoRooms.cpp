@@ -77,11 +77,7 @@ void TDemoRooms::draw(QPainter &p, const TDemoLook &l, TDemoPainter::Room room, 
 
 void TDemoRooms::shell(QPainter &p, const TDemoView &v, const TDemoLook &l, QRandomGenerator &rnd, bool leftWindow)
 {
-    S::ceiling(p, v, l);
-    S::wall(p, v, l, Side::Back, rnd);
-    S::wall(p, v, l, Side::Left, rnd);
-    S::wall(p, v, l, Side::Right, rnd);
-    S::floor(p, v, l, rnd);
+    S::shell(p, v, l, rnd);
     if (leftWindow) {
         S::window(p, v.leftWall(), onSide(v, 1.5, 3.1, 0.75, 2.25), l, true);
         S::daylight(p, v, 1.5, 3.1);

@@ -80,6 +80,15 @@ QSizeF TDemoSurfaces::wallSize(const TDemoView &v, Side side)
     return {w, v.height() * 100};
 }
 
+void TDemoSurfaces::shell(QPainter &p, const TDemoView &v, const TDemoLook &l, QRandomGenerator &rnd)
+{
+    ceiling(p, v, l);
+    wall(p, v, l, Side::Back, rnd);
+    wall(p, v, l, Side::Left, rnd);
+    wall(p, v, l, Side::Right, rnd);
+    floor(p, v, l, rnd);
+}
+
 void TDemoSurfaces::floor(QPainter &p, const TDemoView &v, const TDemoLook &l, QRandomGenerator &rnd)
 {
     using F = TDemoLook::FloorLook;

@@ -14,6 +14,8 @@ class TDemoSurfaces
 public:
     enum class Side { Back, Left, Right };
 
+    // Ceiling, the three walls and the floor.
+    static void shell(QPainter &p, const TDemoView &v, const TDemoLook &l, QRandomGenerator &rnd);
     static void floor(QPainter &p, const TDemoView &v, const TDemoLook &l, QRandomGenerator &rnd);
     static void ceiling(QPainter &p, const TDemoView &v, const TDemoLook &l);
     static void wall(QPainter &p, const TDemoView &v, const TDemoLook &l, Side side, QRandomGenerator &rnd);
