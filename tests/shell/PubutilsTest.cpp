@@ -169,15 +169,24 @@ TEST(SmallHelpers, TextAndFiles)
     EXPECT_THROW(FileSizeOf(dir.path()), HelperError);
 }
 
-TEST(CopyQueryToClientDataSet, ReplacesLayoutAndRowsKeepingKnownKinds)
+// A scratch database with one table, and a query on it.
+class QueryCopy : public ::testing::Test
 {
+protected:
+    void SetUp() override
+    {
+        Database::createFile(dir.filePath(QStringLiteral("t.dat")), QString());
+        db.open(dir.filePath(QStringLiteral("t.dat")), QString());
+    }
     QTemporaryDir dir;
     Database db;
-    Database::createFile(dir.filePath(QStringLiteral("t.dat")), QString());
-    db.open(dir.filePath(QStringLiteral("t.dat")), QString());
+    DbQuery q{db};
+};
+
+TEST_F(QueryCopy, ReplacesLayoutAndRowsKeepingKnownKinds)
+{
     db.exec(QStringLiteral("create table ClZl (ClID integer, ClMc text, ClDj integer, ClSx integer, ClTp blob)"));
     db.exec(QStringLiteral("insert into ClZl values (1,'水泥',1250,2,null),(2,'人工费',8000,4,null),(3,'瓷砖',3300,1,x'01')"));
-    DbQuery q(db);
     q.open(QStringLiteral("select * from ClZl order by ClID"));
 
     ClientDataSet ds;
@@ -222,15 +231,10 @@ TEST(SetReportMemo, SetsTheNamedMemoAndIgnoresOtherNames)
     EXPECT_EQ(p.pages[0].boxes[0].text, QStringLiteral("家居装修工程预算书"));
 }
 
-TEST(CopyQueryToClientDataSet, ValuesKeepTheirKind)
+TEST_F(QueryCopy, ValuesKeepTheirKind)
 {
-    QTemporaryDir dir;
-    Database db;
-    Database::createFile(dir.filePath(QStringLiteral("t.dat")), QString());
-    db.open(dir.filePath(QStringLiteral("t.dat")), QString());
     db.exec(QStringLiteral("create table T (Id integer, Ratio real, Mixed, Note text)"));
     db.exec(QStringLiteral("insert into T values (1, 2.5, 3, 'a'), (2, 4.0, 0.25, null), (3, null, 'x', 'b')"));
-    DbQuery q(db);
     q.open(QStringLiteral("select Id, Ratio, Ratio * 2 as Twice, Mixed from T order by Id"));
     ClientDataSet ds;
     CopyQueryToClientDataSet(ds, q, true);
