@@ -4,6 +4,7 @@
 #include "TpBrowserFrame.h"
 #include "TpListFrame.h"
 #include "WjBrowserFrame.h"
+#include "uFormParts.h"
 #include "uPubutils.h"
 #include <QEvent>
 #include <QFrame>
@@ -11,21 +12,6 @@
 #include <QVBoxLayout>
 
 TLdTpBrowserForm *LdTpBrowserForm = nullptr;
-
-namespace {
-
-QWidget *spacer(QWidget *parent, const char *name, int width, int height)
-{
-    auto *w = new QWidget(parent);
-    w->setObjectName(QLatin1String(name));
-    if (width)
-        w->setFixedWidth(width);
-    if (height)
-        w->setFixedHeight(height);
-    return w;
-}
-
-} // namespace
 
 TLdTpBrowserForm::TLdTpBrowserForm(QWidget *parent) : QDialog(parent)
 {
@@ -38,7 +24,7 @@ TLdTpBrowserForm::TLdTpBrowserForm(QWidget *parent) : QDialog(parent)
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    outer->addWidget(spacer(this, "bsSkinPanel6", 0, 5));
+    outer->addWidget(uFormParts::SpacerPanel(this, "bsSkinPanel6", 0, 5));
     auto *flashPanel = new QFrame(this);
     flashPanel->setObjectName(QStringLiteral("PnlFlash"));
     flashPanel->setFrameShape(QFrame::StyledPanel);
@@ -50,25 +36,21 @@ TLdTpBrowserForm::TLdTpBrowserForm(QWidget *parent) : QDialog(parent)
     flashLayout->addWidget(FlashFrame1);
     auto *flashRow = new QHBoxLayout;
     flashRow->setSpacing(0);
-    flashRow->addWidget(spacer(this, "PnlFlashLeft", 5, 0));
+    flashRow->addWidget(uFormParts::SpacerPanel(this, "PnlFlashLeft", 5, 0));
     flashRow->addWidget(flashPanel, 1);
-    flashRow->addWidget(spacer(this, "PnlFlashRight", 5, 0));
+    flashRow->addWidget(uFormParts::SpacerPanel(this, "PnlFlashRight", 5, 0));
     outer->addLayout(flashRow);
-    outer->addWidget(spacer(this, "PnlSpace0", 0, 5));
+    outer->addWidget(uFormParts::SpacerPanel(this, "PnlSpace0", 0, 5));
 
     auto *row = new QHBoxLayout;
     row->setSpacing(0);
     outer->addLayout(row, 1);
-    outer->addWidget(spacer(this, "bsSkinPanel1", 0, 5));
+    outer->addWidget(uFormParts::SpacerPanel(this, "bsSkinPanel1", 0, 5));
 
-    PnlSmallPicList = new RollPanel(QStringLiteral("图片列表"), this);
-    PnlSmallPicList->setObjectName(QStringLiteral("PnlSmallPicList"));
-    PnlSmallPicList->SetRollKind(RollPanel::Sideways);
-    PnlSmallPicList->setFixedWidth(337);
     TpListFrame1 = new TTpListFrame;
     TpListFrame1->setObjectName(QStringLiteral("TpListFrame1"));
-    PnlSmallPicList->SetContent(TpListFrame1);
-    PnlSpace1 = spacer(this, "PnlSpace1", 3, 0);
+    PnlSmallPicList = uFormParts::SidePanel(this, QStringLiteral("图片列表"), "PnlSmallPicList", 337, TpListFrame1);
+    PnlSpace1 = uFormParts::SpacerPanel(this, "PnlSpace1", 3, 0);
 
     PnlWj = new QWidget(this);
     PnlWj->setObjectName(QStringLiteral("PnlWj"));
@@ -91,13 +73,13 @@ TLdTpBrowserForm::TLdTpBrowserForm(QWidget *parent) : QDialog(parent)
     WjBrowserFrame1->PnlParent->setFrameShape(QFrame::NoFrame);
     PnlLdSm->SetContent(WjBrowserFrame1);
     centre->addWidget(picturePanel, 1);
-    centre->addWidget(spacer(PnlWj, "PnlSpace2", 0, 5));
+    centre->addWidget(uFormParts::SpacerPanel(PnlWj, "PnlSpace2", 0, 5));
     centre->addWidget(PnlLdSm);
 
     row->addWidget(PnlSmallPicList);
     row->addWidget(PnlSpace1);
     row->addWidget(PnlWj, 1);
-    row->addWidget(spacer(this, "bsSkinPanel4", 3, 0));
+    row->addWidget(uFormParts::SpacerPanel(this, "bsSkinPanel4", 3, 0));
 
     FormCreate();
 }

@@ -2,26 +2,12 @@
 #include "RollPanel.h"
 #include "TpBrowserFrame.h"
 #include "TpListFrame.h"
+#include "uFormParts.h"
 #include "uPubutils.h"
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 TTpBrowserForm *TpBrowserForm = nullptr;
-
-namespace {
-
-QWidget *spacer(QWidget *parent, const char *name, int width, int height)
-{
-    auto *w = new QWidget(parent);
-    w->setObjectName(QLatin1String(name));
-    if (width)
-        w->setFixedWidth(width);
-    if (height)
-        w->setFixedHeight(height);
-    return w;
-}
-
-} // namespace
 
 TTpBrowserForm::TTpBrowserForm(QWidget *parent) : QDialog(parent)
 {
@@ -31,31 +17,19 @@ TTpBrowserForm::TTpBrowserForm(QWidget *parent) : QDialog(parent)
     setModal(true);
     resize(633, 413);
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addWidget(spacer(this, "bsSkinPanel6", 0, 6));
-    auto *row = new QHBoxLayout;
-    row->setSpacing(0);
-    outer->addLayout(row, 1);
-    outer->addWidget(spacer(this, "bsSkinPanel1", 0, 6));
-
-    PnlSpace1 = spacer(this, "PnlSpace1", 3, 0);
-    PnlSmallPicList = new RollPanel(QStringLiteral("图片列表"), this);
-    PnlSmallPicList->setObjectName(QStringLiteral("PnlSmallPicList"));
-    PnlSmallPicList->SetRollKind(RollPanel::Sideways);
-    PnlSmallPicList->setFixedWidth(169);
+    QHBoxLayout *row = uFormParts::SpacedRow(this, 6, 6);
+    PnlSpace1 = uFormParts::SpacerPanel(this, "PnlSpace1", 3, 0);
     TpListFrame1 = new TTpListFrame;
     TpListFrame1->setObjectName(QStringLiteral("TpListFrame1"));
-    PnlSmallPicList->SetContent(TpListFrame1);
-    PnlSpace2 = spacer(this, "PnlSpace2", 3, 0);
+    PnlSmallPicList = uFormParts::SidePanel(this, QStringLiteral("图片列表"), "PnlSmallPicList", 169, TpListFrame1);
+    PnlSpace2 = uFormParts::SpacerPanel(this, "PnlSpace2", 3, 0);
     TpBrowserFrame1 = new TTpBrowserFrame(this);
     TpBrowserFrame1->setObjectName(QStringLiteral("TpBrowserFrame1"));
     row->addWidget(PnlSpace1);
     row->addWidget(PnlSmallPicList);
     row->addWidget(PnlSpace2);
     row->addWidget(TpBrowserFrame1, 1);
-    row->addWidget(spacer(this, "bsSkinPanel4", 3, 0));
+    row->addWidget(uFormParts::SpacerPanel(this, "bsSkinPanel4", 3, 0));
 
     FormCreate();
 }

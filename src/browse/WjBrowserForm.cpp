@@ -1,9 +1,10 @@
 #include "WjBrowserForm.h"
-#include "DataMod.h"
+#include "Database.h"
 #include "ItemListFrame.h"
 #include "RollPanel.h"
 #include "WjBrowserFrame.h"
 #include "WjLibrary.h"
+#include "uFormParts.h"
 #include "uPubutils.h"
 #include <QApplication>
 #include <QHBoxLayout>
@@ -16,22 +17,6 @@ TWjBrowserForm *WjBrowserForm = nullptr;
 Q_DECLARE_METATYPE(TWjBrowserForm::NodeRecord)
 
 namespace {
-
-QWidget *spacer(QWidget *parent, const char *name, int width, int height)
-{
-    auto *w = new QWidget(parent);
-    w->setObjectName(QLatin1String(name));
-    if (width)
-        w->setFixedWidth(width);
-    if (height)
-        w->setFixedHeight(height);
-    return w;
-}
-
-const Database *library()
-{
-    return DM && DM->ACon.isOpen() ? &DM->ACon : nullptr;
-}
 
 // The busy cursor for as long as a search runs, restored also on failure.
 struct BusyCursor
@@ -50,20 +35,8 @@ TWjBrowserForm::TWjBrowserForm(QWidget *parent) : QDialog(parent)
     setModal(false);
     resize(449, 252);
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addWidget(spacer(this, "bsSkinPanel6", 0, 6));
-    auto *row = new QHBoxLayout;
-    row->setSpacing(0);
-    outer->addLayout(row, 1);
-    outer->addWidget(spacer(this, "bsSkinPanel1", 0, 6));
-
-    PnlSpace0 = spacer(this, "PnlSpace0", 3, 0);
-    PnlWjTree = new RollPanel(QStringLiteral("装修法律法规库"), this);
-    PnlWjTree->setObjectName(QStringLiteral("PnlWjTree"));
-    PnlWjTree->SetRollKind(RollPanel::Sideways);
-    PnlWjTree->setFixedWidth(147);
+    QHBoxLayout *row = uFormParts::SpacedRow(this, 6, 6);
+    PnlSpace0 = uFormParts::SpacerPanel(this, "PnlSpace0", 3, 0);
     TvWj = new QTreeWidget;
     TvWj->setObjectName(QStringLiteral("TvWj"));
     TvWj->setHeaderHidden(true);
@@ -75,16 +48,12 @@ TWjBrowserForm::TWjBrowserForm(QWidget *parent) : QDialog(parent)
     TvWj->setTextElideMode(Qt::ElideNone);
     TvWj->header()->setStretchLastSection(false);
     TvWj->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    PnlWjTree->SetContent(TvWj);
-    PnlSpace1 = spacer(this, "PnlSpace1", 3, 0);
-    PnlWjList = new RollPanel(QStringLiteral("文件列表"), this);
-    PnlWjList->setObjectName(QStringLiteral("PnlWjList"));
-    PnlWjList->SetRollKind(RollPanel::Sideways);
-    PnlWjList->setFixedWidth(155);
+    PnlWjTree = uFormParts::SidePanel(this, QStringLiteral("装修法律法规库"), "PnlWjTree", 147, TvWj);
+    PnlSpace1 = uFormParts::SpacerPanel(this, "PnlSpace1", 3, 0);
     ItemListFrame1 = new TItemListFrame;
     ItemListFrame1->setObjectName(QStringLiteral("ItemListFrame1"));
-    PnlWjList->SetContent(ItemListFrame1);
-    PnlSpace2 = spacer(this, "PnlSpace2", 3, 0);
+    PnlWjList = uFormParts::SidePanel(this, QStringLiteral("文件列表"), "PnlWjList", 155, ItemListFrame1);
+    PnlSpace2 = uFormParts::SpacerPanel(this, "PnlSpace2", 3, 0);
     WjBrowserFrame = new TWjBrowserFrame(this);
     WjBrowserFrame->setObjectName(QStringLiteral("WjBrowserFrame"));
     row->addWidget(PnlSpace0);
@@ -93,7 +62,7 @@ TWjBrowserForm::TWjBrowserForm(QWidget *parent) : QDialog(parent)
     row->addWidget(PnlWjList);
     row->addWidget(PnlSpace2);
     row->addWidget(WjBrowserFrame, 1);
-    row->addWidget(spacer(this, "bsSkinPanel4", 3, 0));
+    row->addWidget(uFormParts::SpacerPanel(this, "bsSkinPanel4", 3, 0));
 
     connect(TvWj, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *node) { TvWjChange(node); });
     FormCreate();
@@ -134,7 +103,7 @@ void TWjBrowserForm::LoadRegulationTree(QTreeWidgetItem *node, int id)
 {
     // Selection changes made while nodes are added are not the user's.
     treeReady_ = false;
-    const Database *db = library();
+    const Database *db = TWjLibrary::Connection();
     if (!node) {
         for (const TWjLibrary::Row &r : TWjLibrary::Categories(db, id))
             addNode(nullptr, r.name, {r.id, 1, 0, r.parent, r.order, 0});
@@ -171,7 +140,7 @@ template <typename Search> void TWjBrowserForm::fillList(Search search, const QS
     {
         BusyCursor busy;
         ItemListFrame1->Clear();
-        found = search(library(), text);
+        found = search(TWjLibrary::Connection(), text);
         for (const TWjLibrary::Hit &h : found)
             ItemListFrame1->AddItem(h.document, h.title);
         ItemListFrame1->Arrange();

@@ -1,8 +1,9 @@
 #include "WjBrowserFrame.h"
-#include "DataMod.h"
+#include "Database.h"
 #include "LinkTarget.h"
 #include "RichView.h"
 #include "SearchTextForm.h"
+#include "WjLibrary.h"
 #include "WjLinkOpener.h"
 #include "uPubutils.h"
 #include <QAction>
@@ -12,12 +13,6 @@
 namespace {
 
 TWjLinkOpener *g_opener = nullptr;
-
-// The data module's connection when a database is open.
-const Database *library()
-{
-    return DM && DM->ACon.isOpen() ? &DM->ACon : nullptr;
-}
 
 } // namespace
 
@@ -77,7 +72,7 @@ void TWjBrowserFrame::LoadDocument(const QByteArray *stream)
 
 bool TWjBrowserFrame::FetchDocument(int WjID, QByteArray &document, int &BjTp)
 {
-    const Database *db = library();
+    const Database *db = TWjLibrary::Connection();
     if (!db)
         return false;
     const DbResult r = db->query(QStringLiteral("SELECT BjTp, YsWj FROM WjZl WHERE WjID = ?"), {WjID});
@@ -101,7 +96,7 @@ void TWjBrowserFrame::SetBackgroundPicture(int kind, const QByteArray &picture)
 
 bool TWjBrowserFrame::FetchDocumentPicture(int TpID, bool fullPicture, int &kind, QByteArray &picture)
 {
-    const Database *db = library();
+    const Database *db = TWjLibrary::Connection();
     if (!db)
         return false;
     const DbResult r = db->query(fullPicture ? QStringLiteral("SELECT TpLx, YsTp AS Tp FROM TpZl WHERE TpID = ?")

@@ -1,6 +1,12 @@
 #include "WjLibrary.h"
+#include "DataMod.h"
 #include "Database.h"
 #include "uPubutils.h"
+
+const Database *TWjLibrary::Connection()
+{
+    return DM && DM->ACon.isOpen() ? &DM->ACon : nullptr;
+}
 
 TWjLibrary::Condition TWjLibrary::BuildLikeCondition(const QString &field, const QString &text)
 {

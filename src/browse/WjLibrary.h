@@ -11,6 +11,9 @@ class Database;
 class TWjLibrary
 {
 public:
+    // The data module's connection when a database is open, else none.
+    static const Database *Connection();
+
     // A "contains any of the words" condition: "1=0" or-ed with one
     // `field LIKE ? ESCAPE '\'` term per word (words split at blanks), and the
     // patterns for its placeholders. The words never enter the SQL text.

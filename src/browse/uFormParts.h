@@ -1,0 +1,19 @@
+#pragma once
+#include "RollPanel.h"
+
+class QHBoxLayout;
+class QWidget;
+
+// Pieces the browsing windows are laid out from.
+namespace uFormParts {
+
+// An empty panel keeping a gap of the given width or height (0: free).
+QWidget *SpacerPanel(QWidget *parent, const char *name, int width, int height);
+// The form's body: a row between a top spacer "bsSkinPanel6" and a bottom
+// spacer "bsSkinPanel1" of the given heights; returns the row.
+QHBoxLayout *SpacedRow(QWidget *form, int top, int bottom);
+// A skinned expandable panel of a fixed width with a sideways roll button,
+// holding content.
+RollPanel *SidePanel(QWidget *parent, const QString &caption, const char *name, int width, QWidget *content);
+
+} // namespace uFormParts
