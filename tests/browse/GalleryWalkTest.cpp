@@ -1,0 +1,109 @@
+// A walk through the demo library as a user takes it: the main menu, a
+// category's gallery, a style model with its video, a highlight scheme and a
+// picture. Run under Xvfb (QT_QPA_PLATFORM=xcb) with REZAVUVIR_SHOT_DIR set to
+// keep screenshots in which the video shows.
+#include "ClassMainForm.h"
+#include "DemoLibraryFixture.h"
+#include "KxListFrame.h"
+#include "KxMainForm.h"
+#include "LdTpBrowserForm.h"
+#include "MainForm.h"
+#include "SingleTpFrame.h"
+#include "TpBrowserForm.h"
+#include "TpListFrame.h"
+#include "VideoPanel.h"
+#include <QApplication>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class GalleryWalkTest : public DemoLibraryFixture
+{
+protected:
+    // What the screen shows of the window (the video too, under X); the
+    // widget's own drawing elsewhere.
+    static QImage look(QWidget &w, const QString &name)
+    {
+        QApplication::processEvents();
+        QImage image;
+        if (QGuiApplication::platformName() == QLatin1String("xcb") && w.screen())
+            image = w.screen()->grabWindow(0, w.frameGeometry().x(), w.frameGeometry().y(),
+                                           w.frameGeometry().width(), w.frameGeometry().height())
+                        .toImage();
+        if (image.isNull())
+            return shot(w, name);
+        const QByteArray dir = qgetenv("REZAVUVIR_SHOT_DIR");
+        if (!dir.isEmpty())
+            image.save(QDir(QString::fromLocal8Bit(dir)).filePath(name));
+        return image;
+    }
+};
+
+TEST_F(GalleryWalkTest, MenuCategoryModelHighlightPicture)
+{
+    // On a real screen the walk waits for the video and the transitions.
+    const bool onScreen = QGuiApplication::platformName() == QLatin1String("xcb");
+    const QFont font = QApplication::font();
+    Skin::apply(*qApp);
+    TMainForm menu;
+    menu.show();
+    menu.StartMenu();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    QTest::qWait(300);
+    look(menu, QStringLiteral("walk-1-menu.png"));
+
+    KxMainForm = new TKxMainForm;
+    ClassMainForm = new TClassMainForm;
+    TpBrowserForm = new TTpBrowserForm;
+    LdTpBrowserForm = new TLdTpBrowserForm;
+    menu.targets.showCategory = [](const QString &code) { ClassMainForm->ShowCategory(code); };
+    menu.ShockwaveFlash1FSCommand(QStringLiteral("yangbanfenlei"), QStringLiteral("jianyue"));
+    TClassMainForm &gallery = *ClassMainForm;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&gallery));
+    EXPECT_EQ(gallery.windowTitle(), QStringLiteral("现代简约"));
+    ASSERT_GT(gallery.KxListFrame1->Count(), 0);
+    ASSERT_GT(gallery.TpListFrame1->Count(), 0);
+    QTest::qWait(300);
+    look(gallery, QStringLiteral("walk-2-category.png"));
+
+    QTest::mouseClick(gallery.KxListFrame1->Tile(0)->findChildren<QWidget *>().value(1), Qt::LeftButton);
+    TKxMainForm &model = *KxMainForm;
+    if (!model.isVisible()) // the tile's picture took the click elsewhere
+        gallery.ModelTileClick(nullptr, gallery.KxListFrame1->Tile(0)->ModelId(),
+                               gallery.KxListFrame1->Tile(0)->ModelName());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&model));
+    model.activateWindow();
+    QTest::qWait(onScreen ? 1500 : 50); // a second of the video
+    ASSERT_GT(model.TpListFrame1->Count(), 0);
+    ASSERT_GT(model.TpListFrame2->Count(), 0);
+    look(model, QStringLiteral("walk-3-model.png"));
+
+    // Past the pictures' transitions.
+    QTimer::singleShot(onScreen ? 2500 : 50, LdTpBrowserForm, [] {
+        look(*LdTpBrowserForm, QStringLiteral("walk-4-highlight.png"));
+        LdTpBrowserForm->close();
+    });
+    TSingleTpFrame *scheme = model.TpListFrame2->Tile(0);
+    model.HighlightTileClick(nullptr, scheme->Key(), scheme->Extra());
+
+    QTimer::singleShot(onScreen ? 2500 : 50, TpBrowserForm, [] {
+        look(*TpBrowserForm, QStringLiteral("walk-5-picture.png"));
+        TpBrowserForm->close();
+    });
+    model.PictureTileClick(nullptr, model.TpListFrame1->Tile(0)->Key(), 0);
+
+    delete LdTpBrowserForm;
+    LdTpBrowserForm = nullptr;
+    delete TpBrowserForm;
+    TpBrowserForm = nullptr;
+    delete ClassMainForm;
+    ClassMainForm = nullptr;
+    delete KxMainForm;
+    KxMainForm = nullptr;
+    qApp->setStyleSheet(QString());
+    QApplication::setFont(font);
+}
+
+} // namespace
