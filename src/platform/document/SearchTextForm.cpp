@@ -1,6 +1,7 @@
 #include "SearchTextForm.h"
 #include "RichView.h"
 #include "SkinMessage.h"
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QEvent>
@@ -101,8 +102,12 @@ void TSearchTextForm::Attach(TRichView *viewer)
             move(at);
     }
     if (!placed_ && window) {
-        // First showing: over the middle of the document's window.
-        move(window->frameGeometry().center() - QPoint(width() / 2, height() / 2));
+        // First showing: over the middle of the main window (else the document's).
+        QWidget *over = window;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("MainForm") && w->isVisible())
+                over = w;
+        move(over->frameGeometry().center() - QPoint(width() / 2, height() / 2));
         placed_ = true;
     }
     show();
