@@ -5,6 +5,7 @@
 #include "platform/document/DocStyles.h"
 #include "platform/document/DocWriter.h"
 #include "platform/document/LinkTarget.h"
+#include "platform/ui/Skin.h"
 #include <QStringEncoder>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -154,6 +155,16 @@ TEST(DocFormat, BuilderLaysOutStylesPicturesAndLinks)
     EXPECT_EQ(tables, 1);
     EXPECT_EQ(boxes, 1);
     EXPECT_TRUE(doc.toPlainText().contains(QStringLiteral("第二页")));
+}
+
+TEST(DocFormat, StyleSheetFontsHaveTheirStandIns)
+{
+    EXPECT_EQ(Skin::family(QStringLiteral("楷体_GB2312")), Skin::family(QStringLiteral("楷体")));
+    EXPECT_NE(Skin::family(QStringLiteral("楷体_GB2312")), Skin::family(QStringLiteral("黑体")));
+    EXPECT_NE(Skin::family(QStringLiteral("Symbol")), Skin::family(QStringLiteral("黑体")));
+    EXPECT_EQ(TDocStyles::textFormat(1).font().family(), Skin::family(QStringLiteral("楷体_GB2312")));
+    EXPECT_EQ(TDocStyles::bulletCharFormat().font().pixelSize(), 16);
+    EXPECT_EQ(TDocStyles::textFormat(9).font(), TDocStyles::textFormat(1).font()); // outside the sheet
 }
 
 TEST(DocFormat, MissingPicturesShowThePlaceholder)
