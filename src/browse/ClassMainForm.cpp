@@ -11,6 +11,7 @@
 #include "TpListFrame.h"
 #include "WjBrowserFrame.h"
 #include "WjLinkOpener.h"
+#include "uFormParts.h"
 #include "uPubutils.h"
 #include <QEvent>
 #include <QGroupBox>
@@ -301,12 +302,7 @@ void TClassMainForm::showEvent(QShowEvent *event)
 void TClassMainForm::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange) {
-        if (isActiveWindow())
-            FormActivate();
-        else
-            FormDeactivate();
-    }
+    uFormParts::FollowActivation(this, event, [this] { FormActivate(); }, [this] { FormDeactivate(); });
 }
 
 void TClassMainForm::FormActivate()

@@ -9,6 +9,7 @@
 #include "VideoPanel.h"
 #include "WjBrowserFrame.h"
 #include "uPubDefine.h"
+#include "uFormParts.h"
 #include "uPubutils.h"
 #include <QEvent>
 #include <QGroupBox>
@@ -222,6 +223,7 @@ void TKxMainForm::ShowKx(int FlID, int KxID, const QString &caption)
     FillHighlightList();
     TpListFrame1->Arrange();
     TpListFrame2->Arrange();
+    BtnEnterBudg->setEnabled(bool(ShowKxBudget));
     show();
     raise();
     activateWindow();
@@ -341,12 +343,7 @@ void TKxMainForm::showEvent(QShowEvent *event)
 void TKxMainForm::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange) {
-        if (isActiveWindow())
-            FormActivate();
-        else
-            FormDeactivate();
-    }
+    uFormParts::FollowActivation(this, event, [this] { FormActivate(); }, [this] { FormDeactivate(); });
 }
 
 void TKxMainForm::FormActivate()

@@ -7,6 +7,7 @@
 #include "SkinMessage.h"
 #include "TpBrowserForm.h"
 #include "TpListFrame.h"
+#include "uFormParts.h"
 #include "uPubutils.h"
 #include <QEvent>
 #include <QFrame>
@@ -226,12 +227,7 @@ void TTpSearchResultForm::showEvent(QShowEvent *event)
 void TTpSearchResultForm::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange) {
-        if (isActiveWindow())
-            FormActivate();
-        else
-            FormDeactivate();
-    }
+    uFormParts::FollowActivation(this, event, [this] { FormActivate(); }, [this] { FormDeactivate(); });
 }
 
 void TTpSearchResultForm::FormActivate()

@@ -1,4 +1,5 @@
 #include "uFormParts.h"
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -36,6 +37,17 @@ RollPanel *SidePanel(QWidget *parent, const QString &caption, const char *name, 
     panel->setFixedWidth(width);
     panel->SetContent(content);
     return panel;
+}
+
+void FollowActivation(const QWidget *form, const QEvent *event, const std::function<void()> &activate,
+                      const std::function<void()> &deactivate)
+{
+    if (event->type() != QEvent::ActivationChange)
+        return;
+    if (form->isActiveWindow())
+        activate();
+    else
+        deactivate();
 }
 
 } // namespace uFormParts

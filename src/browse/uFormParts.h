@@ -1,6 +1,8 @@
 #pragma once
 #include "RollPanel.h"
+#include <functional>
 
+class QEvent;
 class QHBoxLayout;
 class QWidget;
 
@@ -15,5 +17,10 @@ QHBoxLayout *SpacedRow(QWidget *form, int top, int bottom);
 // A skinned expandable panel of a fixed width with a sideways roll button,
 // holding content.
 RollPanel *SidePanel(QWidget *parent, const QString &caption, const char *name, int width, QWidget *content);
+
+// For a window's change handler: calls activate or deactivate when the event
+// says the window's activation changed.
+void FollowActivation(const QWidget *form, const QEvent *event, const std::function<void()> &activate,
+                      const std::function<void()> &deactivate);
 
 } // namespace uFormParts
