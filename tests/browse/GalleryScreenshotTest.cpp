@@ -7,6 +7,8 @@
 #include "browse/KxListFrame.h"
 #include "browse/KxMainForm.h"
 #include "browse/TpListFrame.h"
+#include "browse/TpSearchResultForm.h"
+#include "platform/ui/LazyFolderTree.h"
 #include "platform/ui/Skin.h"
 #include <QApplication>
 #include <QTest>
@@ -44,6 +46,25 @@ TEST(GalleryScreenshot, CategoriesAndAModel)
     ClassMainForm = nullptr;
     delete KxMainForm;
     KxMainForm = nullptr;
+}
+
+// Until the materials library has its own window, the picture library's
+// folder of material pictures shows them as a household meets them.
+TEST(GalleryScreenshot, MaterialPicturesInTheLibrary)
+{
+    DemoDb demo;
+    TTpSearchResultForm form;
+    form.setStyleSheet(Skin::styleSheet());
+    form.resize(1100, 760);
+    form.ShowWithTree(true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    // Chosen in the tree as a user would.
+    const QList<QTreeWidgetItem *> found = form.TvTpZl->findItems(QStringLiteral("材料样图"), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    form.TvTpZl->setCurrentItem(found[0]);
+    QApplication::processEvents();
+    EXPECT_GE(form.Group().Count(), 30);
+    DemoDb::Shot(&form, QStringLiteral("library-materials.png"));
 }
 
 } // namespace
