@@ -2,6 +2,7 @@
 // Set REZAVUVIR_SHOT_DIR to keep the picture for a look.
 #include "DemoLibraryFixture.h"
 #include "LibraryFixture.h"
+#include "browse/GalleryData.h"
 #include "browse/ItemListFrame.h"
 #include "browse/LdTpBrowserForm.h"
 #include "browse/TpBrowserFrame.h"
@@ -144,18 +145,7 @@ TEST_F(DemoDocumentScreenshotTest, WordSearchResultList)
 TEST_F(DemoDocumentScreenshotTest, HighlightViewerOnADemoModel)
 {
     TLdTpGroup group;
-    const DbResult rows = db().query(QStringLiteral(
-        "SELECT L.LdTp, L.TpMc, L.LdSm, T.TpLx, T.SxTp FROM ZxKxLdTp L JOIN TpZl T ON T.TpID = L.LdTp"
-        " WHERE L.KxID = 1 ORDER BY L.PxBh"));
-    for (int i = 0; i < rows.recordCount(); ++i) {
-        TLdTpItem item;
-        item.TpID = rows.field(i, 0).asInt();
-        item.TpMc = rows.field(i, 1).asText();
-        item.LdSm = rows.field(i, 2).asInt();
-        item.TpLx = rows.field(i, 3).asInt();
-        item.SxTp = rows.field(i, 4).asBlob();
-        group.Add(item);
-    }
+    TGalleryData(db()).ModelHighlights(1, group);
     ASSERT_GE(group.Count(), 2);
     TLdTpItem first;
     group.GetItem(0, first);
