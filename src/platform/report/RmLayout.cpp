@@ -9,7 +9,8 @@ namespace {
 constexpr double kPadX = 50;   // text inset from the memo's frame
 constexpr double kPadY = 20;
 constexpr double kEps = 0.5;
-constexpr double kMinBody = 500; // least room a cut band needs under the headers
+constexpr double kMinBody = 500;
+constexpr double kMeasureScale = 10; // layout font size / measuring font size // least room a cut band needs under the headers
 const QChar kPageMark(0x2);
 const QChar kPagesMark(0x1);
 
@@ -290,7 +291,7 @@ TRmLayout::Image TRmLayout::split(Image &image, double h) const
     double shift = 0; // a line that would straddle the cut moves below it, and the rest with it
     std::vector<TRmBox> tail;
     for (TRmBox &b : image.boxes) {
-        const double lh = m_metrics[b.font].height();
+        const double lh = lineHeight(b.font);
         TRmBox top = b, bottom = b;
         top.lines.clear();
         bottom.lines.clear();
@@ -450,7 +451,7 @@ double TRmLayout::breakText(TRmBox &box) const
     const QFontMetricsF &fm = m_metrics[box.font];
     const double inner = std::max(1.0, box.rect.width() - 2 * kPadX);
     double y = 0;
-    const double lh = fm.height();
+    const double lh = lineHeight(box.font);
     auto add = [&](const QString &line, double width) {
         double x = box.rect.left() + kPadX;
         if (box.align & Qt::AlignHCenter)
@@ -466,19 +467,19 @@ double TRmLayout::breakText(TRmBox &box) const
     text.remove(QLatin1Char('\r'));
     const QStringList paragraphs = text.split(QLatin1Char('\n'));
     for (const QString &para : paragraphs) {
-        const double width = fm.horizontalAdvance(para);
+        const double width = fm.horizontalAdvance(para) * kMeasureScale;
         if (!box.wordWrap || width <= inner) {
             add(para, width);
             continue;
         }
-        QTextLayout layout(para, m_out.fonts[box.font]);
+        QTextLayout layout(para, m_measureFonts[box.font]);
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         layout.setTextOption(option);
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(inner);
-            add(para.mid(line.textStart(), line.textLength()).trimmed(), line.naturalTextWidth());
+            line.setLineWidth(inner / kMeasureScale);
+            add(para.mid(line.textStart(), line.textLength()).trimmed(), line.naturalTextWidth() * kMeasureScale);
         }
         layout.endLayout();
     }
@@ -497,7 +498,7 @@ void TRmLayout::positionLines(TRmBox &box, double textHeight) const
     } else if (textHeight <= r.height() + kEps) {
         top = r.top() + (r.height() - textHeight) / 2;
     }
-    const double lh = m_metrics[box.font].height();
+    const double lh = lineHeight(box.font);
     // Lines below a box that does not stretch are left out; the first stays.
     size_t keep = 0;
     for (TRmTextLine &l : box.lines) {
@@ -513,19 +514,30 @@ void TRmLayout::positionLines(TRmBox &box, double textHeight) const
 
 int TRmLayout::fontIndex(const TRmObject &memo)
 {
+    if (const auto known = m_objectFonts.constFind(&memo); known != m_objectFonts.cend())
+        return *known;
     const QString key = QStringLiteral("%1|%2|%3|%4").arg(memo.fontFamily).arg(memo.fontSize).arg(memo.bold).arg(memo.italic);
     const auto it = m_fontKeys.constFind(key);
-    if (it != m_fontKeys.cend())
+    if (it != m_fontKeys.cend()) {
+        m_objectFonts.insert(&memo, *it);
         return *it;
+    }
+    // Text is measured with the same font a tenth the size: unhinted advances
+    // scale exactly, and the font engine caches glyphs of that size.
     QFont f(memo.fontFamily);
-    f.setPixelSize(std::max(1, qRound(memo.fontSize * 2540.0 / 72.0)));
+    const int measured = std::max(1, qRound(memo.fontSize * 254.0 / 72.0));
     f.setBold(memo.bold);
     f.setItalic(memo.italic);
     f.setHintingPreference(QFont::PreferNoHinting);
-    m_out.fonts.push_back(f);
+    f.setPixelSize(measured);
+    m_measureFonts.push_back(f);
     m_metrics.emplace_back(f);
+    f.setPixelSize(int(measured * kMeasureScale));
+    m_out.fonts.push_back(f);
+    m_out.ascents.push_back(m_metrics.back().ascent() * kMeasureScale);
     const int index = static_cast<int>(m_out.fonts.size()) - 1;
     m_fontKeys.insert(key, index);
+    m_objectFonts.insert(&memo, index);
     return index;
 }
 
@@ -544,9 +556,10 @@ QString TRmLayout::evaluate(const TRmMemoText &text, const TRmFormat **single, Q
         case Kind::Date: out += QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); break;
         case Kind::Field:
         case Kind::Sum: {
-            const QVariant v = s.kind == Kind::Field ? fieldValue(s.dataSet, s.field)
+            const Resolved r = resolve(s);
+            const QVariant v = s.kind == Kind::Field ? m_data.find(s.dataSet)->value(m_rows.value(s.dataSet, 0), r.field)
                                                      : QVariant(sum(s.dataSet, s.field));
-            const TRmFormat &format = m_formats.get(s.format);
+            const TRmFormat &format = *r.format;
             out += format.text(v);
             *single = &format;
             *singleValue = v;
@@ -557,6 +570,20 @@ QString TRmLayout::evaluate(const TRmMemoText &text, const TRmFormat **single, Q
     if (!text.singleValue())
         *single = nullptr;
     return out;
+}
+
+double TRmLayout::lineHeight(int font) const
+{
+    return m_metrics[font].height() * kMeasureScale;
+}
+
+TRmLayout::Resolved TRmLayout::resolve(const TRmMemoText::Segment &segment)
+{
+    if (const auto it = m_resolved.constFind(&segment); it != m_resolved.cend())
+        return *it;
+    const Resolved r{fieldOf(segment.dataSet, segment.field), &m_formats.get(segment.format)};
+    m_resolved.insert(&segment, r);
+    return r;
 }
 
 const TRmDataSet &TRmLayout::dataSet(const QString &name) const

@@ -74,8 +74,19 @@ private:
     std::optional<QPageLayout> m_paper;
 
     TRmPrepared m_out;
-    std::vector<QFontMetricsF> m_metrics;
+    std::vector<QFont> m_measureFonts;
+    std::vector<QFontMetricsF> m_metrics; // of the measuring fonts
+    double lineHeight(int font) const;
     QHash<QString, int> m_fontKeys;
+    QHash<const TRmObject *, int> m_objectFonts;
+    // Field index and format of each value of the template, found once.
+    struct Resolved
+    {
+        int field = -1;
+        const TRmFormat *format = nullptr;
+    };
+    QHash<const TRmMemoText::Segment *, Resolved> m_resolved;
+    Resolved resolve(const TRmMemoText::Segment &segment);
     QHash<QString, int> m_rows;          // current row of each dataset
     mutable QHash<QString, int> m_fieldCache;
     QHash<QString, qint64> m_reportSums;

@@ -11,9 +11,13 @@ void TRmPrepared::drawPage(QPainter &painter, int page) const
     painter.setRenderHint(QPainter::Antialiasing, false);
     QPen pen(Qt::black);
     pen.setCapStyle(Qt::SquareCap);
+    double width = -1;
     for (const TRmRule &r : p.rules) {
-        pen.setWidthF(r.width);
-        painter.setPen(pen);
+        if (r.width != width) {
+            width = r.width;
+            pen.setWidthF(width);
+            painter.setPen(pen);
+        }
         painter.drawLine(r.line);
     }
     painter.setPen(Qt::black);
@@ -25,7 +29,7 @@ void TRmPrepared::drawPage(QPainter &painter, int page) const
         if (b.font != font) {
             font = b.font;
             painter.setFont(fonts[font]);
-            ascent = QFontMetricsF(fonts[font]).ascent();
+            ascent = font < int(ascents.size()) ? ascents[font] : QFontMetricsF(fonts[font]).ascent();
         }
         if (b.clip) {
             painter.save();

@@ -4,6 +4,7 @@
 #include <QPageLayout>
 #include <QRectF>
 #include <QString>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -66,7 +67,8 @@ class TRmPrepared
 {
 public:
     std::vector<QFont> fonts; // pixel sizes in units
-    std::vector<TRmPreparedPage> pages;
+    std::vector<double> ascents; // of each font, in units
+    std::deque<TRmPreparedPage> pages; // a deque: pages never move as more are added
     std::vector<TRmSheetRow> sheetRows;
 
     int pageCount() const { return static_cast<int>(pages.size()); }

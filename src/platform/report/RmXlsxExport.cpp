@@ -52,17 +52,16 @@ void TRmXlsxExport::Write(const TRmPrepared &report, const QString &title, const
     lxw_worksheet *sheet = workbook_add_worksheet(book, sheetName(title).toUtf8().constData());
     if (!sheet)
         sheet = workbook_add_worksheet(book, nullptr);
-    QHash<QString, lxw_format *> formats;
+    QHash<QString, lxw_format *> formats[2]; // plain, bold
     auto formatFor = [&](const QString &numberFormat, bool bold) -> lxw_format * {
-        const QString key = numberFormat + (bold ? QStringLiteral("|b") : QString());
-        if (lxw_format *f = formats.value(key))
-            return f;
-        lxw_format *f = workbook_add_format(book);
-        if (!numberFormat.isEmpty())
-            format_set_num_format(f, numberFormat.toUtf8().constData());
-        if (bold)
-            format_set_bold(f);
-        formats.insert(key, f);
+        lxw_format *&f = formats[bold][numberFormat];
+        if (!f) {
+            f = workbook_add_format(book);
+            if (!numberFormat.isEmpty())
+                format_set_num_format(f, numberFormat.toUtf8().constData());
+            if (bold)
+                format_set_bold(f);
+        }
         return f;
     };
     bool ok = true;
