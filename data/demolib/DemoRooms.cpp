@@ -4,6 +4,7 @@
 #include "DemoView.h"
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRandomGenerator>
 
 namespace {
@@ -253,17 +254,35 @@ void TDemoRooms::bath(QPainter &p, const TDemoView &v, const TDemoLook &l, QRand
         const QColor tile = l.scheme.style == Style::Modern    ? QColor(225, 226, 226)
                             : l.scheme.style == Style::Country ? QColor(245, 245, 240)
                                                                : l.scheme.wall.darker(104);
-        p.setPen(QPen(tile.darker(118), 0.8));
-        for (double x = 0; x < size.width(); x += 30)
-            for (double y = 0; y < size.height(); y += 60) {
-                p.setBrush(side == Side::Back ? tile : tile.darker(side == Side::Left ? 112 : 106));
-                p.drawRect(QRectF(x, y, 30, 60));
-            }
-        // A band of mosaic in the accent colour.
+        // Tiles and mosaic as one fill each and one path of joints: far cheaper
+        // than a stroked rectangle per tile under the wall's perspective.
+        p.setPen(Qt::NoPen);
+        p.setBrush(side == Side::Back ? tile : tile.darker(side == Side::Left ? 112 : 106));
+        p.drawRect(QRectF(QPointF(0, 0), size));
         p.setBrush(l.scheme.accent.lighter(130));
-        for (double x = 0; x < size.width(); x += 5)
-            for (double y = 150; y < 165; y += 5)
-                p.drawRect(QRectF(x, y, 5, 5));
+        p.drawRect(QRectF(0, 150, size.width(), 15)); // a band of mosaic in the accent colour
+        QPainterPath joints, mosaic;
+        for (double x = 30; x < size.width(); x += 30) {
+            joints.moveTo(x, 0);
+            joints.lineTo(x, size.height());
+        }
+        for (double y = 60; y < size.height(); y += 60) {
+            joints.moveTo(0, y);
+            joints.lineTo(size.width(), y);
+        }
+        for (double x = 5; x < size.width(); x += 5) {
+            mosaic.moveTo(x, 150);
+            mosaic.lineTo(x, 165);
+        }
+        for (double y = 150; y <= 165; y += 5) {
+            mosaic.moveTo(0, y);
+            mosaic.lineTo(size.width(), y);
+        }
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(tile.darker(118), 0.8));
+        p.drawPath(joints);
+        p.setPen(QPen(l.scheme.accent.darker(105), 0.6));
+        p.drawPath(mosaic);
         p.restore();
     }
     S::floor(p, v, b, rnd);
