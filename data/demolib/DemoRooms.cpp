@@ -120,7 +120,6 @@ void TDemoRooms::living(QPainter &p, const TDemoView &v, const TDemoLook &l, QRa
 void TDemoRooms::bedroom(QPainter &p, const TDemoView &v, const TDemoLook &l, QRandomGenerator &rnd)
 {
     shell(p, v, l, rnd, true);
-    const double D = v.depth();
     F::picture(p, v.backWall(), onBack(v, -0.45, 0.45, 1.5, 1.95), l);
     // A dresser with a round mirror on the right wall.
     F::mirror(p, v.rightWall(), onSide(v, 1.75, 2.25, 1.05, 1.55), l, F::MirrorShape::Round);
@@ -133,7 +132,6 @@ void TDemoRooms::bedroom(QPainter &p, const TDemoView &v, const TDemoLook &l, QR
     if (l.plants)
         F::plant(p, v, -1.7, 1.0, 1.0);
     S::lamp(p, v, l, 0, 2.3, 2.0);
-    (void)D;
 }
 
 void TDemoRooms::kitchen(QPainter &p, const TDemoView &v, const TDemoLook &l, QRandomGenerator &rnd)

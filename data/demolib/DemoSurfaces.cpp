@@ -194,7 +194,6 @@ void TDemoSurfaces::ceiling(QPainter &p, const TDemoView &v, const TDemoLook &l)
         const QRectF in(b, b, W - 2 * b, D);
         p.setBrush(white.darker(104));
         p.drawRect(QRectF(0, 0, W, D));
-        QLinearGradient g(0, 0, 0, 1);
         p.setBrush(QColor(255, 236, 190));
         p.drawRect(in.adjusted(-6, -6, 6, 0));
         p.setBrush(white.lighter(104));
