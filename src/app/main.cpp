@@ -1,9 +1,11 @@
 // The program's entry: it builds the long-lived windows once, in order, wires the
 // main menu's commands to them and runs the event loop.
-#include "ClSelectForm.h"
 #include "ClassMainForm.h"
+#include "ClSearchResultForm.h"
+#include "ClSelectForm.h"
 #include "DataMod.h"
 #include "GuardedApplication.h"
+#include "IntgDataForm.h"
 #include "KxMainForm.h"
 #include "LdTpBrowserForm.h"
 #include "MainForm.h"
@@ -11,11 +13,12 @@
 #include "Skin.h"
 #include "TpBrowserForm.h"
 #include "TpSearchResultForm.h"
+#include "uPubDefine.h"
 #include "VideoPanel.h"
 #include "WjBrowserForm.h"
+#include "XmSearchResultForm.h"
 #include "XmSelectForm.h"
 #include "YsDataExportProgressForm.h"
-#include "uPubDefine.h"
 #include <QTimer>
 #include <functional>
 #include <vector>
@@ -39,7 +42,10 @@ const std::vector<std::function<void()>> &creationOrder()
         [] { ClSelectForm = new TClSelectForm; },
         [] { LdTpBrowserForm = new TLdTpBrowserForm; },
         [] { YsDataExportProgressForm = new TYsDataExportProgressForm; },
+        [] { IntgDataForm = new TIntgDataForm; },
         [] { TpSearchResultForm = new TTpSearchResultForm; },
+        [] { ClSearchResultForm = new TClSearchResultForm; },
+        [] { XmSearchResultForm = new TXmSearchResultForm; },
         [] { SearchTextForm = new TSearchTextForm; },
     };
     return steps;
@@ -58,8 +64,8 @@ int main(int argc, char **argv)
 
     for (const auto &create : creationOrder())
         create();
-
     MainForm->targets.showCategory = [](const QString &code) { ClassMainForm->ShowCategory(code); };
+    MainForm->targets.showLibrary = [] { IntgDataForm->ShowLibrary(); };
 
     // Started from the event loop, so that a database failure behind the first
     // command reaches the error box like any other.
@@ -67,7 +73,10 @@ int main(int argc, char **argv)
     int rc = app.exec();
 
     delete SearchTextForm;
+    delete XmSearchResultForm;
+    delete ClSearchResultForm;
     delete TpSearchResultForm;
+    delete IntgDataForm;
     delete YsDataExportProgressForm;
     delete LdTpBrowserForm;
     delete ClSelectForm;

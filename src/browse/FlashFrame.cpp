@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFrame>
 #include <QVBoxLayout>
 
 TFlashFrame::TFlashFrame(QWidget *parent)
@@ -56,4 +57,15 @@ void TFlashFrame::StopMovie()
 void TFlashFrame::ShockwaveFlash1FSCommand(const QString &command, const QString &)
 {
     SkinMessage::ShowPlain(command);
+}
+
+QFrame *TFlashFrame::InStrip(TFlashFrame *frame, int height, QWidget *parent)
+{
+    auto *strip = new QFrame(parent);
+    strip->setFrameShape(QFrame::StyledPanel);
+    strip->setFixedHeight(height);
+    auto *l = new QVBoxLayout(strip);
+    l->setContentsMargins(1, 1, 1, 1);
+    l->addWidget(frame);
+    return strip;
 }

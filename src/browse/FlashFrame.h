@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class FlashPlayer;
+class QFrame;
 
 // A decoration panel: fills its parent with a decoration player, lists the
 // animations of its movie folder (a folder under the program's asset folder) and
@@ -34,6 +35,10 @@ public:
     QString MovieFolder() const { return movieFolder_; }
     const QStringList &MovieList() const { return movieList_; }
     FlashPlayer *Player() const { return ShockwaveFlash1; }
+
+    // A framed strip of the given height holding the frame: the decoration
+    // bands at the top and bottom of the library windows.
+    static QFrame *InStrip(TFlashFrame *frame, int height, QWidget *parent);
 
     // The movie files of a folder (full paths); empty when the folder is
     // missing.

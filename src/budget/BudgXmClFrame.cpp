@@ -8,6 +8,7 @@
 #include "DataMod.h"
 #include "DbError.h"
 #include "GridLengthDelegate.h"
+#include "uPubutils.h"
 #include <QEvent>
 #include <QHeaderView>
 #include <QMenu>
@@ -28,7 +29,7 @@ QList<GridColumn> lineColumns()
     const auto discount = [](const QVariant &v) { return v.isNull() ? QString() : Money::formatDiscount(v.toLongLong()); };
     return {
         {QStringLiteral("ClMc"), QStringLiteral("材料名称"), 134},
-        {QStringLiteral("ClSx"), QStringLiteral("属性"), 35, false, true, &TBudgXmClFrame::ClassText},
+        {QStringLiteral("ClSx"), QStringLiteral("属性"), 35, false, true, &uPubutils::MaterialClassText},
         {QStringLiteral("ClSl"), QStringLiteral("配比数量"), 55, true},
         {QStringLiteral("ClDw"), QStringLiteral("单位"), 29},
         {QStringLiteral("ClDj"), QStringLiteral("单价"), 44, true, true, money},
@@ -57,17 +58,6 @@ const QList<FieldDef> &TBudgXmClFrame::LineFields()
         {QStringLiteral("ClGys"), FieldType::Integer}, {QStringLiteral("PxBh"), FieldType::Integer},
     };
     return fields;
-}
-
-QString TBudgXmClFrame::ClassText(const QVariant &cls)
-{
-    switch (cls.isNull() ? 0 : cls.toInt()) {
-    case 1: return QStringLiteral("★材");
-    case 2: return QStringLiteral("主材");
-    case 3: return QStringLiteral("辅材");
-    case 4: return QStringLiteral("人工");
-    default: return QString();
-    }
 }
 
 TBudgXmClFrame::TBudgXmClFrame(QWidget *parent) : QWidget(parent)

@@ -91,8 +91,6 @@ public:
     QAction *mItemBrowClTp = nullptr;
 
     ClientDataSetModel *GridModel() const { return m_model; }
-    // Display texts shared with the tests: class names and money.
-    static QString ClassText(const QVariant &cls);
     // Fills the in-memory table from rows of the line table.
     void FillXmClDataSet(const DbResult &rows);
     static const QList<FieldDef> &LineFields();

@@ -4,6 +4,7 @@
 #include "DbQuery.h"
 #include "HelperError.h"
 #include "RmReport.h"
+#include <QAbstractButton>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QMovie>
+#include <QPixmap>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
@@ -288,6 +290,37 @@ QStringList ListFilesByMask(const QString &folder, const QString &mask)
          dir.entryList({mask}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
         out << prefix + name;
     return out;
+}
+
+QString MaterialClassText(const QVariant &cls)
+{
+    switch (cls.isNull() ? 0 : cls.toInt()) {
+    case 1: return QStringLiteral("★材");
+    case 2: return QStringLiteral("主材");
+    case 3: return QStringLiteral("辅材");
+    case 4: return QStringLiteral("人工");
+    default: return QString();
+    }
+}
+
+QList<QPixmap> LoadImageList(const QString &fileName, QSize iconSize)
+{
+    QList<QPixmap> icons;
+    const QPixmap strip(fileName);
+    if (strip.isNull() || iconSize.isEmpty())
+        return icons;
+    for (int x = 0; x + iconSize.width() <= strip.width(); x += iconSize.width())
+        icons.append(strip.copy(x, 0, iconSize.width(), std::min(iconSize.height(), strip.height())));
+    return icons;
+}
+
+void SetButtonGlyph(const QList<QPixmap> &imageList, int index, QAbstractButton *button)
+{
+    if (!button || index < 0 || index >= imageList.size())
+        return;
+    const QPixmap &icon = imageList.at(index);
+    button->setIcon(QIcon(icon));
+    button->setIconSize(icon.size());
 }
 
 void SetReportMemo(TRmReport &report, const QString &objectName, const QString &text)

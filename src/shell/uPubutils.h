@@ -5,8 +5,11 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 class ClientDataSet;
+class QAbstractButton;
+class QPixmap;
 class DbQuery;
 class QLabel;
 class QWidget;
@@ -71,6 +74,17 @@ QStringList SplitOnBlanks(const QString &text);
 // case-insensitive, hidden files too), sorted by name; empty when the folder
 // is missing. A separator is put between folder and name when folder lacks one.
 QStringList ListFilesByMask(const QString &folder, const QString &mask);
+
+// The label of a material class ClSx in budgets and libraries: 1 "★材",
+// 2 "主材", 3 "辅材", 4 "人工"; NULL and any other value show nothing.
+QString MaterialClassText(const QVariant &cls);
+
+// An image list: the icons of a strip picture laid side by side, each
+// iconSize wide. A missing or unreadable file gives none.
+QList<QPixmap> LoadImageList(const QString &fileName, QSize iconSize);
+// Gives the button the icon at index of the list as its glyph, at the icon's
+// own size; an index outside the list leaves the button as it was.
+void SetButtonGlyph(const QList<QPixmap> &imageList, int index, QAbstractButton *button);
 
 // Sets the text of the report's memo of that name; a report without one is left as it was.
 void SetReportMemo(TRmReport &report, const QString &objectName, const QString &text);

@@ -79,6 +79,8 @@ QTreeWidgetItem *LazyFolderTree::loadFolderNodes(QTreeWidgetItem *node, int mlId
     for (const FolderRow &r : rows) {
         auto *child = node ? new QTreeWidgetItem(node, QStringList{r.MlMc}) : new QTreeWidgetItem(this, QStringList{r.MlMc});
         setNodeData(child, FolderNodeData{1, r.MlID, r.FqMl, r.PxBh, false});
+        if (!m_folderIcon.isNull())
+            child->setIcon(0, m_folderIcon);
     }
     if (node)
         expandItem(node);

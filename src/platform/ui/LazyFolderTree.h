@@ -1,4 +1,5 @@
 #pragma once
+#include <QIcon>
 #include <QList>
 #include <QString>
 #include <QTreeWidget>
@@ -42,6 +43,8 @@ public:
 
     void setLoader(Loader loader) { m_loader = std::move(loader); }
     void setOnSelected(Selected handler) { m_onSelected = std::move(handler); }
+    // The icon every folder node gets as it is added (none by default).
+    void setFolderIcon(const QIcon &icon) { m_folderIcon = icon; }
 
     // Adds the subfolders of mlId under node (none: at the top level, or under a
     // new root captioned rootCaption when that is not empty) and expands node
@@ -65,6 +68,7 @@ private:
 
     Loader m_loader;
     Selected m_onSelected;
+    QIcon m_folderIcon;
     bool m_ready = true;
     QTreeWidgetItem *m_currentAtPress = nullptr;
 };

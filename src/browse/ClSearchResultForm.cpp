@@ -1,0 +1,171 @@
+#include "ClSearchResultForm.h"
+#include "CatalogueLibrary.h"
+#include "ClientDataSetModel.h"
+#include "DataMod.h"
+#include "DocumentPanes.h"
+#include "FlashFrame.h"
+#include "LazyFolderTree.h"
+#include "LibraryGrid.h"
+#include "RollPanel.h"
+#include "uPubutils.h"
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QStyle>
+#include <QVBoxLayout>
+
+TClSearchResultForm *ClSearchResultForm = nullptr;
+
+namespace {
+
+bool databaseOpen()
+{
+    return DM && DM->ACon.isOpen();
+}
+
+} // namespace
+
+TClSearchResultForm::TClSearchResultForm(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("ClSearchResultForm"));
+    setWindowTitle(QStringLiteral("材料库"));
+    resize(688, 446);
+    cDatasetCl.setObjectName(QStringLiteral("cDatasetCl"));
+    TCatalogueLibrary::DefineMaterialFields(cDatasetCl);
+    cDatasetCl.createDataSet();
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(3, 5, 3, 5);
+    outer->setSpacing(5);
+    FlashFrame1 = new TFlashFrame;
+    FlashFrame1->setObjectName(QStringLiteral("FlashFrame1"));
+    FlashFrame2 = new TFlashFrame;
+    FlashFrame2->setObjectName(QStringLiteral("FlashFrame2"));
+    outer->addWidget(TFlashFrame::InStrip(FlashFrame1, 62, this));
+    auto *middle = new QHBoxLayout;
+    middle->setSpacing(3);
+    outer->addLayout(middle, 1);
+    outer->addWidget(TFlashFrame::InStrip(FlashFrame2, 62, this));
+
+    PnlSmallClList = new RollPanel(QStringLiteral("材料类别目录"), this);
+    PnlSmallClList->setObjectName(QStringLiteral("PnlSmallClList"));
+    PnlSmallClList->SetRollKind(RollPanel::Sideways);
+    PnlSmallClList->setFixedWidth(147);
+    TvClZl = new LazyFolderTree;
+    TvClZl->setObjectName(QStringLiteral("TvClZl"));
+    TvClZl->setMouseTracking(true); // hot tracking
+    TvClZl->setFrameShape(QFrame::NoFrame);
+    PnlSmallClList->SetContent(TvClZl);
+
+    PnlClList = new RollPanel(QStringLiteral("材料表"), this);
+    PnlClList->setObjectName(QStringLiteral("PnlClList"));
+    sGridCl = new TLibraryGrid(QStringLiteral("sGridCl"));
+    m_model = new ClientDataSetModel(&cDatasetCl, TCatalogueLibrary::MaterialColumns(), this);
+    m_model->bindView(sGridCl);
+    PnlClList->SetContent(sGridCl);
+
+    PnlWj = new TDocumentPanes(this);
+    PnlWj->setFixedWidth(432);
+    WjBrowserFrame1 = PnlWj->WjBrowserFrame1;
+    WjBrowserFrame2 = PnlWj->WjBrowserFrame2;
+
+    middle->addWidget(PnlSmallClList);
+    middle->addWidget(PnlClList, 1);
+    middle->addWidget(PnlWj);
+
+    FormCreate();
+}
+
+void TClSearchResultForm::FormCreate()
+{
+    uPubutils::FitFormToWorkArea(this);
+    TvClZl->setLoader([](int parentId) {
+        return databaseOpen() ? TCatalogueLibrary(DM->AQryTemp).MaterialFolders(parentId) : QList<FolderRow>{};
+    });
+    TvClZl->setOnSelected([this](QTreeWidgetItem *node) { TvClZlChange(node); });
+    TvClZl->setFolderIcon(style()->standardIcon(QStyle::SP_DirIcon));
+    cDatasetCl.setAfterScroll([this](ClientDataSet &ds) { cDatasetClAfterScroll(ds); });
+
+    // The library opens on the first folder with its materials.
+    LoadCategories(nullptr, 0);
+    if (TvClZl->topLevelItemCount() > 0)
+        TvClZl->selectNode(TvClZl->topLevelItem(0));
+}
+
+void TClSearchResultForm::LoadCategories(QTreeWidgetItem *node, int MlID)
+{
+    TvClZl->loadFolderNodes(node, MlID);
+}
+
+void TClSearchResultForm::TvClZlChange(QTreeWidgetItem *node)
+{
+    // Subfolders are read on a folder's first selection, materials on every one.
+    LoadMaterials(LazyFolderTree::nodeData(node).MlID);
+}
+
+void TClSearchResultForm::LoadMaterials(int MlID)
+{
+    if (!databaseOpen())
+        return;
+    TCatalogueLibrary(DM->AQryTemp).LoadMaterials(cDatasetCl, MlID);
+    listed();
+}
+
+void TClSearchResultForm::SearchMaterials(const QString &text)
+{
+    if (!databaseOpen())
+        return;
+    TCatalogueLibrary(DM->AQryTemp).SearchMaterials(cDatasetCl, text);
+    listed();
+}
+
+void TClSearchResultForm::listed()
+{
+    // An empty list leaves the documents as they were.
+    if (!cDatasetCl.isEmpty())
+        cDatasetCl.first();
+}
+
+void TClSearchResultForm::cDatasetClAfterScroll(ClientDataSet &dataSet)
+{
+    if (dataSet.isEmpty())
+        return;
+    ShowDocuments(dataSet.asInt(QStringLiteral("ClSm")), dataSet.asInt(QStringLiteral("ClGys")));
+}
+
+void TClSearchResultForm::ShowDocuments(int description, int sales)
+{
+    PnlWj->ShowDocuments(description, sales);
+}
+
+void TClSearchResultForm::ShowLibrary(bool showTree)
+{
+    PnlSmallClList->SetRolled(!showTree);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TClSearchResultForm::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange) {
+        if (isActiveWindow())
+            FormActivate();
+        else
+            FormDeactivate();
+    }
+}
+
+void TClSearchResultForm::FormActivate()
+{
+    FlashFrame1->SetMovieFolder(QStringLiteral("Flash/ClZl1/"));
+    FlashFrame2->SetMovieFolder(QStringLiteral("Flash/ClZl2/"));
+    FlashFrame1->PlayRandomMovie();
+    FlashFrame2->PlayRandomMovie();
+}
+
+void TClSearchResultForm::FormDeactivate()
+{
+    FlashFrame1->StopMovie();
+    FlashFrame2->StopMovie();
+}

@@ -1,0 +1,67 @@
+// The library hub and the materials and work-item libraries on the demo
+// library: the hub with its boxes, the materials library on a folder, the
+// work-item library after a search. Set REZAVUVIR_SHOT_DIR to keep them.
+#include "DemoDb.h"
+#include "browse/ClSearchResultForm.h"
+#include "browse/DocumentPanes.h"
+#include "browse/IntgDataForm.h"
+#include "browse/SearchBoxFrame.h"
+#include "browse/TpSearchFrame.h"
+#include "browse/XmSearchFrame.h"
+#include "browse/XmSearchResultForm.h"
+#include "platform/ui/LazyFolderTree.h"
+#include "platform/ui/RollPanel.h"
+#include "platform/ui/Skin.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QMovie>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(LibraryHubScreenshot, HubMaterialsAndWorkItems)
+{
+    DemoDb demo;
+    TClSearchResultForm materials;
+    TXmSearchResultForm items;
+    ClSearchResultForm = &materials;
+    XmSearchResultForm = &items;
+    {
+        TIntgDataForm hub;
+        for (QWidget *w : std::initializer_list<QWidget *>{&hub, &materials, &items})
+            w->setStyleSheet(Skin::styleSheet());
+        hub.resize(1000, 720);
+        hub.ShowLibrary();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&hub));
+        EXPECT_FALSE(hub.BtnClData->icon().isNull());
+        ASSERT_NE(hub.TpSearchFrame1->Image1->movie(), nullptr);
+        QApplication::processEvents();
+        DemoDb::Shot(&hub, QStringLiteral("hub.png"));
+
+        materials.resize(1000, 700);
+        hub.BtnClData->click();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&materials));
+        EXPECT_FALSE(materials.PnlSmallClList->Rolled());
+        EXPECT_GT(materials.cDatasetCl.recordCount(), 0);
+        materials.TvClZl->expandAll();
+        QApplication::processEvents();
+        DemoDb::Shot(&materials, QStringLiteral("materials-folder.png"));
+
+        items.resize(1000, 700);
+        auto *box = hub.XmSearchFrame1;
+        box->findChild<QComboBox *>(QStringLiteral("CombXmMc"))->setEditText(QStringLiteral("地面"));
+        box->BtnSearch->click();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&items));
+        ASSERT_GT(items.cDatasetDe.recordCount(), 1);
+        QApplication::processEvents();
+        DemoDb::Shot(&items, QStringLiteral("workitems-search.png"));
+    }
+    ClSearchResultForm = nullptr;
+    XmSearchResultForm = nullptr;
+}
+
+} // namespace
