@@ -3,6 +3,7 @@
 #include "DbError.h"
 #include "DemoBudgets.h"
 #include "DemoCatalogue.h"
+#include "DemoCatalogueExtras.h"
 #include "DemoContext.h"
 #include "DemoDocuments.h"
 #include "DemoGallery.h"
@@ -23,6 +24,7 @@ void TDemoLibrary::Build(const QString &fileName, const QString &key)
         TDemoGallery::Write(ctx);
         TDemoDocuments::ShowHighlightPictures(ctx);
         TDemoCatalogue::Write(ctx);
+        TDemoCatalogueExtras::Write(ctx);
         TDemoDocuments::WriteRegulations(ctx);
         TDemoBudgets::Write(ctx);
         TDemoGallery::WriteShowrooms(ctx);

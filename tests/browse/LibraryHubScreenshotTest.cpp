@@ -46,7 +46,10 @@ TEST(LibraryHubScreenshot, HubMaterialsAndWorkItems)
         hub.BtnClData->click();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&materials));
         EXPECT_FALSE(materials.PnlSmallClList->Rolled());
-        EXPECT_GT(materials.cDatasetCl.recordCount(), 0);
+        // The first folder holds materials of its own, the first with its
+        // description (showing its swatch) and its sales information.
+        ASSERT_GT(materials.cDatasetCl.recordCount(), 3);
+        EXPECT_FALSE(materials.PnlWj->PnlGys->isHidden());
         materials.TvClZl->expandAll();
         QApplication::processEvents();
         DemoDb::Shot(&materials, QStringLiteral("materials-folder.png"));
@@ -57,6 +60,11 @@ TEST(LibraryHubScreenshot, HubMaterialsAndWorkItems)
         box->BtnSearch->click();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&items));
         ASSERT_GT(items.cDatasetDe.recordCount(), 1);
+        // The first item, chosen in its grid, shows its documents with its quote.
+        items.sGridXm->setFocus();
+        QTest::mouseClick(items.sGridXm->viewport(), Qt::LeftButton, {},
+                          items.sGridXm->visualRect(items.sGridXm->model()->index(0, 1)).center());
+        EXPECT_FALSE(items.PnlWj->PnlGys->isHidden());
         QApplication::processEvents();
         DemoDb::Shot(&items, QStringLiteral("workitems-search.png"));
     }
