@@ -1,8 +1,8 @@
 // The program's entry: it builds the long-lived windows once, in order, wires the
 // main menu's commands to them and runs the event loop.
-#include "ClassMainForm.h"
 #include "ClSearchResultForm.h"
 #include "ClSelectForm.h"
+#include "ClassMainForm.h"
 #include "DataMod.h"
 #include "GuardedApplication.h"
 #include "IntgDataForm.h"
@@ -13,12 +13,12 @@
 #include "Skin.h"
 #include "TpBrowserForm.h"
 #include "TpSearchResultForm.h"
-#include "uPubDefine.h"
 #include "VideoPanel.h"
 #include "WjBrowserForm.h"
 #include "XmSearchResultForm.h"
 #include "XmSelectForm.h"
 #include "YsDataExportProgressForm.h"
+#include "uPubDefine.h"
 #include <QTimer>
 #include <functional>
 #include <vector>

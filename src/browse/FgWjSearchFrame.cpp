@@ -1,5 +1,5 @@
 #include "FgWjSearchFrame.h"
-#include "DocumentLibraryHooks.h"
+#include "WjBrowserForm.h"
 
 TFgWjSearchFrame::TFgWjSearchFrame(QWidget *parent)
     : TSearchBoxFrame({"FgWjSearchFrame1", "CombFgWjMc", "fgwjls", "法律法规检索.gif", true}, parent), CombFgWjMc(Combo())
@@ -8,9 +8,8 @@ TFgWjSearchFrame::TFgWjSearchFrame(QWidget *parent)
 
 void TFgWjSearchFrame::Search(const QString &text)
 {
-    const TDocumentLibraryHooks &window = TDocumentLibraryHooks::Current();
-    if (window.SearchRegulations)
-        window.SearchRegulations(text);
-    if (window.ShowPanels)
-        window.ShowPanels(false, true);
+    if (!WjBrowserForm)
+        return;
+    WjBrowserForm->SearchRegulations(text);
+    WjBrowserForm->ShowPanels(false, true); // the result list without the tree
 }

@@ -1,11 +1,11 @@
 #include "IntgDataForm.h"
 #include "ClSearchFrame.h"
 #include "ClSearchResultForm.h"
-#include "DocumentLibraryHooks.h"
 #include "FgWjSearchFrame.h"
 #include "FlashFrame.h"
 #include "TpSearchFrame.h"
 #include "TpSearchResultForm.h"
+#include "WjBrowserForm.h"
 #include "WjSearchFrame.h"
 #include "XmSearchFrame.h"
 #include "uPubDefine.h"
@@ -151,8 +151,8 @@ void TIntgDataForm::BtnTpDataClick()
 
 void TIntgDataForm::BtnFgDataClick()
 {
-    if (const auto &show = TDocumentLibraryHooks::Current().ShowPanels)
-        show(true, false);
+    if (WjBrowserForm)
+        WjBrowserForm->ShowPanels(true, false); // the regulations tree without the result list
 }
 
 void TIntgDataForm::changeEvent(QEvent *event)

@@ -1,5 +1,5 @@
 #include "WjSearchFrame.h"
-#include "DocumentLibraryHooks.h"
+#include "WjBrowserForm.h"
 
 TWjSearchFrame::TWjSearchFrame(QWidget *parent)
     : TSearchBoxFrame({"WjSearchFrame1", "CombWjMc", "wjls", "综合资料检索.gif", true}, parent), CombWjMc(Combo())
@@ -8,9 +8,8 @@ TWjSearchFrame::TWjSearchFrame(QWidget *parent)
 
 void TWjSearchFrame::Search(const QString &text)
 {
-    const TDocumentLibraryHooks &window = TDocumentLibraryHooks::Current();
-    if (window.SearchDocuments)
-        window.SearchDocuments(text);
-    if (window.ShowPanels)
-        window.ShowPanels(false, true);
+    if (!WjBrowserForm)
+        return;
+    WjBrowserForm->SearchDocuments(text);
+    WjBrowserForm->ShowPanels(false, true); // the result list without the tree
 }

@@ -1,12 +1,16 @@
 // The library hub and the materials and work-item libraries on the demo
 // library: the hub with its boxes, the materials library on a folder, the
-// work-item library after a search. Set REZAVUVIR_SHOT_DIR to keep them.
+// work-item library after a search, the regulations window from the hub's
+// button and from a regulation search. Set REZAVUVIR_SHOT_DIR to keep them.
 #include "DemoDb.h"
 #include "browse/ClSearchResultForm.h"
 #include "browse/DocumentPanes.h"
 #include "browse/IntgDataForm.h"
 #include "browse/SearchBoxFrame.h"
 #include "browse/TpSearchFrame.h"
+#include "browse/ItemListFrame.h"
+#include "browse/FgWjSearchFrame.h"
+#include "browse/WjBrowserForm.h"
 #include "browse/XmSearchFrame.h"
 #include "browse/XmSearchResultForm.h"
 #include "platform/ui/LazyFolderTree.h"
@@ -28,11 +32,13 @@ TEST(LibraryHubScreenshot, HubMaterialsAndWorkItems)
     DemoDb demo;
     TClSearchResultForm materials;
     TXmSearchResultForm items;
+    TWjBrowserForm documents;
     ClSearchResultForm = &materials;
     XmSearchResultForm = &items;
+    WjBrowserForm = &documents;
     {
         TIntgDataForm hub;
-        for (QWidget *w : std::initializer_list<QWidget *>{&hub, &materials, &items})
+        for (QWidget *w : std::initializer_list<QWidget *>{&hub, &materials, &items, &documents})
             w->setStyleSheet(Skin::styleSheet());
         hub.resize(1000, 720);
         hub.ShowLibrary();
@@ -67,9 +73,28 @@ TEST(LibraryHubScreenshot, HubMaterialsAndWorkItems)
         EXPECT_FALSE(items.PnlWj->PnlGys->isHidden());
         QApplication::processEvents();
         DemoDb::Shot(&items, QStringLiteral("workitems-search.png"));
+
+        // "法律法规库": the regulations tree without the result list.
+        documents.resize(1000, 700);
+        hub.BtnFgData->click();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&documents));
+        EXPECT_TRUE(documents.PnlWjList->isHidden());
+        EXPECT_FALSE(documents.PnlWjTree->isHidden());
+        QApplication::processEvents();
+        DemoDb::Shot(&documents, QStringLiteral("regulations-library.png"));
+
+        // A regulation search: the result list without the tree.
+        hub.FgWjSearchFrame1->CombFgWjMc->setEditText(QStringLiteral("防水，验收"));
+        hub.FgWjSearchFrame1->BtnSearch->click();
+        EXPECT_TRUE(documents.PnlWjTree->isHidden());
+        EXPECT_FALSE(documents.PnlWjList->isHidden());
+        EXPECT_GT(documents.ItemListFrame1->Count(), 0);
+        QApplication::processEvents();
+        DemoDb::Shot(&documents, QStringLiteral("regulations-search.png"));
     }
     ClSearchResultForm = nullptr;
     XmSearchResultForm = nullptr;
+    WjBrowserForm = nullptr;
 }
 
 } // namespace

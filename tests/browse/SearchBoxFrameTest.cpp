@@ -3,11 +3,12 @@
 #include "CatalogueDb.h"
 #include "browse/ClSearchFrame.h"
 #include "browse/ClSearchResultForm.h"
-#include "browse/DocumentLibraryHooks.h"
 #include "browse/FgWjSearchFrame.h"
 #include "browse/IntgDataForm.h"
 #include "browse/SearchHistory.h"
 #include "browse/TpSearchFrame.h"
+#include "browse/ItemListFrame.h"
+#include "browse/WjBrowserForm.h"
 #include "browse/WjSearchFrame.h"
 #include "browse/XmSearchFrame.h"
 #include "browse/XmSearchResultForm.h"
@@ -99,16 +100,9 @@ protected:
             messages << r.text;
             return SkinMessage::mrOk;
         });
-        TDocumentLibraryHooks &hooks = TDocumentLibraryHooks::Current();
-        hooks.SearchDocuments = [this](const QString &t) { calls << QStringLiteral("documents:") + t; };
-        hooks.SearchRegulations = [this](const QString &t) { calls << QStringLiteral("regulations:") + t; };
-        hooks.ShowPanels = [this](bool tree, bool results) {
-            calls << QStringLiteral("show:%1%2").arg(int(tree)).arg(int(results));
-        };
     }
     void TearDown() override
     {
-        TDocumentLibraryHooks::Current() = {};
         SkinMessage::setInterceptor(nullptr);
         qunsetenv("REZAVUVIR_DATA_DIR");
     }
@@ -129,10 +123,10 @@ protected:
     }
 
     QTemporaryDir data;
-    QStringList messages, calls;
+    QStringList messages;
 };
 
-TEST_F(SearchBoxTest, EnterSearchesAndTheFileFollowsTheList)
+TEST_F(SearchBoxTest, EnterFollowsTheHistoryRuleAndTheFile)
 {
     writeHistory("wjls", {"A", "B", "C"});
     TWjSearchFrame box;
@@ -145,7 +139,6 @@ TEST_F(SearchBoxTest, EnterSearchesAndTheFileFollowsTheList)
     // Enter adds nothing of its own: the history rule alone decides the list.
     EXPECT_EQ(box.History(), (QStringList{"b", "A", "C"}));
     EXPECT_EQ(fileOf("wjls"), (QStringList{"b", "A", "C"}));
-    EXPECT_EQ(calls, (QStringList{"documents:b", "show:01"}));
     EXPECT_EQ(box.CombWjMc->currentText(), QStringLiteral("b"));
 }
 
@@ -164,18 +157,6 @@ TEST_F(SearchBoxTest, BlankTextAsksForACondition)
     EXPECT_EQ(messages.size(), 1);
     EXPECT_EQ(box.History(), QStringList{"A"});
     EXPECT_EQ(fileOf("xmls"), QStringList{"A"});
-}
-
-TEST_F(SearchBoxTest, DocumentBoxesSplitAtCommasAndKeepThemInTheHistory)
-{
-    const QString typed = QStringLiteral(" 防水,地面，验收");
-    TWjSearchFrame documents;
-    TFgWjSearchFrame regulations;
-    enter(documents, typed);
-    enter(regulations, typed);
-    EXPECT_EQ(calls, (QStringList{"documents: 防水 地面 验收", "show:01", "regulations: 防水 地面 验收", "show:01"}));
-    EXPECT_EQ(fileOf("wjls"), QStringList{typed});
-    EXPECT_EQ(fileOf("fgwjls"), QStringList{typed});
 }
 
 TEST_F(SearchBoxTest, PictureBoxesKeepEachOthersSearches)
@@ -230,29 +211,33 @@ protected:
         addMaterial(1, 1, QStringLiteral("抛光砖"), 6800, 950, 1, 1);
         addMaterial(2, 2, QStringLiteral("仿古砖"), 4500, 1000, 2, 1);
         addItem(1, QStringLiteral("DM01"), QStringLiteral("地面铺砖"), 1);
+        addDocument(1, QStringLiteral("卫生间防水做法"), QByteArray("x"), QStringLiteral("防水涂料刷两遍"));
+        addDocument(2, QStringLiteral("地面找平"), QByteArray("x"), QStringLiteral("地面找平的厚度"));
+        addDocument(3, QStringLiteral("吊顶验收"), QByteArray("x"), QStringLiteral("验收时看平整"));
+        addDocument(4, QStringLiteral("其他"), QByteArray("x"), QStringLiteral("无关"));
+        for (int id = 1; id <= 4; ++id)
+            db().exec(QStringLiteral("INSERT INTO FgWjZl (FgID, FgMc, FgWj, FgWjMl, PxBh) VALUES (?, ?, ?, 0, ?)"),
+                      {id, QStringLiteral("规范%1").arg(id), id, id});
         ClSearchResultForm = materials = new TClSearchResultForm;
         XmSearchResultForm = items = new TXmSearchResultForm;
-        TDocumentLibraryHooks::Current().ShowPanels = [this](bool tree, bool results) {
-            calls << QStringLiteral("show:%1%2").arg(int(tree)).arg(int(results));
-        };
-        TDocumentLibraryHooks::Current().SearchRegulations = [this](const QString &) { calls << "search"; };
-        TDocumentLibraryHooks::Current().SearchDocuments = [this](const QString &) { calls << "search"; };
+        WjBrowserForm = documents = new TWjBrowserForm;
     }
     void TearDown() override
     {
         delete hub;
         delete materials;
         delete items;
+        delete documents;
         ClSearchResultForm = nullptr;
         XmSearchResultForm = nullptr;
-        TDocumentLibraryHooks::Current() = {};
+        WjBrowserForm = nullptr;
         SkinMessage::setInterceptor(nullptr);
         CatalogueFixture::TearDown();
     }
     TIntgDataForm *hub = new TIntgDataForm;
     TClSearchResultForm *materials = nullptr;
     TXmSearchResultForm *items = nullptr;
-    QStringList calls;
+    TWjBrowserForm *documents = nullptr;
 };
 
 TEST_F(HubTest, BoxesSearchTheirLibraries)
@@ -277,7 +262,27 @@ TEST_F(HubTest, ButtonsOnlyOpenWindows)
     EXPECT_FALSE(materials->PnlSmallClList->Rolled());
     EXPECT_EQ(materials->cDatasetCl.recordCount(), 1); // still the search
     hub->BtnFgData->click();
-    EXPECT_EQ(calls, QStringList{QStringLiteral("show:10")});
+    // The regulations tree without the result list, and no search.
+    EXPECT_TRUE(documents->isVisible());
+    EXPECT_FALSE(documents->PnlWjTree->isHidden());
+    EXPECT_TRUE(documents->PnlWjList->isHidden());
+    EXPECT_EQ(documents->ItemListFrame1->Count(), 0);
+}
+
+TEST_F(HubTest, DocumentBoxesSplitAtCommasAndKeepThemInTheHistory)
+{
+    // Three words joined by an ASCII and a full-width comma find one document each.
+    const QString typed = QStringLiteral("防水,地面，验收");
+    for (TSearchBoxFrame *box : std::initializer_list<TSearchBoxFrame *>{hub->WjSearchFrame1, hub->FgWjSearchFrame1}) {
+        documents->hide();
+        box->findChild<QComboBox *>()->setEditText(typed);
+        QTest::keyClick(box->findChild<QComboBox *>()->lineEdit(), Qt::Key_Return);
+        EXPECT_TRUE(documents->isVisible());
+        EXPECT_TRUE(documents->PnlWjTree->isHidden());
+        EXPECT_FALSE(documents->PnlWjList->isHidden());
+        EXPECT_EQ(documents->ItemListFrame1->Count(), 3);
+        EXPECT_EQ(box->History(), QStringList{typed});
+    }
 }
 
 } // namespace
