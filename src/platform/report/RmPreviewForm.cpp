@@ -186,11 +186,14 @@ void TRmPreviewForm::pageSetup()
     if (pageSetupHook()) {
         chosen = pageSetupHook()(this, current);
     } else {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setPageLayout(current);
-        QPageSetupDialog dialog(&printer, this);
+        // The installed printer's own dialog when there is one, so that its papers are offered.
+        PrinterInterface &installed = PrinterInterface::Current();
+        QPrinter local(QPrinter::HighResolution);
+        QPrinter *printer = !installed.Printers().isEmpty() && installed.Native() ? installed.Native() : &local;
+        printer->setPageLayout(current);
+        QPageSetupDialog dialog(printer, this);
         if (dialog.exec() == QDialog::Accepted)
-            chosen = printer.pageLayout();
+            chosen = printer->pageLayout();
     }
     if (!chosen)
         return;
