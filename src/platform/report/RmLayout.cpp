@@ -607,12 +607,6 @@ int TRmLayout::fieldOf(const QString &dataSet, const QString &field) const
     return index;
 }
 
-QVariant TRmLayout::fieldValue(const QString &dataSet, const QString &field)
-{
-    const int f = fieldOf(dataSet, field);
-    return this->dataSet(dataSet).value(m_rows.value(dataSet, 0), f);
-}
-
 qint64 TRmLayout::sum(const QString &dataSet, const QString &field)
 {
     const bool inGroup = m_scope && m_scope->dataSet == dataSet;

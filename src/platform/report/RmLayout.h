@@ -60,7 +60,6 @@ private:
     void cut(Image &image);
 
     QString evaluate(const TRmMemoText &text, const TRmFormat **single, QVariant *singleValue);
-    QVariant fieldValue(const QString &dataSet, const QString &field);
     qint64 sum(const QString &dataSet, const QString &field);
     const TRmDataSet &dataSet(const QString &name) const;
     int fieldOf(const QString &dataSet, const QString &field) const;

@@ -103,6 +103,25 @@ TEST_F(RmOutput, ExcelHoldsNumbersAsNumbers)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("book.xlsx")});
 }
 
+TEST_F(RmOutput, FindMatchesCaseWhenAskedAndGoesOn)
+{
+    const TRmPrepared &p = report.Prepared();
+    const auto first = p.find(QStringLiteral("tile"), false, {});
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(p.pages[first->page].boxes[first->box].text, QStringLiteral("抛光砖1 Tile"));
+    EXPECT_FALSE(p.find(QStringLiteral("tile"), true, {}).has_value());
+    const auto next = p.find(QStringLiteral("Tile"), true, *first);
+    ASSERT_TRUE(next.has_value());
+    EXPECT_EQ(p.pages[next->page].boxes[next->box].text, QStringLiteral("抛光砖2 Tile"));
+    // From the last hit the search wraps round to the first.
+    const auto last = p.find(QStringLiteral("抛光砖100 "), true, {});
+    ASSERT_TRUE(last.has_value());
+    const auto wrapped = p.find(QStringLiteral("Tile"), true, *last);
+    ASSERT_TRUE(wrapped.has_value());
+    EXPECT_EQ(wrapped->page, first->page);
+    EXPECT_EQ(wrapped->box, first->box);
+}
+
 TEST_F(RmOutput, FailedWritesLeaveNoFile)
 {
     // A folder that does not exist, and a target that is a folder: an error,
