@@ -145,7 +145,6 @@ void TChargeRateForm::bsSkinButton1Click()
     sGridSfXm->setFocus();
     cDatasetSfXm.append();
     cDatasetSfXm.setValue(QStringLiteral("BaseSfXm"), false);
-    cDatasetSfXm.setValue(QStringLiteral("DyBz"), true);
     cDatasetSfXm.post();
     cDatasetSfXmAfterScroll();
     const QModelIndex cell = m_model->index(cDatasetSfXm.recNo(), 0);

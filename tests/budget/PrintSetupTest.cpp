@@ -191,7 +191,7 @@ TEST_F(ChargeRateFormTest, SaveRenumbersRefusesUsedNumbersAndAddsRows)
         EXPECT_EQ(stored().size(), 2);
         EXPECT_EQ(stored()[1][0].toInt(), 8);
     }
-    // A new row is stored under its typed number, printing by default.
+    // A new row is stored under its typed number, not printed until ticked.
     form.LoadFeeItems();
     messages.clear();
     form.bsSkinButton1Click();
@@ -202,7 +202,7 @@ TEST_F(ChargeRateFormTest, SaveRenumbersRefusesUsedNumbersAndAddsRows)
     ds.post();
     form.bsSkinButton5->click();
     EXPECT_TRUE(messages.isEmpty());
-    EXPECT_EQ(stored().back(), (QVariantList{9, QStringLiteral("垃圾清运费"), 1}));
+    EXPECT_EQ(stored().back(), (QVariantList{9, QStringLiteral("垃圾清运费"), 0}));
     // A new row under a stored number does not overwrite that item.
     form.bsSkinButton1Click();
     ds.edit();
