@@ -7,6 +7,7 @@
 #include "DataMod.h"
 #include "LargeBudget.h"
 #include "Schema.h"
+#include "SkinMessage.h"
 #include "Transaction.h"
 #include "XmSelectForm.h"
 #include "uPubDefine.h"
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -49,10 +51,19 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     qputenv("REZAVUVIR_DATA_DIR", dir.path().toLocal8Bit());
     uPubDefine::DatabasePassword = QStringLiteral("bench-key");
+    // A message box would wait for a click: say it and stop.
+    SkinMessage::setInterceptor([](const SkinMessage::Request &r) -> int {
+        std::fprintf(stderr, "%s\n", r.text.toLocal8Bit().constData());
+        std::exit(1);
+    });
     TDM::CreateDatabase(uPubDefine::DatabaseFile(), uPubDefine::DatabasePassword);
+    {
+        Database build; // the data module opens libraries only
+        build.open(uPubDefine::DatabaseFile(), uPubDefine::DatabasePassword);
+        TSchema::Create(build);
+        fill(build);
+    }
     DM = new TDM;
-    TSchema::Create(DM->ACon);
-    fill(DM->ACon);
     const Database &db = DM->ACon;
 
     TXmSelectForm items;
