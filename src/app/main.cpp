@@ -6,6 +6,8 @@
 #include "DataMod.h"
 #include "GuardedApplication.h"
 #include "IntgDataForm.h"
+#include "KhBudgForm.h"
+#include "KxBudgForm.h"
 #include "KxMainForm.h"
 #include "LdTpBrowserForm.h"
 #include "MainForm.h"
@@ -37,10 +39,12 @@ const std::vector<std::function<void()>> &creationOrder()
         [] { ClassMainForm = new TClassMainForm; },
         [] { KxMainForm = new TKxMainForm; },
         [] { TpBrowserForm = new TTpBrowserForm; },
+        [] { KxBudgForm = new TKxBudgForm; },
         [] { WjBrowserForm = new TWjBrowserForm; },
         [] { XmSelectForm = new TXmSelectForm; },
         [] { ClSelectForm = new TClSelectForm; },
         [] { LdTpBrowserForm = new TLdTpBrowserForm; },
+        [] { KhBudgForm = new TKhBudgForm; },
         [] { YsDataExportProgressForm = new TYsDataExportProgressForm; },
         [] { IntgDataForm = new TIntgDataForm; },
         [] { TpSearchResultForm = new TTpSearchResultForm; },
@@ -66,6 +70,7 @@ int main(int argc, char **argv)
         create();
     MainForm->targets.showCategory = [](const QString &code) { ClassMainForm->ShowCategory(code); };
     MainForm->targets.showLibrary = [] { IntgDataForm->ShowLibrary(); };
+    KxMainForm->ShowKxBudget = [](int FlID, int KxID) { KxBudgForm->ShowKxBudget(FlID, KxID); };
 
     // Started from the event loop, so that a database failure behind the first
     // command reaches the error box like any other.
@@ -78,10 +83,12 @@ int main(int argc, char **argv)
     delete TpSearchResultForm;
     delete IntgDataForm;
     delete YsDataExportProgressForm;
+    delete KhBudgForm;
     delete LdTpBrowserForm;
     delete ClSelectForm;
     delete XmSelectForm;
     delete WjBrowserForm;
+    delete KxBudgForm;
     delete TpBrowserForm;
     delete KxMainForm;
     delete ClassMainForm;

@@ -94,6 +94,15 @@ public:
         m_capacity = n;
     }
 
+    // Removes record index (the capacity stays); false when out of range.
+    bool Delete(int index)
+    {
+        if (index < 0 || index >= Count())
+            return false;
+        m_items.erase(m_items.begin() + index);
+        return true;
+    }
+
     // Copies record index into out; out of range, out stays as it was.
     bool GetItem(int index, Item &out) const
     {

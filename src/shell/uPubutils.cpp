@@ -40,12 +40,13 @@ QMargins frameOf(const QWidget *form)
                     outer.bottom() - inner.bottom());
 }
 
-void placeIn(QWidget *form, const QMargins &frame)
+void placeIn(QWidget *form, const QMargins &frame, bool cover)
 {
     QScreen *screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    form->setGeometry(FitFormToWorkArea(screen->geometry(), screen->availableGeometry(), frame));
+    form->setGeometry(cover ? CoverWorkArea(screen->availableGeometry(), frame)
+                            : FitFormToWorkArea(screen->geometry(), screen->availableGeometry(), frame));
 }
 
 // Fits the window again when the frame it was fitted with has changed: the
@@ -53,7 +54,9 @@ void placeIn(QWidget *form, const QMargins &frame)
 class RefitOnFrame : public QObject
 {
 public:
-    RefitOnFrame(QWidget *form, const QMargins &fitted) : QObject(form), m_fitted(fitted) {}
+    RefitOnFrame(QWidget *form, const QMargins &fitted, bool cover) : QObject(form), m_fitted(fitted), m_cover(cover)
+    {
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -66,7 +69,7 @@ protected:
             const QMargins frame = frameOf(form);
             if (form->isVisible() && frame != m_fitted) {
                 m_fitted = frame;
-                placeIn(form, frame);
+                placeIn(form, frame, m_cover);
             }
         }
         return false;
@@ -74,16 +77,32 @@ protected:
 
 private:
     QMargins m_fitted;
+    bool m_cover;
 };
+
+void place(QWidget *form, bool cover)
+{
+    const QMargins frame = frameOf(form);
+    placeIn(form, frame, cover);
+    if (!form->findChild<RefitOnFrame *>(QString(), Qt::FindDirectChildrenOnly))
+        form->installEventFilter(new RefitOnFrame(form, frame, cover));
+}
 
 } // namespace
 
 void FitFormToWorkArea(QWidget *form)
 {
-    const QMargins frame = frameOf(form);
-    placeIn(form, frame);
-    if (!form->findChild<RefitOnFrame *>(QString(), Qt::FindDirectChildrenOnly))
-        form->installEventFilter(new RefitOnFrame(form, frame));
+    place(form, false);
+}
+
+QRect CoverWorkArea(const QRect &workArea, const QMargins &frame)
+{
+    return workArea.marginsRemoved(frame);
+}
+
+void CoverWorkArea(QWidget *form)
+{
+    place(form, true);
 }
 
 bool ParsePictureRef(const QString &name, int &id, bool &fullPicture)

@@ -31,6 +31,10 @@ QRect FitFormToWorkArea(const QRect &screen, const QRect &workArea, const QMargi
 // Places a window so on its screen, and again whenever its frame changes (the
 // window manager adds it only once the window is shown).
 void FitFormToWorkArea(QWidget *form);
+// The whole work area, whatever the screen's size, from its top-left corner
+// (the budget windows); placed again when the frame changes, as above.
+QRect CoverWorkArea(const QRect &workArea, const QMargins &frame = QMargins());
+void CoverWorkArea(QWidget *form);
 
 // A picture inside a document is named by its id ("17", "-3": the thumbnail)
 // or "B" and its id ("B17": the full picture). Any other name (empty, "b17",

@@ -1,0 +1,26 @@
+#include "KhFavouritePictures.h"
+#include "Database.h"
+#include "Transaction.h"
+#include "uDecoList.h"
+
+void TKhFavouritePictures::Load(const Database &db, int KhID, TTpGroup &group)
+{
+    group.Clear();
+    const DbResult r = db.query(QStringLiteral("SELECT A.TpMc, B.TpID, B.TpLx, B.SxTp FROM KhTp A JOIN TpZl B"
+                                               " ON A.KhTp = B.TpID WHERE A.KhID = ? ORDER BY A.PxBh DESC"),
+                                {KhID});
+    for (int i = 0; i < r.recordCount(); ++i)
+        group.Add(TTpItem{r.field(i, 1).asInt(), r.field(i, 2).asInt(), r.field(i, 0).asText(), r.field(i, 3).asBlob()});
+}
+
+void TKhFavouritePictures::Remove(const Database &db, int KhID, int TpID)
+{
+    Transaction t(db);
+    db.exec(QStringLiteral("DELETE FROM KhTp WHERE KhID = ? AND KhTp = ?"), {KhID, TpID});
+    if (TpID < 0)
+        db.exec(QStringLiteral("DELETE FROM TpZl WHERE TpID = ? AND TpID < 0"
+                               " AND NOT EXISTS (SELECT 1 FROM KhTp WHERE KhTp = TpZl.TpID)"
+                               " AND NOT EXISTS (SELECT 1 FROM KhLdTp WHERE LdTp = TpZl.TpID)"),
+                {TpID});
+    t.commit();
+}

@@ -1,0 +1,213 @@
+// The style-model budget window and the customer budget window: what they list,
+// the right-hand panes, removing favourites, the copy of a model budget and
+// the work area they cover. Set REZAVUVIR_SHOT_DIR to keep pictures of both.
+#include "BudgWindow.h"
+#include "BudgXmClFrame.h"
+#include "BudgXmFrame.h"
+#include "BudgetWindowsFixture.h"
+#include "common/FailureInjection.h"
+#include "RollPanel.h"
+#include "SingleTpFrame.h"
+#include "TpBrowserFrame.h"
+#include "TpListFrame.h"
+#include "uPubutils.h"
+#include <QAction>
+#include <QDir>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+#include <QTabBar>
+#include <QToolButton>
+
+namespace {
+
+QList<int> tileKeys(const TTpListFrame *grid)
+{
+    QList<int> keys;
+    for (int i = 0; i < grid->Count(); ++i)
+        keys << grid->Tile(i)->Key();
+    return keys;
+}
+
+QList<int> groupKeys(const TTpGroup &group)
+{
+    QList<int> keys;
+    for (int i = 0; i < group.Count(); ++i) {
+        TTpItem item;
+        group.GetItem(i, item);
+        keys << item.TpID;
+    }
+    return keys;
+}
+
+// Menu items of the first tile, by caption, visible or not.
+QMap<QString, bool> tileMenu(TTpListFrame *grid)
+{
+    QMap<QString, bool> items;
+    for (QAction *a : grid->Tile(0)->PopupMenu()->actions())
+        items[a->text()] = a->isVisible();
+    return items;
+}
+
+// At the size of a 1024 x 768 screen's work area.
+void shoot(QWidget &window, const char *name)
+{
+    const QString dir = qEnvironmentVariable("REZAVUVIR_SHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    window.setGeometry(0, 0, 1024, 740);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    window.grab().save(QDir(dir).filePath(QLatin1String(name)));
+}
+
+} // namespace
+
+using BudgetWindowsTest = BudgetWindowsFixture;
+
+TEST_F(BudgetWindowsTest, ModelWindowListsPicturesNewestFirstAndLoadsTheModelBudget)
+{
+    TKxBudgForm form;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("款型预算"));
+    EXPECT_EQ(form.FrontPane(), form.PnlWj); // documents in front at first
+    form.ShowKxBudget(3, 7);
+    EXPECT_EQ(groupKeys(form.PictureList()), (QList<int>{12, 11}));
+    EXPECT_EQ(tileKeys(form.TpListFrame1), (QList<int>{12, 11}));
+    EXPECT_EQ(form.TpListFrame1->HorzGap(), 5);
+    EXPECT_EQ(form.TpListFrame1->VertGap(), 5);
+    const QMap<QString, bool> menu = tileMenu(form.TpListFrame1);
+    EXPECT_TRUE(menu.value(QStringLiteral("选入收藏")));
+    EXPECT_FALSE(menu.value(QStringLiteral("不要了")));
+    EXPECT_TRUE(menu.value(QStringLiteral("浏览图片")));
+    EXPECT_EQ(form.BudgXmFrame1->BudgetKind, 0);
+    EXPECT_EQ(form.BudgXmClFrame1->BudgetKind, 0);
+    EXPECT_EQ(form.BudgXmFrame1->TbcXm->count(), 2);
+    EXPECT_EQ(form.BudgXmClFrame1->cDatasetXmCl.recordCount(), 2); // lines of the first item
+    EXPECT_FALSE(form.BtnCopyBudg->icon().isNull());
+    EXPECT_EQ(form.BtnCopyBudg->text(), QStringLiteral("拷贝样板"));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(form.isModal());
+
+    // A tile click shows the picture alone; favourites go through the one rule.
+    form.PictureTileClick(nullptr, 12, 0);
+    EXPECT_EQ(form.FrontPane(), form.PnlTp);
+    EXPECT_FALSE(form.TpBrowserFrame1->PrevVisibleFlag());
+    EXPECT_FALSE(form.TpBrowserFrame1->NextVisibleFlag());
+    EXPECT_FALSE(form.TpBrowserFrame1->ExitVisibleFlag());
+    form.PictureTileFavourite(nullptr, 12, 0, QStringLiteral("卧室一角"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM KhTp WHERE KhID = 1 AND KhTp = 12")), 1);
+    form.PictureTileFavourite(nullptr, 12, 0, QStringLiteral("卧室一角"));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("该图片已经收藏！")});
+    shoot(form, "kxbudg.png");
+
+    // Another model keeps the picture on the right until something is clicked.
+    form.ShowKxBudget(3, 8);
+    EXPECT_EQ(form.FrontPane(), form.PnlTp);
+    EXPECT_EQ(form.TpListFrame1->Count(), 0);
+}
+
+TEST_F(BudgetWindowsTest, DocumentsPaneShowsSalesInformationOnlyForAnId)
+{
+    TKhBudgForm form;
+    form.OpenCustomerBudget(1);
+    form.PictureTileClick(nullptr, 11, 0);
+    ASSERT_TRUE(form.BudgXmFrame1->OnShowDocuments);
+    struct Case
+    {
+        int description, sales;
+        bool salesShown;
+    };
+    for (const Case &c : {Case{5, 0, false}, Case{5, 6, true}, Case{5, -1, false}, Case{0, 3, true}}) {
+        form.BudgXmFrame1->OnShowDocuments(c.description, c.sales);
+        EXPECT_EQ(form.FrontPane(), form.PnlWj) << c.sales;
+        EXPECT_EQ(form.PnlGys->isVisible(), c.salesShown) << c.sales;
+        EXPECT_EQ(form.PnlGysSpace->isVisible(), c.salesShown) << c.sales;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (!c.salesShown)
+            EXPECT_EQ(form.PnlSm->geometry().bottom(), form.PnlWj->rect().bottom()) << "the description fills the pane";
+    }
+}
+
+TEST_F(BudgetWindowsTest, CustomerWindowListsFavouritesWithAPictureNewestFirst)
+{
+    TKhBudgForm form;
+    form.OpenCustomerBudget(1);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("客户预算"));
+    EXPECT_EQ(groupKeys(form.PictureList()), (QList<int>{-2, -1, 11})); // 99 has no picture row
+    EXPECT_EQ(tileKeys(form.TpListFrame1), (QList<int>{-2, -1, 11}));
+    EXPECT_EQ(form.TpListFrame1->HorzGap(), 0);
+    const QMap<QString, bool> menu = tileMenu(form.TpListFrame1);
+    EXPECT_FALSE(menu.value(QStringLiteral("选入收藏")));
+    EXPECT_TRUE(menu.value(QStringLiteral("不要了")));
+    EXPECT_TRUE(menu.value(QStringLiteral("浏览图片")));
+    EXPECT_EQ(form.BudgXmFrame1->BudgetKind, 1);
+    EXPECT_EQ(form.BudgXmFrame1->KhID, 1);
+    EXPECT_EQ(form.BudgXmFrame1->TbcXm->count(), 1);
+    for (QToolButton *b : {form.bsSkinSpeedButton1, form.bsSkinSpeedButton2, form.bsSkinSpeedButton3,
+                           form.bsSkinSpeedButton4}) {
+        EXPECT_EQ(b->width(), 120);
+        EXPECT_FALSE(b->icon().isNull());
+    }
+    EXPECT_EQ(form.bsSkinSpeedButton4->text(), QStringLiteral("删除分项工程"));
+    shoot(form, "khbudg.png");
+
+    // A customer below 0 is refused; the window keeps its customer.
+    form.OpenCustomerBudget(-1);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("请先在客户资料中选择一个客户！")});
+    EXPECT_EQ(form.KhID(), 1);
+}
+
+TEST_F(BudgetWindowsTest, RemovingAFavouriteDeletesInTheDatabaseFirst)
+{
+    struct Case
+    {
+        const char *what;
+        int tpId;
+        bool failure;
+        bool pictureStays;
+    };
+    const Case cases[] = {
+        {"library picture", 11, false, true},
+        {"own picture", -1, false, false},
+        {"own picture another customer holds", -2, false, true},
+        {"database failure", -1, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TKhBudgForm form;
+        form.OpenCustomerBudget(1);
+        const int before = count(QStringLiteral("SELECT count(*) FROM KhTp"));
+        if (c.failure) {
+            TFailureInjection fail(DM->ACon, {QStringLiteral("TpZl")}, 1, TFailureInjection::Delete);
+            EXPECT_ANY_THROW(form.RemoveFavouritePicture(c.tpId));
+            EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM KhTp")), before) << "the favourite is back";
+            EXPECT_TRUE(tileKeys(form.TpListFrame1).contains(c.tpId)) << "the tile stays";
+            EXPECT_TRUE(groupKeys(form.PictureList()).contains(c.tpId));
+        } else {
+            form.RemoveFavouritePicture(c.tpId);
+            EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM KhTp WHERE KhID = 1 AND KhTp = ?"), {c.tpId}), 0);
+            EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM KhTp")), before - 1);
+            EXPECT_FALSE(tileKeys(form.TpListFrame1).contains(c.tpId));
+            EXPECT_FALSE(groupKeys(form.PictureList()).contains(c.tpId));
+        }
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM TpZl WHERE TpID = ?"), {c.tpId}), c.pictureStays ? 1 : 0);
+        // Put the rows back for the next case.
+        if (!c.failure && c.tpId == -1)
+            fx.Picture(-1, QStringLiteral("我家客厅"), 2, jpeg(QColor("#9c6")));
+        if (!c.failure)
+            fx.Favourite(1, c.tpId, 10 + c.tpId);
+    }
+}
+
+TEST_F(BudgetWindowsTest, BothWindowsCoverTheWorkAreaOnAnyScreen)
+{
+    for (const QRect &work : {QRect(0, 0, 1024, 740), QRect(0, 30, 1920, 1050)})
+        EXPECT_EQ(uPubutils::CoverWorkArea(work, QMargins(2, 20, 2, 2)), work.marginsRemoved(QMargins(2, 20, 2, 2)));
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    TKxBudgForm kx;
+    TKhBudgForm kh;
+    for (QWidget *w : {static_cast<QWidget *>(&kx), static_cast<QWidget *>(&kh)}) {
+        EXPECT_EQ(w->geometry(), available) << w->objectName().toStdString();
+        EXPECT_EQ(static_cast<TBudgWindow *>(w)->bsSkinPanel2->width(), 422);
+    }
+}
