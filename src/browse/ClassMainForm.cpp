@@ -9,6 +9,7 @@
 #include "SkinMessage.h"
 #include "TpBrowserForm.h"
 #include "TpListFrame.h"
+#include "TpSearchFrame.h"
 #include "WjBrowserFrame.h"
 #include "WjLinkOpener.h"
 #include "uFormParts.h"
@@ -88,10 +89,9 @@ TClassMainForm::TClassMainForm(QWidget *parent) : QWidget(parent, Qt::Window)
     ItemListFrame1->setObjectName(QStringLiteral("ItemListFrame1"));
     TpListFrame1 = new TTpListFrame;
     TpListFrame1->setObjectName(QStringLiteral("TpListFrame1"));
-    PnlSearch = new QWidget;
-    PnlSearch->setObjectName(QStringLiteral("PnlSearch"));
-    PnlSearch->setFixedHeight(73);
-    PnlSearch->hide(); // until the search box stands in it
+    TpSearchFrame1 = new TTpSearchFrame;
+    TpSearchFrame1->setObjectName(QStringLiteral("TpSearchFrame1"));
+    TpSearchFrame1->setFixedHeight(73);
 
     auto *band = new QHBoxLayout;
     band->setSpacing(0);
@@ -105,7 +105,7 @@ TClassMainForm::TClassMainForm(QWidget *parent) : QWidget(parent, Qt::Window)
 
     auto *left = new QVBoxLayout;
     left->addWidget(box(QStringLiteral("款型列表"), KxListFrame1), 1);
-    left->addWidget(PnlSearch);
+    left->addWidget(TpSearchFrame1);
     auto *leftHost = new QWidget;
     leftHost->setFixedWidth(337);
     leftHost->setLayout(left);
@@ -311,6 +311,8 @@ void TClassMainForm::FormActivate()
     FlashFrame1->PlayRandomMovie();
     FlashFrame2->SetMovieFolder(QStringLiteral("Flash/ZxYb2/"));
     FlashFrame2->PlayRandomMovie();
+    // Searches saved meanwhile by the library hub's picture box show here too.
+    TpSearchFrame1->ReloadHistory();
 }
 
 void TClassMainForm::FormDeactivate()

@@ -8,6 +8,7 @@ class TFlashFrame;
 class TItemListFrame;
 class TKxListFrame;
 class TTpListFrame;
+class TTpSearchFrame;
 
 // The gallery of one decoration category: its style models as double tiles,
 // its styles with the pictures of the selected one, and sixteen guide-topic
@@ -52,8 +53,8 @@ public:
     TFlashFrame *FlashFrame1;
     TFlashFrame *FlashFrame2;
     TKxListFrame *KxListFrame1;
-    // Room at the foot of the model list for the picture-name search box.
-    QWidget *PnlSearch;
+    // The picture-name search box at the foot of the model list.
+    TTpSearchFrame *TpSearchFrame1;
     TItemListFrame *ItemListFrame1;
     TTpListFrame *TpListFrame1;
     QToolButton *TopicButton(int n) const; // 1..16

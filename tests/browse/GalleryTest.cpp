@@ -10,6 +10,8 @@
 #include "SkinMessage.h"
 #include "TpBrowserForm.h"
 #include "TpListFrame.h"
+#include "TpSearchFrame.h"
+#include <QFile>
 #include "VideoPanel.h"
 #include "WjBrowserFrame.h"
 #include "WjLinkOpener.h"
@@ -179,6 +181,25 @@ TEST_F(GalleryTest, TopicButtonsLookUpTheirCodes)
     EXPECT_EQ(opener.documents, QList<int>({601, 602}));
     EXPECT_EQ(g.TopicButton(16)->text(), QStringLiteral("监理事项"));
     EXPECT_EQ(g.TopicButton(16)->height(), 25);
+}
+
+TEST_F(GalleryTest, ActivationReloadsThePictureSearchHistory)
+{
+    TClassMainForm &g = *ClassMainForm;
+    g.ShowCategory(QStringLiteral("XD"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    // The library hub's box saves a search meanwhile.
+    QFile history(g.TpSearchFrame1->HistoryFile());
+    ASSERT_TRUE(history.open(QIODevice::WriteOnly));
+    history.write(QStringLiteral("客厅\r\n").toLocal8Bit());
+    history.close();
+    KxMainForm->show();
+    KxMainForm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(KxMainForm));
+    EXPECT_TRUE(g.TpSearchFrame1->History().isEmpty());
+    g.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&g));
+    EXPECT_EQ(g.TpSearchFrame1->History().value(0), QStringLiteral("客厅"));
 }
 
 TEST_F(GalleryTest, ModelWindowListsFavouritesAndEntersTheBudget)
