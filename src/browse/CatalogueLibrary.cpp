@@ -84,12 +84,7 @@ QList<FolderRow> TCatalogueLibrary::MaterialFolders(int parentId) const
 {
     const DbResult &r =
         m_query.open(QStringLiteral("SELECT MlID, MlMc, FqMl, PxBh FROM ClMl WHERE FqMl = ? ORDER BY PxBh"), {parentId});
-    QList<FolderRow> rows;
-    rows.reserve(r.recordCount());
-    for (int i = 0; i < r.recordCount(); ++i)
-        rows.append(FolderRow{r.field(i, 0).asInt(), r.field(i, 1).asText(), r.field(i, 2).asInt(),
-                              r.field(i, 3).asInt()});
-    return rows;
+    return LazyFolderTree::folderRows(r);
 }
 
 void TCatalogueLibrary::DefineMaterialFields(ClientDataSet &materials)

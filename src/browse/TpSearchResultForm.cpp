@@ -101,15 +101,10 @@ void TTpSearchResultForm::FormCreate()
         [this](QObject *s, int key, int extra, const QString &name) { PictureTileBrowse(s, key, extra, name); });
 
     TvTpZl->setLoader([](int parentId) {
-        QList<FolderRow> rows;
         if (!databaseOpen())
-            return rows;
-        const DbResult r = DM->ACon.query(
-            QStringLiteral("SELECT MlID, MlMc, FqMl, PxBh FROM TpMl WHERE FqMl = ? ORDER BY PxBh"), {parentId});
-        for (int i = 0; i < r.recordCount(); ++i)
-            rows.append(FolderRow{r.field(i, 0).asInt(), r.field(i, 1).asText(), r.field(i, 2).asInt(),
-                                  r.field(i, 3).asInt()});
-        return rows;
+            return QList<FolderRow>{};
+        return LazyFolderTree::folderRows(DM->ACon.query(
+            QStringLiteral("SELECT MlID, MlMc, FqMl, PxBh FROM TpMl WHERE FqMl = ? ORDER BY PxBh"), {parentId}));
     });
     TvTpZl->setOnSelected([this](QTreeWidgetItem *node) { TvTpZlChange(node); });
     // Every folder node carries the folder image.

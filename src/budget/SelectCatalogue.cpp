@@ -82,12 +82,7 @@ QList<FolderRow> TSelectCatalogue::Folders(int parentId) const
     const DbResult &r = m_query.open(sql("SELECT MlID, MlMc, FqMl, PxBh FROM {folders} WHERE FqMl = ? ORDER BY PxBh",
                                          names(m_kind)),
                                      {parentId});
-    QList<FolderRow> rows;
-    rows.reserve(r.recordCount());
-    for (int i = 0; i < r.recordCount(); ++i)
-        rows.append(FolderRow{r.field(i, 0).asInt(), r.field(i, 1).asText(), r.field(i, 2).asInt(),
-                              r.field(i, 3).asInt()});
-    return rows;
+    return LazyFolderTree::folderRows(r);
 }
 
 void TSelectCatalogue::DefineListFields(Kind kind, ClientDataSet &list)

@@ -1,4 +1,5 @@
 #include "LazyFolderTree.h"
+#include "DbResult.h"
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 
@@ -48,6 +49,16 @@ void LazyFolderTree::setNodeData(QTreeWidgetItem *node, const FolderNodeData &d)
 bool LazyFolderTree::hasData(const QTreeWidgetItem *node)
 {
     return node && node->data(0, KindRole).isValid();
+}
+
+QList<FolderRow> LazyFolderTree::folderRows(const DbResult &r)
+{
+    QList<FolderRow> rows;
+    rows.reserve(r.recordCount());
+    for (int i = 0; i < r.recordCount(); ++i)
+        rows.append(FolderRow{r.field(i, 0).asInt(), r.field(i, 1).asText(), r.field(i, 2).asInt(),
+                              r.field(i, 3).asInt()});
+    return rows;
 }
 
 FolderNodeData LazyFolderTree::nodeData(const QTreeWidgetItem *node)

@@ -5,6 +5,8 @@
 #include <QTreeWidget>
 #include <functional>
 
+class DbResult;
+
 // One row of a folder table (TpMl, FgWjMl, DeMl, ClMl share the shape).
 struct FolderRow
 {
@@ -51,6 +53,9 @@ public:
     // one level. Returns the node the folders went under (nullptr for the top).
     QTreeWidgetItem *loadFolderNodes(QTreeWidgetItem *node, int mlId, const QString &rootCaption = {});
     bool treeReady() const { return m_ready; }
+
+    // The rows of a result whose columns are MlID, MlMc, FqMl, PxBh in that order.
+    static QList<FolderRow> folderRows(const DbResult &result);
 
     static FolderNodeData nodeData(const QTreeWidgetItem *node);
     static bool hasData(const QTreeWidgetItem *node);
