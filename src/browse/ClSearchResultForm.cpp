@@ -7,10 +7,10 @@
 #include "LazyFolderTree.h"
 #include "LibraryGrid.h"
 #include "RollPanel.h"
+#include "uFormParts.h"
 #include "uPubutils.h"
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QStyle>
 #include <QVBoxLayout>
 
 TClSearchResultForm *ClSearchResultForm = nullptr;
@@ -33,28 +33,10 @@ TClSearchResultForm::TClSearchResultForm(QWidget *parent) : QWidget(parent, Qt::
     TCatalogueLibrary::DefineMaterialFields(cDatasetCl);
     cDatasetCl.createDataSet();
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(3, 5, 3, 5);
-    outer->setSpacing(5);
-    FlashFrame1 = new TFlashFrame;
-    FlashFrame1->setObjectName(QStringLiteral("FlashFrame1"));
-    FlashFrame2 = new TFlashFrame;
-    FlashFrame2->setObjectName(QStringLiteral("FlashFrame2"));
-    outer->addWidget(TFlashFrame::InStrip(FlashFrame1, 62, this));
-    auto *middle = new QHBoxLayout;
-    middle->setSpacing(3);
-    outer->addLayout(middle, 1);
-    outer->addWidget(TFlashFrame::InStrip(FlashFrame2, 62, this));
+    QHBoxLayout *middle = uFormParts::BandedRow(this, FlashFrame1, FlashFrame2);
 
-    PnlSmallClList = new RollPanel(QStringLiteral("材料类别目录"), this);
-    PnlSmallClList->setObjectName(QStringLiteral("PnlSmallClList"));
-    PnlSmallClList->SetRollKind(RollPanel::Sideways);
-    PnlSmallClList->setFixedWidth(147);
-    TvClZl = new LazyFolderTree;
-    TvClZl->setObjectName(QStringLiteral("TvClZl"));
-    TvClZl->setMouseTracking(true); // hot tracking
-    TvClZl->setFrameShape(QFrame::NoFrame);
-    PnlSmallClList->SetContent(TvClZl);
+    TvClZl = uFormParts::FolderTree("TvClZl");
+    PnlSmallClList = uFormParts::SidePanel(this, QStringLiteral("材料类别目录"), "PnlSmallClList", 147, TvClZl);
 
     PnlClList = new RollPanel(QStringLiteral("材料表"), this);
     PnlClList->setObjectName(QStringLiteral("PnlClList"));
@@ -82,7 +64,6 @@ void TClSearchResultForm::FormCreate()
         return databaseOpen() ? TCatalogueLibrary(DM->AQryTemp).MaterialFolders(parentId) : QList<FolderRow>{};
     });
     TvClZl->setOnSelected([this](QTreeWidgetItem *node) { TvClZlChange(node); });
-    TvClZl->setFolderIcon(style()->standardIcon(QStyle::SP_DirIcon));
     cDatasetCl.setAfterScroll([this](ClientDataSet &ds) { cDatasetClAfterScroll(ds); });
 
     // The library opens on the first folder with its materials.
@@ -148,20 +129,13 @@ void TClSearchResultForm::ShowLibrary(bool showTree)
 void TClSearchResultForm::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange) {
-        if (isActiveWindow())
-            FormActivate();
-        else
-            FormDeactivate();
-    }
+    uFormParts::FollowActivation(this, event, [this] { FormActivate(); }, [this] { FormDeactivate(); });
 }
 
 void TClSearchResultForm::FormActivate()
 {
-    FlashFrame1->SetMovieFolder(QStringLiteral("Flash/ClZl1/"));
-    FlashFrame2->SetMovieFolder(QStringLiteral("Flash/ClZl2/"));
-    FlashFrame1->PlayRandomMovie();
-    FlashFrame2->PlayRandomMovie();
+    FlashFrame1->Play(QStringLiteral("Flash/ClZl1/"));
+    FlashFrame2->Play(QStringLiteral("Flash/ClZl2/"));
 }
 
 void TClSearchResultForm::FormDeactivate()

@@ -29,6 +29,12 @@ public:
     // Plays a movie of the list chosen uniformly at random; an empty list
     // changes nothing.
     void PlayRandomMovie();
+    // Both at once: the activation handlers' usual call.
+    void Play(const QString &subFolder)
+    {
+        SetMovieFolder(subFolder);
+        PlayRandomMovie();
+    }
     // Unloads the movie and leaves the panel blank.
     void StopMovie();
 

@@ -9,6 +9,7 @@
 #include "WjSearchFrame.h"
 #include "XmSearchFrame.h"
 #include "uPubDefine.h"
+#include "uFormParts.h"
 #include "uPubutils.h"
 #include <QDir>
 #include <QEvent>
@@ -158,20 +159,13 @@ void TIntgDataForm::BtnFgDataClick()
 void TIntgDataForm::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange) {
-        if (isActiveWindow())
-            FormActivate();
-        else
-            FormDeactivate();
-    }
+    uFormParts::FollowActivation(this, event, [this] { FormActivate(); }, [this] { FormDeactivate(); });
 }
 
 void TIntgDataForm::FormActivate()
 {
-    FlashFrame1->SetMovieFolder(QStringLiteral("Flash/ZhZl1/"));
-    FlashFrame2->SetMovieFolder(QStringLiteral("Flash/ZhZl2/"));
-    FlashFrame1->PlayRandomMovie();
-    FlashFrame2->PlayRandomMovie();
+    FlashFrame1->Play(QStringLiteral("Flash/ZhZl1/"));
+    FlashFrame2->Play(QStringLiteral("Flash/ZhZl2/"));
 }
 
 void TIntgDataForm::FormDeactivate()

@@ -12,19 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-
-// Blanks and control characters at both ends do not count as search text.
-bool blank(const QString &text)
-{
-    for (const QChar c : text)
-        if (c.unicode() > 32)
-            return false;
-    return true;
-}
-
-} // namespace
-
 TSearchBoxFrame::TSearchBoxFrame(const Config &config, QWidget *parent) : QFrame(parent), m_config(config)
 {
     setObjectName(QString::fromLatin1(config.frameName));
@@ -119,7 +106,7 @@ void TSearchBoxFrame::AddSearchHistory(const QString &text)
 
 void TSearchBoxFrame::BtnSearchClick()
 {
-    if (blank(m_combo->currentText())) {
+    if (uPubutils::IsBlankText(m_combo->currentText())) {
         SkinMessage::MessageDlg(QStringLiteral("请输入检索条件！"), SkinMessage::Information);
         return;
     }

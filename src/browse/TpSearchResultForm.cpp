@@ -24,27 +24,6 @@ bool databaseOpen()
     return DM && DM->ACon.isOpen();
 }
 
-// A framed strip of 62 pixels around a decoration panel.
-QFrame *decorationStrip(QWidget *parent, TFlashFrame *frame)
-{
-    auto *strip = new QFrame(parent);
-    strip->setFrameShape(QFrame::StyledPanel);
-    strip->setFixedHeight(62);
-    auto *l = new QVBoxLayout(strip);
-    l->setContentsMargins(1, 1, 1, 1);
-    l->addWidget(frame);
-    return strip;
-}
-
-// Blanks and control characters at both ends do not count as search text.
-bool blank(const QString &text)
-{
-    for (const QChar c : text)
-        if (c.unicode() > 32)
-            return false;
-    return true;
-}
-
 } // namespace
 
 TTpSearchResultForm::TTpSearchResultForm(QWidget *parent) : QWidget(parent, Qt::Window)
@@ -53,29 +32,10 @@ TTpSearchResultForm::TTpSearchResultForm(QWidget *parent) : QWidget(parent, Qt::
     setWindowTitle(QStringLiteral("图片资料库"));
     resize(688, 446);
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(3, 5, 3, 5);
-    outer->setSpacing(5);
-    FlashFrame1 = new TFlashFrame;
-    FlashFrame1->setObjectName(QStringLiteral("FlashFrame1"));
-    FlashFrame2 = new TFlashFrame;
-    FlashFrame2->setObjectName(QStringLiteral("FlashFrame2"));
-    outer->addWidget(decorationStrip(this, FlashFrame1));
+    QHBoxLayout *middle = uFormParts::BandedRow(this, FlashFrame1, FlashFrame2);
 
-    auto *middle = new QHBoxLayout;
-    middle->setSpacing(3);
-    outer->addLayout(middle, 1);
-    outer->addWidget(decorationStrip(this, FlashFrame2));
-
-    PnlSmallTpList = new RollPanel(QStringLiteral("图片资料目录"), this);
-    PnlSmallTpList->setObjectName(QStringLiteral("PnlSmallTpList"));
-    PnlSmallTpList->SetRollKind(RollPanel::Sideways);
-    PnlSmallTpList->setFixedWidth(199);
-    TvTpZl = new LazyFolderTree;
-    TvTpZl->setObjectName(QStringLiteral("TvTpZl"));
-    TvTpZl->setMouseTracking(true);  // hot tracking
-    TvTpZl->setFrameShape(QFrame::NoFrame);
-    PnlSmallTpList->SetContent(TvTpZl);
+    TvTpZl = uFormParts::FolderTree("TvTpZl");
+    PnlSmallTpList = uFormParts::SidePanel(this, QStringLiteral("图片资料目录"), "PnlSmallTpList", 199, TvTpZl);
 
     PnlTpList = new RollPanel(QStringLiteral("图片资料库"), this);
     PnlTpList->setObjectName(QStringLiteral("PnlTpList"));
@@ -107,14 +67,6 @@ void TTpSearchResultForm::FormCreate()
             QStringLiteral("SELECT MlID, MlMc, FqMl, PxBh FROM TpMl WHERE FqMl = ? ORDER BY PxBh"), {parentId}));
     });
     TvTpZl->setOnSelected([this](QTreeWidgetItem *node) { TvTpZlChange(node); });
-    // Every folder node carries the folder image.
-    connect(TvTpZl->model(), &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex &parent, int first, int last) {
-                const QIcon folder = style()->standardIcon(QStyle::SP_DirIcon);
-                for (int row = first; row <= last; ++row)
-                    if (QTreeWidgetItem *node = TvTpZl->itemFromIndex(TvTpZl->model()->index(row, 0, parent)))
-                        node->setIcon(0, folder);
-            });
 
     LoadCategories(nullptr, 0);
     if (TvTpZl->topLevelItemCount() > 0)
@@ -167,7 +119,7 @@ void TTpSearchResultForm::FillList()
 
 void TTpSearchResultForm::Search(const QString &text)
 {
-    if (blank(text)) {
+    if (uPubutils::IsBlankText(text)) {
         SkinMessage::MessageDlg(QStringLiteral("请输入检索条件！"), SkinMessage::Information);
         return;
     }

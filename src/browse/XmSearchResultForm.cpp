@@ -6,6 +6,7 @@
 #include "FlashFrame.h"
 #include "LibraryGrid.h"
 #include "RollPanel.h"
+#include "uFormParts.h"
 #include "uPubutils.h"
 #include <QEvent>
 #include <QHBoxLayout>
@@ -43,18 +44,7 @@ TXmSearchResultForm::TXmSearchResultForm(QWidget *parent) : QWidget(parent, Qt::
     cDatasetDe.createDataSet();
     cDatasetDeCl.createDataSet();
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(3, 5, 3, 5);
-    outer->setSpacing(5);
-    FlashFrame1 = new TFlashFrame;
-    FlashFrame1->setObjectName(QStringLiteral("FlashFrame1"));
-    FlashFrame2 = new TFlashFrame;
-    FlashFrame2->setObjectName(QStringLiteral("FlashFrame2"));
-    outer->addWidget(TFlashFrame::InStrip(FlashFrame1, 62, this));
-    auto *middle = new QHBoxLayout;
-    middle->setSpacing(3);
-    outer->addLayout(middle, 1);
-    outer->addWidget(TFlashFrame::InStrip(FlashFrame2, 62, this));
+    QHBoxLayout *middle = uFormParts::BandedRow(this, FlashFrame1, FlashFrame2);
 
     sGridXm = new TLibraryGrid(QStringLiteral("sGridXm"));
     (new ClientDataSetModel(&cDatasetDe, TCatalogueLibrary::ItemColumns(), this))->bindView(sGridXm);
@@ -147,20 +137,13 @@ void TXmSearchResultForm::ShowLibrary()
 void TXmSearchResultForm::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange) {
-        if (isActiveWindow())
-            FormActivate();
-        else
-            FormDeactivate();
-    }
+    uFormParts::FollowActivation(this, event, [this] { FormActivate(); }, [this] { FormDeactivate(); });
 }
 
 void TXmSearchResultForm::FormActivate()
 {
-    FlashFrame1->SetMovieFolder(QStringLiteral("Flash/XmZl1/"));
-    FlashFrame2->SetMovieFolder(QStringLiteral("Flash/XmZl2/"));
-    FlashFrame1->PlayRandomMovie();
-    FlashFrame2->PlayRandomMovie();
+    FlashFrame1->Play(QStringLiteral("Flash/XmZl1/"));
+    FlashFrame2->Play(QStringLiteral("Flash/XmZl2/"));
 }
 
 void TXmSearchResultForm::FormDeactivate()

@@ -1,6 +1,9 @@
 #include "uFormParts.h"
+#include "FlashFrame.h"
+#include "LazyFolderTree.h"
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace uFormParts {
@@ -37,6 +40,33 @@ RollPanel *SidePanel(QWidget *parent, const QString &caption, const char *name, 
     panel->setFixedWidth(width);
     panel->SetContent(content);
     return panel;
+}
+
+QHBoxLayout *BandedRow(QWidget *form, TFlashFrame *&top, TFlashFrame *&bottom, int band)
+{
+    auto *outer = new QVBoxLayout(form);
+    outer->setContentsMargins(3, 5, 3, 5);
+    outer->setSpacing(5);
+    top = new TFlashFrame;
+    top->setObjectName(QStringLiteral("FlashFrame1"));
+    bottom = new TFlashFrame;
+    bottom->setObjectName(QStringLiteral("FlashFrame2"));
+    outer->addWidget(TFlashFrame::InStrip(top, band, form));
+    auto *row = new QHBoxLayout;
+    row->setSpacing(3);
+    outer->addLayout(row, 1);
+    outer->addWidget(TFlashFrame::InStrip(bottom, band, form));
+    return row;
+}
+
+LazyFolderTree *FolderTree(const char *name)
+{
+    auto *tree = new LazyFolderTree;
+    tree->setObjectName(QLatin1String(name));
+    tree->setMouseTracking(true); // hot tracking
+    tree->setFrameShape(QFrame::NoFrame);
+    tree->setFolderIcon(tree->style()->standardIcon(QStyle::SP_DirIcon));
+    return tree;
 }
 
 void FollowActivation(const QWidget *form, const QEvent *event, const std::function<void()> &activate,

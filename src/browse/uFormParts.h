@@ -2,7 +2,9 @@
 #include "RollPanel.h"
 #include <functional>
 
+class LazyFolderTree;
 class QEvent;
+class TFlashFrame;
 class QHBoxLayout;
 class QWidget;
 
@@ -17,6 +19,13 @@ QHBoxLayout *SpacedRow(QWidget *form, int top, int bottom);
 // A skinned expandable panel of a fixed width with a sideways roll button,
 // holding content.
 RollPanel *SidePanel(QWidget *parent, const QString &caption, const char *name, int width, QWidget *content);
+
+// The body of a library window: decoration bands of the given height above
+// (FlashFrame1) and below (FlashFrame2), made here, and a row between them;
+// returns the row.
+QHBoxLayout *BandedRow(QWidget *form, TFlashFrame *&top, TFlashFrame *&bottom, int band = 62);
+// A library's folder tree: hot tracking, no frame of its own, folder icons.
+LazyFolderTree *FolderTree(const char *name);
 
 // For a window's change handler: calls activate or deactivate when the event
 // says the window's activation changed.

@@ -293,6 +293,14 @@ QString IdToNameSuffix(qint64 n)
     return n < 0 ? QLatin1Char('_') + QString::number(0 - quint64(n)) : QString::number(n);
 }
 
+bool IsBlankText(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.unicode() > 32)
+            return false;
+    return true;
+}
+
 QStringList SplitOnBlanks(const QString &text)
 {
     return text.split(QLatin1Char(' '), Qt::SkipEmptyParts);

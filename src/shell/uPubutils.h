@@ -72,6 +72,9 @@ void CopyQueryToClientDataSet(ClientDataSet &dataSet, const DbQuery &query, bool
 qint64 FileSizeOf(const QString &fileName);
 // Digits of n, "_" in place of the minus sign, so it can end an object name.
 QString IdToNameSuffix(qint64 n);
+// A search text that is empty once blanks and control characters at both ends
+// are taken off.
+bool IsBlankText(const QString &text);
 // The runs of characters other than the blank (code 32), in order.
 QStringList SplitOnBlanks(const QString &text);
 // folder + name of every file of the folder matching the mask (wildcards,
