@@ -12,7 +12,9 @@
 #include "browse/FgWjSearchFrame.h"
 #include "browse/WjBrowserForm.h"
 #include "browse/XmSearchFrame.h"
+#include "browse/WjBrowserFrame.h"
 #include "browse/XmSearchResultForm.h"
+#include "platform/document/RichView.h"
 #include "platform/ui/LazyFolderTree.h"
 #include "platform/ui/RollPanel.h"
 #include "platform/ui/Skin.h"
@@ -56,6 +58,7 @@ TEST(LibraryHubScreenshot, HubMaterialsAndWorkItems)
         // description (showing its swatch) and its sales information.
         ASSERT_GT(materials.cDatasetCl.recordCount(), 3);
         EXPECT_FALSE(materials.PnlWj->PnlGys->isHidden());
+        EXPECT_TRUE(materials.WjBrowserFrame1->RichView1->toHtml().contains(QStringLiteral("<img")));
         materials.TvClZl->expandAll();
         QApplication::processEvents();
         DemoDb::Shot(&materials, QStringLiteral("materials-folder.png"));
