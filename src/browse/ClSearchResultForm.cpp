@@ -40,9 +40,11 @@ TClSearchResultForm::TClSearchResultForm(QWidget *parent) : QWidget(parent, Qt::
 
     PnlClList = new RollPanel(QStringLiteral("材料表"), this);
     PnlClList->setObjectName(QStringLiteral("PnlClList"));
-    sGridCl = new TLibraryGrid(QStringLiteral("sGridCl"));
+    auto *grid = new TLibraryGrid(QStringLiteral("sGridCl"));
     m_model = new ClientDataSetModel(&cDatasetCl, TCatalogueLibrary::MaterialColumns(), this);
-    m_model->bindView(sGridCl);
+    m_model->bindView(grid);
+    grid->ShowRowIndicator();
+    sGridCl = grid;
     PnlClList->SetContent(sGridCl);
 
     PnlWj = new TDocumentPanes(this);

@@ -9,4 +9,11 @@ class TLibraryGrid : public QTableView
 
 public:
     explicit TLibraryGrid(const QString &name, QWidget *parent = nullptr);
+
+    // A narrow column before the first that marks the current row with an
+    // arrow (call after the model is set).
+    void ShowRowIndicator();
+
+protected:
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 };
