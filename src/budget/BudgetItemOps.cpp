@@ -77,6 +77,7 @@ int TBudgetItemOps::Add(const QList<TPickedItem> &marked, int listed, const Step
         t.commit();
     }
     ClientDataSet::ScrollDetach detach(m_items);
+    ClientDataSet::ControlsLock lock(m_items);
     for (int k = 0; k < adding.size(); ++k) {
         m_items.append();
         setRecord(*adding[k], n + k);

@@ -13,13 +13,23 @@ std::vector<Database::ConnectionHook> &hooks()
     return list;
 }
 
-// A prepared statement that finalizes itself.
+using StatementCache = QHash<QByteArray, sqlite3_stmt *>;
+constexpr int kCachedStatements = 100;
+
+// A prepared statement for one call: taken from the connection's cache when
+// the same text ran before, and given back to it (reset, bindings cleared)
+// afterwards, or finalized.
 class Statement
 {
 public:
-    Statement(sqlite3 *db, const QString &sql) : m_db(db)
+    Statement(sqlite3 *db, const QString &sql, StatementCache &cache) : m_db(db), m_cache(cache)
     {
-        QByteArray text = sql.toUtf8();
+        m_text = sql.toUtf8();
+        if (sqlite3_stmt *kept = m_cache.take(m_text)) {
+            m_stmt = kept;
+            return;
+        }
+        const QByteArray &text = m_text;
         const char *tail = nullptr;
         if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &m_stmt, &tail) != SQLITE_OK)
             throw DbError(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_errcode(db));
@@ -32,7 +42,18 @@ public:
             throw DbError(QStringLiteral("一次只能执行一条 SQL 语句（多条语句请用脚本）：%1").arg(sql.left(200)));
         }
     }
-    ~Statement() { sqlite3_finalize(m_stmt); }
+    ~Statement()
+    {
+        if (!m_stmt)
+            return;
+        if (m_cache.size() < kCachedStatements && !m_cache.contains(m_text)) {
+            sqlite3_reset(m_stmt);
+            sqlite3_clear_bindings(m_stmt);
+            m_cache.insert(m_text, m_stmt);
+        } else {
+            sqlite3_finalize(m_stmt);
+        }
+    }
 
     // Whether text holds more than blanks, semicolons and comments.
     static bool hasStatement(sqlite3 *db, const char *begin, const char *end)
@@ -139,6 +160,8 @@ public:
 
 private:
     sqlite3 *m_db;
+    StatementCache &m_cache;
+    QByteArray m_text;
     sqlite3_stmt *m_stmt = nullptr;
 };
 
@@ -196,6 +219,9 @@ void Database::open()
 
 void Database::close()
 {
+    for (sqlite3_stmt *st : std::as_const(m_prepared))
+        sqlite3_finalize(st);
+    m_prepared.clear();
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -241,7 +267,7 @@ DbResult Database::query(const QString &sql, const DbParams &params) const
 {
     if (!m_db)
         fail(QStringLiteral("数据库没有打开"));
-    Statement st(m_db, sql);
+    Statement st(m_db, sql, m_prepared);
     st.bind(params);
     QStringList columns;
     for (int i = 0; i < st.columnCount(); ++i)
@@ -261,7 +287,7 @@ int Database::exec(const QString &sql, const DbParams &params) const
 {
     if (!m_db)
         fail(QStringLiteral("数据库没有打开"));
-    Statement st(m_db, sql);
+    Statement st(m_db, sql, m_prepared);
     st.bind(params);
     while (st.step()) {
     }

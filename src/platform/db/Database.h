@@ -1,10 +1,13 @@
 #pragma once
 #include "DbResult.h"
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QVariantList>
 #include <functional>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 using DbParams = QVariantList;
 
@@ -59,6 +62,9 @@ private:
     [[noreturn]] void fail(const QString &what) const;
 
     sqlite3 *m_db = nullptr;
+    // Statements prepared before, by their text, reset and kept for the next
+    // call of the same text: preparing costs more than many small writes.
+    mutable QHash<QByteArray, sqlite3_stmt *> m_prepared;
     QString m_fileName;
     QString m_key;
 };
