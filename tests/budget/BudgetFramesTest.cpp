@@ -322,6 +322,7 @@ TEST_F(BudgetFrames, KeyboardMovesReportDocumentsOnlyWithFocus)
     xm().SetDocumentsCallback([&](int sm, int gys) { items.append({sm, gys}); });
     cl().SetDocumentsCallback([&](int tp, int, int) { lines.append(tp); });
     host->show();
+    host->activateWindow();
     QApplication::setActiveWindow(host.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
     QApplication::focusWidget()->clearFocus();

@@ -571,6 +571,7 @@ TEST_F(BudgetOps, SectionNameBoxModes)
         TBudgetHost h(fx.db(), fx.owner());
         QLineEdit elsewhere(&h);
         h.show();
+        h.activateWindow();
         QApplication::setActiveWindow(&h);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&h));
         h.xm->LoadBudget();
@@ -697,6 +698,7 @@ TEST_F(BudgetOps, ScreenshotOfTheNameBox)
     f.Item(1, 1, "32.4", 1).Line(1, 1, 1, 1, 8550, "1.05", 950).Line(1, 1, 4, 4, 3500, "1");
     host->setStyleSheet(Skin::styleSheet());
     host->show();
+    host->activateWindow();
     QApplication::setActiveWindow(host.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
     load();
