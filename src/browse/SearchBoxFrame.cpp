@@ -39,6 +39,9 @@ TSearchBoxFrame::TSearchBoxFrame(const Config &config, QWidget *parent) : QFrame
     m_combo->setMaxVisibleItems(8);
     m_combo->setMinimumWidth(100);
     m_combo->setFixedHeight(24);
+    // The combo box holds the keyboard focus and hands keys on to its text
+    // field directly, past the field's filters: Enter is caught on both.
+    m_combo->installEventFilter(this);
     m_combo->lineEdit()->installEventFilter(this);
     BtnSearch = new QPushButton(QStringLiteral("查找"), bsSkinPanel1);
     BtnSearch->setObjectName(QStringLiteral("BtnSearch"));
@@ -127,7 +130,7 @@ void TSearchBoxFrame::CombKeyPress(QChar key)
 
 bool TSearchBoxFrame::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_combo->lineEdit() && event->type() == QEvent::KeyPress) {
+    if ((watched == m_combo || watched == m_combo->lineEdit()) && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             CombKeyPress(QLatin1Char('\r'));

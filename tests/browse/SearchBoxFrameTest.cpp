@@ -107,11 +107,13 @@ protected:
         qunsetenv("REZAVUVIR_DATA_DIR");
     }
     static QComboBox *combo(TSearchBoxFrame &box) { return box.findChild<QComboBox *>(); }
-    // Types the text and presses Enter in the combo box.
+    // Types the text and presses Enter in the combo box. The key goes to the
+    // combo box itself, which holds the keyboard focus when the user clicks
+    // into its text field.
     static void enter(TSearchBoxFrame &box, const QString &text)
     {
         combo(box)->setEditText(text);
-        QTest::keyClick(combo(box)->lineEdit(), Qt::Key_Return);
+        QTest::keyClick(combo(box), Qt::Key_Return);
     }
     void writeHistory(const char *name, const QStringList &entries)
     {
