@@ -353,23 +353,16 @@ void TBudgXmClFrame::updateActions()
 
 void TBudgXmClFrame::mItemAddXmClClick()
 {
-    if (XmID == 0 || picker()->ShowSelect(0, false) != 1)
-        return;
-    const int listed = picker()->ListedCount();
-    const QList<TPickedMaterial> marked = picker()->MarkedMaterials();
-    try {
-        TYsDataExportProgressForm::Session run(progress(), QStringLiteral("材料选择"),
-                                               QStringLiteral("正在增加材料..."), listed);
-        TBudgetLineOps ops(store(), cDatasetXmCl, FxID, XmID);
-        const TClassDeltas d = ops.Add(marked, listed, [&run] { run.StepIt(); });
-        updateActions();
-        sendDeltas(false, d);
-    } catch (const RzError &e) {
-        BudgetEntry::SaveFailed(e);
-    }
+    pickMaterials(false);
 }
 
 void TBudgXmClFrame::mItemInsXmClClick()
+{
+    pickMaterials(true);
+}
+
+// Add (after the item's lines) or insert (before the current line) the materials checked in the picker.
+void TBudgXmClFrame::pickMaterials(bool insert)
 {
     if (XmID == 0 || picker()->ShowSelect(0, false) != 1)
         return;
@@ -379,7 +372,8 @@ void TBudgXmClFrame::mItemInsXmClClick()
         TYsDataExportProgressForm::Session run(progress(), QStringLiteral("材料选择"),
                                                QStringLiteral("正在增加材料..."), listed);
         TBudgetLineOps ops(store(), cDatasetXmCl, FxID, XmID);
-        const TClassDeltas d = ops.Insert(marked, listed, [&run] { run.StepIt(); });
+        const auto step = [&run] { run.StepIt(); };
+        const TClassDeltas d = insert ? ops.Insert(marked, listed, step) : ops.Add(marked, listed, step);
         updateActions();
         sendDeltas(false, d);
     } catch (const RzError &e) {

@@ -107,6 +107,7 @@ private:
     void fitTitles();
     void buildUi();
     void updateActions();
+    void pickMaterials(bool insert);
     TMaterialPicker *picker();
     TYsDataExportProgressForm *progress() const;
     void QueryMaterials(int xmId);

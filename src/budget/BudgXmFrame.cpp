@@ -522,22 +522,16 @@ void TBudgXmFrame::itemChanged()
 
 void TBudgXmFrame::N1Click()
 {
-    if (!beginOperation() || picker()->ShowSelect(0, false) != 1)
-        return;
-    const int listed = picker()->ListedCount();
-    const QList<TPickedItem> marked = picker()->MarkedItems();
-    try {
-        TYsDataExportProgressForm::Session run(progress(), QStringLiteral("项目选择"),
-                                               QStringLiteral("正在增加项目..."), listed);
-        TBudgetItemOps ops(store(), cDatasetXm, SelectedFxID());
-        if (ops.Add(marked, listed, [&run] { run.StepIt(); }) > 0)
-            itemChanged();
-    } catch (const RzError &e) {
-        BudgetEntry::SaveFailed(e);
-    }
+    pickItems(false);
 }
 
 void TBudgXmFrame::N7Click()
+{
+    pickItems(true);
+}
+
+// Add (at the end) or insert (before the current row) the items checked in the picker.
+void TBudgXmFrame::pickItems(bool insert)
 {
     if (!beginOperation() || picker()->ShowSelect(0, false) != 1)
         return;
@@ -547,7 +541,8 @@ void TBudgXmFrame::N7Click()
         TYsDataExportProgressForm::Session run(progress(), QStringLiteral("项目选择"),
                                                QStringLiteral("正在增加项目..."), listed);
         TBudgetItemOps ops(store(), cDatasetXm, SelectedFxID());
-        if (ops.Insert(marked, listed, [&run] { run.StepIt(); }) > 0)
+        const auto step = [&run] { run.StepIt(); };
+        if ((insert ? ops.Insert(marked, listed, step) : ops.Add(marked, listed, step)) > 0)
             itemChanged();
     } catch (const RzError &e) {
         BudgetEntry::SaveFailed(e);

@@ -133,6 +133,7 @@ private:
 
     void buildUi();
     bool beginOperation();
+    void pickItems(bool insert);
     void itemChanged();
     void cancelTabEdit();
     void TbcXmChanging();

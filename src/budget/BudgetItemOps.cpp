@@ -1,5 +1,6 @@
 #include "BudgetItemOps.h"
 #include "ClientDataSet.h"
+#include "PickedRows.h"
 #include "Transaction.h"
 
 namespace {
@@ -13,11 +14,7 @@ Money::Fen amountOf(const TPickedItem &p, Money::Qty quantity)
 
 bool TBudgetItemOps::InSection(int xmId) const
 {
-    const int f = m_items.fieldIndex(QStringLiteral("XmID"));
-    for (int row = 0; row < m_items.recordCount(); ++row)
-        if (m_items.value(row, f).toInt() == xmId)
-            return true;
-    return false;
+    return PickedRows::Find(m_items, QStringLiteral("XmID"), xmId) >= 0;
 }
 
 QList<const TPickedItem *> TBudgetItemOps::newOnes(const QList<TPickedItem> &marked) const
@@ -49,20 +46,6 @@ void TBudgetItemOps::setRecord(const TPickedItem &p, int pxBh)
         m_items.setValue(QLatin1String(v.first), v.second);
 }
 
-// Walks the picker's rows: writes each new item at its row, then steps the
-// gauge once for the row, marked or not.
-static void walkRows(int listed, const QList<const TPickedItem *> &adding, const TBudgetItemOps::Step &step,
-                     const std::function<void(int)> &write)
-{
-    int k = 0;
-    for (int i = 0; i < listed || k < adding.size(); ++i) {
-        while (k < adding.size() && adding[k]->ListIndex <= i)
-            write(k++);
-        if (i < listed && step)
-            step();
-    }
-}
-
 int TBudgetItemOps::Add(const QList<TPickedItem> &marked, int listed, const Step &step)
 {
     const QList<const TPickedItem *> adding = newOnes(marked);
@@ -73,7 +56,7 @@ int TBudgetItemOps::Add(const QList<TPickedItem> &marked, int listed, const Step
     }
     {
         Transaction t(m_store.Connection());
-        walkRows(listed, adding, step, [&](int k) { writeItem(*adding[k], n + k); });
+        PickedRows::Walk(listed, adding, step, [&](int k) { writeItem(*adding[k], n + k); });
         t.commit();
     }
     ClientDataSet::ScrollDetach detach(m_items);
@@ -96,7 +79,7 @@ int TBudgetItemOps::Insert(const QList<TPickedItem> &marked, int listed, const S
         Transaction t(m_store.Connection());
         if (k > 0)
             m_store.ShiftItems(m_fxId, n, k);
-        walkRows(listed, adding, step, [&](int j) { writeItem(*adding[j], n + j); });
+        PickedRows::Walk(listed, adding, step, [&](int j) { writeItem(*adding[j], n + j); });
         t.commit();
     }
     if (k == 0)

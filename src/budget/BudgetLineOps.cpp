@@ -1,5 +1,6 @@
 #include "BudgetLineOps.h"
 #include "ClientDataSet.h"
+#include "PickedRows.h"
 #include "Transaction.h"
 
 namespace {
@@ -10,28 +11,11 @@ void addTo(TClassDeltas &d, int cls, Money::Fen cost, int sign)
         d[static_cast<size_t>(cls - 1)] += sign * cost;
 }
 
-// Writes each new material at its picker row, stepping once per row.
-void walkRows(int listed, const QList<const TPickedMaterial *> &adding, const TBudgetLineOps::Step &step,
-              const std::function<void(int)> &write)
-{
-    int k = 0;
-    for (int i = 0; i < listed || k < adding.size(); ++i) {
-        while (k < adding.size() && adding[k]->ListIndex <= i)
-            write(k++);
-        if (i < listed && step)
-            step();
-    }
-}
-
 } // namespace
 
 int TBudgetLineOps::RowOf(int clId) const
 {
-    const int f = m_lines.fieldIndex(QStringLiteral("ClID"));
-    for (int row = 0; row < m_lines.recordCount(); ++row)
-        if (m_lines.value(row, f).toInt() == clId)
-            return row;
-    return -1;
+    return PickedRows::Find(m_lines, QStringLiteral("ClID"), clId);
 }
 
 QList<const TPickedMaterial *> TBudgetLineOps::newOnes(const QList<TPickedMaterial> &marked) const
@@ -63,7 +47,7 @@ TClassDeltas TBudgetLineOps::Add(const QList<TPickedMaterial> &marked, int liste
     const int n = m_store.MaxLinePxBh(m_fxId, m_xmId) + 1;
     {
         Transaction t(m_store.Connection());
-        walkRows(listed, adding, step, [&](int k) {
+        PickedRows::Walk(listed, adding, step, [&](int k) {
             TBudgetLineRow row = adding[k]->Line;
             row.PxBh = n + k;
             m_store.InsertLine(m_fxId, m_xmId, row);
@@ -89,7 +73,7 @@ TClassDeltas TBudgetLineOps::Insert(const QList<TPickedMaterial> &marked, int li
         Transaction t(m_store.Connection());
         if (k > 0)
             m_store.ShiftLines(m_fxId, m_xmId, n, k);
-        walkRows(listed, adding, step, [&](int j) {
+        PickedRows::Walk(listed, adding, step, [&](int j) {
             TBudgetLineRow row = adding[j]->Line;
             row.PxBh = n + j;
             m_store.InsertLine(m_fxId, m_xmId, row);

@@ -48,6 +48,25 @@ QString TBudgetStore::where(bool withFlID, QVariantList &params) const
     return QStringLiteral(" WHERE KxID = ?");
 }
 
+void TBudgetStore::insertRow(const char *table, const QString &columns, const QVariantList &values) const
+{
+    // The owner's columns first, then the row's.
+    QVariantList p;
+    QString owner;
+    if (m_owner.Kind == 1) {
+        owner = QStringLiteral("KhID, ");
+        p << m_owner.KhID;
+    } else {
+        owner = QStringLiteral("FlID, KxID, ");
+        p << m_owner.FlID << m_owner.KxID;
+    }
+    p << values;
+    QString marks = QStringLiteral("?");
+    for (int i = 1; i < p.size(); ++i)
+        marks += QStringLiteral(", ?");
+    m_db.exec(QStringLiteral("INSERT INTO %1 (%2%3) VALUES (%4)").arg(name(table), owner, columns, marks), p);
+}
+
 int TBudgetStore::maxOf(const QString &sql, const QVariantList &params) const
 {
     return m_db.query(sql, params).field(0, 0).asInt();
@@ -227,21 +246,8 @@ void TBudgetStore::SetMaterialRemark(int clId, const QString &remark) const
 
 void TBudgetStore::InsertItem(int fxId, const TBudgetItemRow &item) const
 {
-    const QString cols = QStringLiteral("FxID, XmID, XmDm, XmMc, XmDw, XmBz, XmSm, XmGys, XmGcl, PxBh");
-    QVariantList p;
-    QString owner;
-    if (m_owner.Kind == 1) {
-        owner = QStringLiteral("KhID, ");
-        p << m_owner.KhID;
-    } else {
-        owner = QStringLiteral("FlID, KxID, ");
-        p << m_owner.FlID << m_owner.KxID;
-    }
-    p << fxId << itemValues(item);
-    QString marks = QStringLiteral("?");
-    for (int i = 1; i < p.size(); ++i)
-        marks += QStringLiteral(", ?");
-    m_db.exec(QStringLiteral("INSERT INTO %1 (%2%3) VALUES (%4)").arg(name(tables().Items), owner, cols, marks), p);
+    insertRow(tables().Items, QStringLiteral("FxID, XmID, XmDm, XmMc, XmDw, XmBz, XmSm, XmGys, XmGcl, PxBh"),
+              QVariantList{fxId} << itemValues(item));
 }
 
 void TBudgetStore::ShiftItems(int fxId, int from, int by) const
@@ -279,23 +285,10 @@ void TBudgetStore::DeleteItem(int fxId, int xmId) const
 
 void TBudgetStore::InsertLine(int fxId, int xmId, const TBudgetLineRow &line) const
 {
-    QVariantList p;
-    QString owner;
-    if (m_owner.Kind == 1) {
-        owner = QStringLiteral("KhID, ");
-        p << m_owner.KhID;
-    } else {
-        owner = QStringLiteral("FlID, KxID, ");
-        p << m_owner.FlID << m_owner.KxID;
-    }
-    p << fxId << xmId << materialValues(line) << line.ClSl.raw << line.PxBh;
-    QString marks = QStringLiteral("?");
-    for (int i = 1; i < p.size(); ++i)
-        marks += QStringLiteral(", ?");
-    m_db.exec(QStringLiteral("INSERT INTO %1 (%2FxID, XmID, ClID, ClMc, ClDj, ClZk, ClDw, ClPp, ClGg, ClCd, ClSx,"
-                             " ClBz, ClTp, ClSm, ClGys, ClDl, ClSl, PxBh) VALUES (%3)")
-                  .arg(name(tables().Lines), owner, marks),
-              p);
+    insertRow(tables().Lines,
+              QStringLiteral("FxID, XmID, ClID, ClMc, ClDj, ClZk, ClDw, ClPp, ClGg, ClCd, ClSx, ClBz, ClTp, ClSm,"
+                             " ClGys, ClDl, ClSl, PxBh"),
+              QVariantList{fxId, xmId} << materialValues(line) << line.ClSl.raw << line.PxBh);
 }
 
 void TBudgetStore::ShiftLines(int fxId, int xmId, int from, int by) const
@@ -342,19 +335,7 @@ void TBudgetStore::DeleteLine(int fxId, int xmId, int clId) const
 
 void TBudgetStore::InsertSection(int fxId, const QString &name_, int pxBh) const
 {
-    QVariantList p;
-    QString owner;
-    if (m_owner.Kind == 1) {
-        owner = QStringLiteral("KhID");
-        p << m_owner.KhID;
-    } else {
-        owner = QStringLiteral("FlID, KxID");
-        p << m_owner.FlID << m_owner.KxID;
-    }
-    p << fxId << name_ << pxBh;
-    const QString marks = m_owner.Kind == 1 ? QStringLiteral("?, ?, ?, ?") : QStringLiteral("?, ?, ?, ?, ?");
-    m_db.exec(QStringLiteral("INSERT INTO %1 (%2, FxID, FxMc, PxBh) VALUES (%3)").arg(name(tables().Sections), owner, marks),
-              p);
+    insertRow(tables().Sections, QStringLiteral("FxID, FxMc, PxBh"), {fxId, name_, pxBh});
 }
 
 void TBudgetStore::ShiftSections(int from, int by) const

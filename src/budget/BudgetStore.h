@@ -157,6 +157,7 @@ private:
     // " WHERE <owner>" with its parameters; withFlID names FlID as well (kind 0).
     QString where(bool withFlID, QVariantList &params) const;
     int maxOf(const QString &sql, const QVariantList &params) const;
+    void insertRow(const char *table, const QString &columns, const QVariantList &values) const;
 
     const Database &m_db;
     TBudgetOwner m_owner;
