@@ -196,7 +196,10 @@ QString formatQty(Qty q)
 
 std::optional<Fen> parsePrice(const QString &text)
 {
-    return parseScaled(text, 2, 15);
+    const std::optional<Fen> fen = parseScaled(text, 2, 15);
+    if (!fen || !priceInRange(*fen))
+        return std::nullopt;
+    return fen;
 }
 
 std::optional<qint64> parseDiscount(const QString &text)
@@ -215,7 +218,7 @@ std::optional<qint64> parseDiscount(const QString &text)
 std::optional<Qty> parseQty(const QString &text)
 {
     const std::optional<qint64> v = parseScaled(text, 8, 10);
-    if (!v)
+    if (!v || !qtyInRange(Qty::fromRaw(*v)))
         return std::nullopt;
     return Qty::fromRaw(*v);
 }

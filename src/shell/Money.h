@@ -63,6 +63,14 @@ QString formatDiscountFraction(qint64 discount);
 // Shortest decimal text of a quantity: 0.5, 2.5, 3, -0.125.
 QString formatQty(Qty q);
 
+// The one range that typed and imported prices and quantities keep to: below
+// 10^10 in magnitude (yuan, or units of quantity), so no product of a price, an
+// amount and a quantity, nor any sum of them, can overflow.
+constexpr Fen kPriceLimit = 1000000000000; // 10^10 yuan in fen
+constexpr qint64 kQtyLimit = 1000000000000000000; // 10^10 x 10^8
+inline bool priceInRange(Fen price) { return price > -kPriceLimit && price < kPriceLimit; }
+inline bool qtyInRange(Qty q) { return q.raw > -kQtyLimit && q.raw < kQtyLimit; }
+
 // Yuan typed by the user -> fen, exactly, halves to even ("12.345" -> 1234,
 // "12.375" -> 1238). Empty or not a number gives nothing.
 std::optional<Fen> parsePrice(const QString &text);

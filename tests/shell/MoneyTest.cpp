@@ -85,6 +85,7 @@ TEST(Money, Entry)
         {"12.34", 1234}, {"12.375", 1238}, {"12.365", 1236}, {"12.345", 1234}, {"12.3451", 1235},
         {" 10 ", 1000},  {"0.3", 30},      {".5", 50},       {"-1.5", -150},   {"", std::nullopt},
         {"abc", std::nullopt}, {"1.2.3", std::nullopt}, {"1e3", std::nullopt}, {"-", std::nullopt},
+        {"9999999999.99", 999999999999}, {"9999999999.995", std::nullopt}, {"-10000000000", std::nullopt},
     };
     for (const Price &p : prices)
         EXPECT_EQ(parsePrice(QString::fromUtf8(p.text)), p.fen) << p.text;

@@ -126,6 +126,13 @@ public:
         }
     }
 
+    // Ready to run again with new parameters.
+    void reset()
+    {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+    }
+
     bool step()
     {
         int rc = sqlite3_step(m_stmt);
@@ -217,6 +224,39 @@ void Database::open()
     }
 }
 
+void Database::openUntrusted(const QString &fileName, int maxValueBytes)
+{
+    close();
+    setTarget(fileName, QString());
+    QByteArray path = QFileInfo(fileName).absoluteFilePath().toUtf8();
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    if (rc != SQLITE_OK) {
+        QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("无法打开数据库");
+        sqlite3_close(db);
+        throw DbError(msg);
+    }
+    m_db = db;
+    try {
+        // The switches this library has; a newer one gets the rest as well.
+#ifdef SQLITE_DBCONFIG_DEFENSIVE
+        check(sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr), "defensive");
+#endif
+#ifdef SQLITE_DBCONFIG_TRUSTED_SCHEMA
+        check(sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr), "trusted schema");
+#endif
+        check(sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr), "triggers");
+        sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, maxValueBytes);
+        execScript(QStringLiteral("PRAGMA query_only = ON; PRAGMA cell_size_check = ON;"));
+        query(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        for (const auto &hook : hooks())
+            hook(m_db);
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
 void Database::close()
 {
     for (sqlite3_stmt *st : std::as_const(m_prepared))
@@ -292,6 +332,22 @@ int Database::exec(const QString &sql, const DbParams &params) const
     while (st.step()) {
     }
     return sqlite3_changes(m_db);
+}
+
+void Database::execEach(const QString &sql, const std::vector<DbParams> &rows,
+                        const std::function<void(int)> &afterRow) const
+{
+    if (!m_db)
+        fail(QStringLiteral("数据库没有打开"));
+    Statement st(m_db, sql);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        st.reset();
+        st.bind(rows[i]);
+        while (st.step()) {
+        }
+        if (afterRow)
+            afterRow(static_cast<int>(i));
+    }
 }
 
 qint64 Database::insert(const QString &sql, const DbParams &params) const

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariantList>
 #include <functional>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -31,6 +32,10 @@ public:
     // Opens the target; throws DbError when the file is missing, is not a
     // database or the key does not match.
     void open();
+    // Opens a plain file from outside for reading only, defensively: nothing
+    // can be written, the file's schema is not trusted to run functions with
+    // side effects, and no single value may exceed maxValueBytes.
+    void openUntrusted(const QString &fileName, int maxValueBytes);
     void open(const QString &fileName, const QString &key) { setTarget(fileName, key); open(); }
     void close();
     bool isOpen() const { return m_db != nullptr; }
@@ -41,6 +46,10 @@ public:
     DbResult query(const QString &sql, const DbParams &params = {}) const;
     // Runs a statement that changes data; returns the number of changed rows.
     int exec(const QString &sql, const DbParams &params = {}) const;
+    // Runs one statement once for each row of parameters, prepared once;
+    // afterRow(i) is called after row i has been written.
+    void execEach(const QString &sql, const std::vector<DbParams> &rows,
+                  const std::function<void(int)> &afterRow = {}) const;
     // Runs an insert and returns the key that the database numbered.
     qint64 insert(const QString &sql, const DbParams &params = {}) const;
     // Runs several statements without parameters (schema scripts only).

@@ -1,0 +1,40 @@
+#pragma once
+#include "platform/RzError.h"
+#include <QHash>
+#include <QString>
+#include <QVariantList>
+#include <vector>
+
+// Why a budget file is refused; the message names the first fault found.
+class TBudgetFileError : public RzError
+{
+public:
+    using RzError::RzError;
+};
+
+// A budget file's rows, every one checked, in the exchange tables' column order
+// and in file order. Favourites repeat no picture; Pictures holds the file's
+// picture row of every negative id a favourite names, by that id.
+struct TBudgetFileContent
+{
+    std::vector<QVariantList> Favourites; // KhTp
+    std::vector<QVariantList> Highlights; // KhLdTp
+    std::vector<QVariantList> Sections;   // KhYsFxGc
+    std::vector<QVariantList> Items;      // KhYsXm
+    std::vector<QVariantList> Lines;      // KhYsXmCl
+    QHash<int, QVariantList> Pictures;    // TpZl
+};
+
+// Reads a budget file from outside with every check made before anything is
+// written anywhere: opened read-only and defensively, a quick check of its
+// structure, its application id and version, then only the six tables by their
+// fixed column lists; each value's type, width and range, classes 1-4, unique
+// section, item and line keys, items and lines that name a section or item of
+// the file, each negative favourite with its picture row, pictures that decode
+// as their kind within the user pictures' limits, no user picture among the
+// highlight favourites, and row limits. Throws TBudgetFileError.
+class TBudgetFileReader
+{
+public:
+    static TBudgetFileContent Read(const QString &fileName);
+};

@@ -1,0 +1,242 @@
+#include "BudgetTransfer.h"
+#include "BudgetFileFormat.h"
+#include "BudgetFileReader.h"
+#include "BudgetStore.h"
+#include "CustomerDataNotifier.h"
+#include "Database.h"
+#include "SkinMessage.h"
+#include "Transaction.h"
+#include "TransferProgress.h"
+#include "UserPictures.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+using F = TBudgetFileFormat;
+
+// Start and finish of one transfer on the progress window, and its steps.
+class Steps
+{
+public:
+    Steps(TTransferProgress *progress, const QString &caption) : m_p(progress)
+    {
+        if (m_p)
+            m_p->Start(caption);
+    }
+    ~Steps()
+    {
+        if (m_p)
+            m_p->Finish();
+    }
+    void begin(const QString &text, size_t rows)
+    {
+        if (m_p) {
+            m_p->SetInfo(text);
+            m_p->SetMaxValue(static_cast<int>(rows));
+            m_p->SetValue(0);
+        }
+    }
+    void at(size_t n)
+    {
+        if (m_p)
+            m_p->SetValue(static_cast<int>(n));
+    }
+    std::function<void(int)> perRow()
+    {
+        return [this](int i) { at(size_t(i) + 1); };
+    }
+
+private:
+    TTransferProgress *m_p;
+};
+
+QString marks(int n)
+{
+    QStringList m;
+    for (int i = 0; i < n; ++i)
+        m << QStringLiteral("?");
+    return m.join(QStringLiteral(", "));
+}
+
+QString insertInto(const TExchangeTable &t)
+{
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(QLatin1String(t.Name), t.ColumnList(), marks(int(t.Columns.size())));
+}
+
+// The columns of a customer budget table after KhID, which a model's table
+// holds too.
+QString budgetColumns(F::Table t)
+{
+    return F::table(t).ColumnList().section(QStringLiteral(", "), 1);
+}
+
+void setOwner(std::vector<QVariantList> &rows, int khId)
+{
+    for (QVariantList &r : rows)
+        r[0] = khId;
+}
+
+// Writes with the file's KhID replaced by the target customer's.
+void importRows(const Database &db, Steps &steps, F::Table table, std::vector<QVariantList> &rows, int khId,
+                const QString &text)
+{
+    setOwner(rows, khId);
+    steps.begin(text, rows.size());
+    db.execEach(insertInto(F::table(table)), rows, steps.perRow());
+}
+
+} // namespace
+
+TBudgetTransfer::TBudgetTransfer(const Database &db, TTransferProgress *progress) : m_db(db), m_progress(progress) {}
+
+void TBudgetTransfer::DeleteKhBudget(int KhID)
+{
+    Transaction t(m_db);
+    TBudgetStore(m_db, TBudgetOwner::Customer(KhID)).DeleteBudget();
+    t.commit();
+}
+
+void TBudgetTransfer::CopyKxYsToKh(int FlID, int KxID, int KhID)
+{
+    Steps steps(m_progress, QStringLiteral("拷贝款型预算"));
+    auto &notifier = TCustomerDataNotifier::Instance();
+    notifier.NotifyReplacing(KhID, TCustomerDataNotifier::Budget);
+    const TBudgetTables &model = TBudgetStore::Tables(0);
+    const TBudgetTables &customer = TBudgetStore::Tables(1);
+    const struct
+    {
+        const char *from, *to;
+        F::Table columns;
+        const char *text;
+    } parts[] = {
+        {model.Sections, customer.Sections, F::KhYsFxGc, "正在拷贝预算分项工程..."},
+        {model.Items, customer.Items, F::KhYsXm, "正在拷贝预算项目..."},
+        {model.Lines, customer.Lines, F::KhYsXmCl, "正在拷贝预算项目材料..."},
+    };
+    Transaction t(m_db);
+    DeleteKhBudget(KhID);
+    for (const auto &part : parts) {
+        const QString from = QLatin1String(part.from);
+        const QString columns = budgetColumns(part.columns);
+        const int rows = m_db.query(QStringLiteral("SELECT count(*) FROM %1 WHERE FlID = ? AND KxID = ?").arg(from),
+                                    {FlID, KxID})
+                             .field(0, 0)
+                             .asInt();
+        steps.begin(QString::fromUtf8(part.text), size_t(rows));
+        // One statement a table: values pass as they are stored, NULL as NULL.
+        m_db.exec(QStringLiteral("INSERT INTO %1 (KhID, %2) SELECT ?, %2 FROM %3 WHERE FlID = ? AND KxID = ?")
+                      .arg(QLatin1String(part.to), columns, from),
+                  {KhID, FlID, KxID});
+        steps.at(size_t(rows));
+    }
+    t.commit();
+    notifier.NotifyReplaced(KhID, TCustomerDataNotifier::Budget);
+}
+
+void TBudgetTransfer::ExportKh(int KhID, const QString &FileName)
+{
+    Steps steps(m_progress, QStringLiteral("导出客户预算"));
+    const QFileInfo target(FileName);
+    if (QFileInfo(m_db.fileName()).canonicalFilePath() == target.canonicalFilePath())
+        throw RzError(QStringLiteral("预算文件不能写在数据库文件上：%1").arg(FileName));
+    QTemporaryFile part(QDir(target.absolutePath()).filePath(target.fileName() + QStringLiteral(".XXXXXX")));
+    if (!part.open())
+        throw RzError(QStringLiteral("无法写入文件：%1（%2）").arg(FileName, part.errorString()));
+    part.close();
+    {
+        Database file;
+        file.open(part.fileName(), QString());
+        file.execScript(QStringLiteral("PRAGMA journal_mode = OFF;"));
+        F::Create(file);
+        const QString own = QStringLiteral(" WHERE TpID < 0 AND TpID IN (SELECT KhTp FROM KhTp WHERE KhID = ? AND KhTp < 0)");
+        const QString mine = QStringLiteral(" WHERE KhID = ?");
+        // A favourite naming a user picture that is gone names nothing; in the
+        // file it would make the whole file refused.
+        const QString favourites =
+            QStringLiteral(" WHERE KhID = ? AND (KhTp >= 0 OR KhTp IN (SELECT TpID FROM TpZl WHERE TpID < 0))");
+        const struct
+        {
+            F::Table table;
+            const QString &condition;
+            const char *text;
+        } parts[] = {
+            {F::TpZl, own, "正在拷贝图片资料..."},
+            {F::KhTp, favourites, "正在拷贝客户图片..."},
+            {F::KhLdTp, mine, "正在拷贝客户亮点图片..."},
+            {F::KhYsFxGc, mine, "正在拷贝客户预算分项工程..."},
+            {F::KhYsXm, mine, "正在拷贝客户预算项目..."},
+            {F::KhYsXmCl, mine, "正在拷贝客户预算项目材料..."},
+        };
+        Transaction t(file);
+        for (const auto &p : parts) {
+            const TExchangeTable &table = F::table(p.table);
+            std::vector<QVariantList> rows =
+                m_db.query(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY rowid")
+                               .arg(table.ColumnList(), QLatin1String(table.Name), p.condition),
+                           {KhID})
+                    .takeRows();
+            steps.begin(QString::fromUtf8(p.text), rows.size());
+            file.execEach(insertInto(table), rows, steps.perRow());
+        }
+        t.commit();
+    }
+    if (std::rename(QFile::encodeName(part.fileName()).constData(), QFile::encodeName(FileName).constData()) != 0)
+        throw RzError(QStringLiteral("无法写入文件：%1（%2）").arg(FileName, QString::fromLocal8Bit(std::strerror(errno))));
+    part.setAutoRemove(false);
+}
+
+bool TBudgetTransfer::ImportKh(int KhID, const QString &FileName)
+{
+    Steps steps(m_progress, QStringLiteral("导入客户预算"));
+    TBudgetFileContent c;
+    try {
+        c = TBudgetFileReader::Read(FileName);
+    } catch (const TBudgetFileError &) {
+        SkinMessage::MessageDlg(QStringLiteral("选择的导入文件已损坏！"), SkinMessage::Error);
+        return false;
+    }
+    auto &notifier = TCustomerDataNotifier::Instance();
+    const int what = TCustomerDataNotifier::Budget | TCustomerDataNotifier::Favourites;
+    notifier.NotifyReplacing(KhID, what);
+    Transaction t(m_db);
+    TUserPictures::DeleteKhPictures(m_db, KhID);
+    DeleteKhBudget(KhID);
+
+    // Favourites in file order; a user picture comes along the first time one
+    // names it and takes the next user-picture id.
+    steps.begin(QStringLiteral("正在拷贝客户图片..."), c.Favourites.size());
+    const QString pictureInsert = insertInto(F::table(F::TpZl));
+    const QString favouriteInsert = insertInto(F::table(F::KhTp));
+    QHash<int, int> newIds;
+    for (size_t i = 0; i < c.Favourites.size(); ++i) {
+        QVariantList &f = c.Favourites[i];
+        f[0] = KhID;
+        const int old = f[1].toInt();
+        if (old < 0) {
+            if (!newIds.contains(old)) {
+                QVariantList picture = c.Pictures.value(old);
+                picture[0] = TUserPictures::NextUserPictureId(m_db);
+                m_db.exec(pictureInsert, picture);
+                newIds.insert(old, picture[0].toInt());
+            }
+            f[1] = newIds.value(old);
+        }
+        m_db.exec(favouriteInsert, f);
+        steps.at(i + 1);
+    }
+    importRows(m_db, steps, F::KhLdTp, c.Highlights, KhID, QStringLiteral("正在拷贝客户亮点图片..."));
+    importRows(m_db, steps, F::KhYsFxGc, c.Sections, KhID, QStringLiteral("正在拷贝客户预算分项工程..."));
+    importRows(m_db, steps, F::KhYsXm, c.Items, KhID, QStringLiteral("正在拷贝客户预算项目..."));
+    importRows(m_db, steps, F::KhYsXmCl, c.Lines, KhID, QStringLiteral("正在拷贝客户预算项目材料..."));
+    t.commit();
+    notifier.NotifyReplaced(KhID, what);
+    return true;
+}

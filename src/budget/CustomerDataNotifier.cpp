@@ -1,0 +1,7 @@
+#include "CustomerDataNotifier.h"
+
+TCustomerDataNotifier &TCustomerDataNotifier::Instance()
+{
+    static TCustomerDataNotifier notifier;
+    return notifier;
+}

@@ -1,0 +1,68 @@
+#include "UserPictures.h"
+#include "Database.h"
+#include "DbError.h"
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+#include <limits>
+
+int TUserPictures::NextUserPictureId(const Database &db)
+{
+    const DbField lowest = db.query(QStringLiteral("SELECT min(TpID) FROM TpZl WHERE TpID < 0")).field(0, 0);
+    if (lowest.isNull())
+        return -1;
+    const qint64 id = lowest.asInt64();
+    if (id <= std::numeric_limits<int>::min())
+        throw DbError(QStringLiteral("用户图片的编号已经用完"));
+    return static_cast<int>(id - 1);
+}
+
+QString TUserPictures::CheckPicture(const QByteArray &bytes, int kind)
+{
+    if (kind != 1 && kind != 2)
+        return QStringLiteral("图片类型 %1 不是 BMP 或 JPEG").arg(kind);
+    if (bytes.isEmpty())
+        return QStringLiteral("图片是空的");
+    if (bytes.size() > kMaxBytes)
+        return QStringLiteral("图片超过 %1 字节").arg(kMaxBytes);
+    QByteArray data = bytes; // QBuffer wants a non-const array; shares the bytes
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    const QByteArray format = kind == 1 ? QByteArrayLiteral("bmp") : QByteArrayLiteral("jpeg");
+    QImageReader reader(&buffer, format);
+    reader.setDecideFormatFromContent(false);
+    const QSize size = reader.size();
+    if (!reader.canRead() || !size.isValid())
+        return QStringLiteral("不是 %1 图片").arg(QString::fromLatin1(format.toUpper()));
+    if (size.width() > kMaxSide || size.height() > kMaxSide || qint64(size.width()) * size.height() > kMaxPixels)
+        return QStringLiteral("图片 %1 x %2 太大").arg(size.width()).arg(size.height());
+    // A JPEG is decoded at an eighth of its size: every byte of it is still
+    // read and checked, at a fraction of the work.
+    if (kind == 2 && size.width() >= 64 && size.height() >= 64)
+        reader.setScaledSize(QSize((size.width() + 7) / 8, (size.height() + 7) / 8));
+    if (reader.read().isNull())
+        return QStringLiteral("%1 图片无法解码").arg(QString::fromLatin1(format.toUpper()));
+    return {};
+}
+
+void TUserPictures::DeleteKhPictures(const Database &db, int khId)
+{
+    QList<int> own;
+    const DbResult named = db.query(QStringLiteral("SELECT DISTINCT KhTp FROM KhTp WHERE KhID = ? AND KhTp < 0"), {khId});
+    for (const QVariantList &row : named.rows())
+        own << row[0].toInt();
+    db.exec(QStringLiteral("DELETE FROM KhTp WHERE KhID = ?"), {khId});
+    db.exec(QStringLiteral("DELETE FROM KhLdTp WHERE KhID = ?"), {khId});
+    DeleteUnusedPictures(db, own);
+}
+
+void TUserPictures::DeleteUnusedPictures(const Database &db, const QList<int> &tpIds)
+{
+    std::vector<DbParams> rows;
+    for (int id : tpIds)
+        rows.push_back({id});
+    db.execEach(QStringLiteral("DELETE FROM TpZl WHERE TpID = ? AND TpID < 0"
+                               " AND NOT EXISTS (SELECT 1 FROM KhTp WHERE KhTp = TpZl.TpID)"
+                               " AND NOT EXISTS (SELECT 1 FROM KhLdTp WHERE LdTp = TpZl.TpID)"),
+                rows);
+}

@@ -1,0 +1,35 @@
+#pragma once
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+class Database;
+
+// Pictures that users add (upload, budget-file import): negative TpID, stored
+// whole with a thumbnail of the same kind. The one numbering rule and the one
+// removal rule for them.
+class TUserPictures
+{
+public:
+    // Limits every user picture keeps to, whether uploaded or imported.
+    static constexpr qint64 kMaxBytes = 32 * 1024 * 1024;
+    static constexpr int kMaxSide = 16384;
+    static constexpr qint64 kMaxPixels = 64 * 1024 * 1024;
+
+    // The id of the next user picture: the smallest TpID below 0 minus 1, or -1
+    // when there is none; gaps are never filled. Call it inside the
+    // transaction that writes the picture.
+    static int NextUserPictureId(const Database &db);
+
+    // Why the bytes are not a picture of the kind (`TpLx` 1 BMP, 2 JPEG)
+    // within the limits; empty when they are.
+    static QString CheckPicture(const QByteArray &bytes, int kind);
+
+    // Deletes the customer's favourite pictures and highlight favourites, and
+    // those of its user pictures that no other customer's favourites name. The
+    // caller holds the transaction.
+    static void DeleteKhPictures(const Database &db, int khId);
+    // Deletes those of the given user pictures that no favourite of any
+    // customer (picture or highlight) names.
+    static void DeleteUnusedPictures(const Database &db, const QList<int> &tpIds);
+};

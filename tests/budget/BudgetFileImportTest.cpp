@@ -1,0 +1,224 @@
+#include "TransferSupport.h"
+#include "budget/BudgetFileReader.h"
+#include "budget/BudgetTransfer.h"
+#include "common/FailureInjection.h"
+#include "common/MutationFuzz.h"
+#include "platform/db/DbError.h"
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <random>
+
+using namespace transfer_test;
+
+namespace {
+
+QByteArray readAll(const QString &name)
+{
+    QFile f(name);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+void writeAll(const QString &name, const QByteArray &bytes)
+{
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// A budget file of customer 12 (two own pictures, a library favourite, a
+// highlight, three lines), and customer 30 with rows of its own to lose.
+class BudgetFileImport : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        f.Picture(5, QStringLiteral("库图"), 2, PictureBytes(2, 5));
+        f.Picture(-1, QStringLiteral("甲.bmp"), 1, PictureBytes(1, 1));
+        f.Picture(-2, QStringLiteral("乙.jpg"), 2, PictureBytes(2, 2));
+        f.Favourite(12, -1, 1).Favourite(12, 5, 2).Favourite(12, -2, 3);
+        f.db().exec(QStringLiteral("INSERT INTO KhLdTp (KhID, LdTp, TpMc, LdSm, PxBh) VALUES (12, 5, '亮点', 9, 4)"));
+        f.Owner(TBudgetOwner::Customer(12)).Section(1, QStringLiteral("客厅"), 1).Section(2, QStringLiteral("厨房"), 2);
+        f.Item(1, 10, "0.5", 1).Line(1, 10, 101, 1, 301, "1.5").Line(1, 10, 104, 4, 35, "1");
+        f.Item(2, 20, "2", 1).Line(2, 20, 102, 2, 1000, "0.3");
+        TBudgetTransfer(f.db(), nullptr).ExportKh(12, good());
+
+        f.Picture(-3, QStringLiteral("丙.bmp"), 1, PictureBytes(1, 3)).Favourite(30, -3, 5);
+        f.Owner(TBudgetOwner::Customer(30)).Section(7, QStringLiteral("原有"), 1).Item(7, 70, "1", 1);
+        f.Line(7, 70, 101, 1, 301, "1");
+    }
+    QString good() const { return dir.filePath(QStringLiteral("good.ydk")); }
+    QString copy(const QString &name) const
+    {
+        const QString path = dir.filePath(name);
+        QFile::remove(path);
+        QFile::copy(good(), path);
+        return path;
+    }
+    QStringList state() { return Snapshot(f.db(), 30) + Snapshot(f.db(), 12).filter(QStringLiteral("Kh")); }
+
+    TBudgetFixture f;
+    QTemporaryDir dir;
+};
+
+void onFile(const QString &path, const QString &script)
+{
+    Database file;
+    file.open(path, QString());
+    file.execScript(QStringLiteral("PRAGMA ignore_check_constraints = ON;") + script);
+}
+
+TEST_F(BudgetFileImport, RefusedFilesChangeNothing)
+{
+    const QString rebuiltLines = QStringLiteral(
+        "ALTER TABLE KhYsXmCl RENAME TO Old; CREATE TABLE KhYsXmCl (KhID, FxID, XmID, ClID, ClMc, ClDj, ClZk, ClDw,"
+        " ClPp, ClGg, ClCd, ClSx, ClBz, ClTp, ClSm, ClGys, ClSl, PxBh); INSERT INTO KhYsXmCl SELECT KhID, FxID, XmID,"
+        " ClID, ClMc, ClDj, ClZk, ClDw, ClPp, ClGg, ClCd, ClSx, ClBz, ClTp, ClSm, ClGys, ClSl, PxBh FROM Old;"
+        " DROP TABLE Old;");
+    struct Case
+    {
+        const char *name;
+        QString script;  // run on a copy of the good file
+        QByteArray bytes; // or these bytes as the file
+    } cases[] = {
+        {"not a database", {}, QByteArray("KhID,FxID\n12,1\n")},
+        {"an empty file", {}, QByteArray("")},
+        {"half a file", {}, readAll(good()).left(readAll(good()).size() / 2)},
+        {"no application id", "PRAGMA application_id = 0;", {}},
+        {"a later version", "PRAGMA user_version = 2;", {}},
+        {"a missing table", "DROP TABLE KhYsXm;", {}},
+        {"a view in a table's place", "DROP TABLE KhLdTp; CREATE VIEW KhLdTp AS SELECT * FROM KhTp;", {}},
+        {"a missing column", rebuiltLines, {}},
+        {"a quantity as text", "UPDATE KhYsXm SET XmGcl = 'abc' WHERE XmID = 20;", {}},
+        {"a quantity as a real", "UPDATE KhYsXmCl SET ClSl = 0.5 WHERE ClID = 102;", {}},
+        {"a quantity out of range", "UPDATE KhYsXm SET XmGcl = 1000000000000000000 WHERE XmID = 20;", {}},
+        {"a price out of range", "UPDATE KhYsXmCl SET ClDj = 1000000000000 WHERE ClID = 102;", {}},
+        {"a class 5", "UPDATE KhYsXmCl SET ClSx = 5 WHERE ClID = 102;", {}},
+        {"no class", "UPDATE KhYsXmCl SET ClSx = NULL WHERE ClID = 102;", {}},
+        {"a discount above none", "UPDATE KhYsXmCl SET ClZk = 1001 WHERE ClID = 102;", {}},
+        {"a number beyond 32 bits", "UPDATE KhTp SET PxBh = 2147483648 WHERE KhTp = 5;", {}},
+        {"a key as text", "UPDATE KhYsFxGc SET KhID = 'x' WHERE FxID = 2;", {}},
+        {"a name too long", "UPDATE KhYsFxGc SET FxMc = printf('%.41c', '长') WHERE FxID = 2;", {}},
+        {"a duplicate section", "INSERT INTO KhYsFxGc SELECT * FROM KhYsFxGc WHERE FxID = 2;", {}},
+        {"a duplicate item", "INSERT INTO KhYsXm SELECT * FROM KhYsXm WHERE XmID = 20;", {}},
+        {"a duplicate line", "INSERT INTO KhYsXmCl SELECT * FROM KhYsXmCl WHERE ClID = 102;", {}},
+        {"an item of no section", "UPDATE KhYsXm SET FxID = 9 WHERE XmID = 20;", {}},
+        {"a line of no item", "UPDATE KhYsXmCl SET XmID = 99 WHERE ClID = 102;", {}},
+        {"a missing picture row", "DELETE FROM TpZl WHERE TpID = -2;", {}},
+        {"a picture that does not decode", "UPDATE TpZl SET SxTp = x'424d3600000000' WHERE TpID = -1;", {}},
+        {"a BMP said to be a JPEG", "UPDATE TpZl SET TpLx = 2 WHERE TpID = -1;", {}},
+        {"a picture as text", "UPDATE TpZl SET YsTp = 'picture' WHERE TpID = -2;", {}},
+        {"a user picture as a highlight", "UPDATE KhLdTp SET LdTp = -1;", {}},
+        {"too many sections",
+         "WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 1100)"
+         " INSERT INTO KhYsFxGc SELECT 12, i, 'x', i FROM n;",
+         {}},
+    };
+    const QStringList before = state();
+    int n = 0;
+    for (const Case &c : cases) {
+        const QString path = copy(QStringLiteral("case%1.ydk").arg(++n));
+        if (!c.script.isNull())
+            onFile(path, c.script);
+        else
+            writeAll(path, c.bytes);
+        EXPECT_THROW(TBudgetFileReader::Read(path), TBudgetFileError) << c.name;
+        TMessageLog log;
+        TRecordingProgress progress;
+        EXPECT_FALSE(TBudgetTransfer(f.db(), &progress).ImportKh(30, path)) << c.name;
+        EXPECT_EQ(log.texts, QStringList{QStringLiteral("选择的导入文件已损坏！")}) << c.name;
+        EXPECT_EQ(log.kinds, QList<SkinMessage::Kind>{SkinMessage::Error}) << c.name;
+        EXPECT_EQ(progress.calls, (QStringList{"start 导入客户预算", "finish"})) << c.name;
+        EXPECT_EQ(state(), before) << c.name;
+    }
+    // The good file itself passes, and passes unchanged by the reads above.
+    EXPECT_TRUE(TBudgetTransfer(f.db(), nullptr).ImportKh(30, good()));
+    EXPECT_NE(state(), before);
+}
+
+TEST_F(BudgetFileImport, AFailureAtTheLastRowChangesNothing)
+{
+    const QStringList before = state();
+    for (const auto &[table, nth] : {std::pair{"KhYsXmCl", 3}, std::pair{"TpZl", 2}, std::pair{"KhLdTp", 1}}) {
+        TFailureInjection fail(f.db(), {QString::fromLatin1(table)}, nth, TFailureInjection::Insert);
+        EXPECT_THROW(TBudgetTransfer(f.db(), nullptr).ImportKh(30, good()), DbError) << table;
+        EXPECT_EQ(state(), before) << table;
+    }
+}
+
+// Seeded mutations of a good file, of its bytes and of its rows: an import
+// never crashes and never throws; it either refuses the file with the customer
+// as before or takes the file as the checks read it. Other customers keep
+// everything.
+TEST_F(BudgetFileImport, FuzzedFilesLoseNothing)
+{
+    const QByteArray original = readAll(good());
+    MutationFuzz fuzz(20261212);
+    std::mt19937 rng(22);
+    auto pick = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(rng)); };
+    const QVariantList values = {QVariant(), -1, 0, 1, 5, 2147483648LL, -2147483649LL, 1000000000000LL, 0.5,
+                                 QStringLiteral("abc"), QString(300, QChar(0x6587)), QByteArray("\x42\x4d\0\0", 4),
+                                 -2, 4, 1001};
+    TMessageLog log;
+    int accepted = 0;
+    for (int round = 0; round < 160; ++round) {
+        const QString path = dir.filePath(QStringLiteral("fuzz.ydk"));
+        if (round % 2 == 0) {
+            writeAll(path, fuzz.mutate(original));
+        } else {
+            writeAll(path, original);
+            Database file;
+            file.open(path, QString());
+            file.execScript(QStringLiteral("PRAGMA ignore_check_constraints = ON;"));
+            for (int edits = 1 + pick(3); edits > 0; --edits) {
+                const TExchangeTable &t = TBudgetFileFormat::Tables()[pick(6)];
+                const QString name = QLatin1String(t.Name);
+                try {
+                    switch (pick(4)) {
+                    case 0:
+                        file.exec(QStringLiteral("DELETE FROM %1 WHERE rowid = (SELECT rowid FROM %1 LIMIT 1 OFFSET ?)")
+                                      .arg(name),
+                                  {pick(3)});
+                        break;
+                    case 1:
+                        file.exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %1 LIMIT 1 OFFSET ?").arg(name), {pick(3)});
+                        break;
+                    default:
+                        file.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = (SELECT rowid FROM %1 LIMIT 1 OFFSET ?)")
+                                      .arg(name, QLatin1String(t.Columns[pick(int(t.Columns.size()))].Name)),
+                                  {values[pick(int(values.size()))], pick(3)});
+                    }
+                } catch (const DbError &) {
+                    // The file refused the edit itself (a NOT NULL column).
+                }
+            }
+        }
+        const QStringList before = state();
+        const QStringList others = Snapshot(f.db(), 12).filter(QStringLiteral("Kh"));
+        bool imported = false;
+        try {
+            imported = TBudgetTransfer(f.db(), nullptr).ImportKh(30, path);
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << "round " << round << ": " << e.what();
+        }
+        EXPECT_EQ(Snapshot(f.db(), 12).filter(QStringLiteral("Kh")), others) << round;
+        if (!imported) {
+            EXPECT_EQ(state(), before) << round;
+            continue;
+        }
+        ++accepted;
+        const TBudgetFileContent c = TBudgetFileReader::Read(path);
+        EXPECT_EQ(f.db().query(QStringLiteral("SELECT count(*) FROM KhYsXmCl WHERE KhID = 30")).field(0, 0).asInt(),
+                  int(c.Lines.size()))
+            << round;
+        EXPECT_EQ(f.db().query(QStringLiteral("SELECT count(*) FROM KhTp WHERE KhID = 30")).field(0, 0).asInt(),
+                  int(c.Favourites.size()))
+            << round;
+    }
+    // Both outcomes occur, so the run tells something.
+    EXPECT_GT(accepted, 10);
+    EXPECT_GT(log.texts.size(), 10);
+}
+
+} // namespace

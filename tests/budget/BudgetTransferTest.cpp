@@ -1,0 +1,241 @@
+#include "TransferSupport.h"
+#include "budget/BudgetFileReader.h"
+#include "budget/BudgetTransfer.h"
+#include "budget/CustomerDataNotifier.h"
+#include "budget/UserPictures.h"
+#include "common/FailureInjection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QtEndian>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace transfer_test;
+
+namespace {
+
+int count(const Database &db, const QString &sql, const QVariantList &params = {})
+{
+    return db.query(sql, params).field(0, 0).asInt();
+}
+
+// Customer 12 with two own pictures, a library favourite, a highlight and a
+// budget; customer 30 with a budget, a picture of its own and one it shares
+// with customer 31; library picture 5.
+class BudgetTransfer : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        f.Picture(5, QStringLiteral("库图"), 2, PictureBytes(2, 5));
+        f.Picture(-1, QStringLiteral("我的.bmp"), 1, PictureBytes(1, 1));
+        f.Picture(-2, QStringLiteral("我的.jpg"), 2, PictureBytes(2, 2));
+        f.Favourite(12, -2, 1).Favourite(12, 5, 2).Favourite(12, -1, 3);
+        f.db().exec(QStringLiteral("INSERT INTO KhLdTp (KhID, LdTp, TpMc, LdSm, PxBh) VALUES (12, 5, '亮点', 9, 4)"));
+        f.Owner(TBudgetOwner::Customer(12));
+        f.Section(1, QStringLiteral("客厅"), 2).Section(4, QStringLiteral("厨房"), 1);
+        f.Item(1, 10, "0.5", 1).Line(1, 10, 101, 1, 301, "1.25").Line(1, 10, 104, 4, 35, "0.12345678", 950);
+        f.Item(4, 10, "12.75", 3).Line(4, 10, 102, 2, 1000, "0.3");
+        f.db().exec(QStringLiteral("UPDATE KhYsXmCl SET ClDl = 7 WHERE ClID = 102"));
+
+        f.Picture(-3, QStringLiteral("三十.bmp"), 1, PictureBytes(1, 3));
+        f.Picture(-4, QStringLiteral("共用.bmp"), 1, PictureBytes(1, 4));
+        f.Favourite(30, -3, 5).Favourite(30, -4, 6).Favourite(31, -4, 7);
+        f.Owner(TBudgetOwner::Customer(30)).Section(9, QStringLiteral("旧"), 1).Item(9, 90, "1", 1);
+        f.Owner(TBudgetOwner::Customer(31)).Section(9, QStringLiteral("别人"), 1).Item(9, 90, "2", 1);
+    }
+    QString file(const QString &name = QStringLiteral("budget.ydk")) const { return dir.filePath(name); }
+
+    TBudgetFixture f;
+    QTemporaryDir dir;
+    TRecordingProgress progress;
+    TBudgetTransfer transfer{f.db(), &progress};
+};
+
+QStringList budgetRows(const Database &db, int khId)
+{
+    QStringList rows;
+    for (const char *sql : {"SELECT FxID, FxMc, PxBh FROM KhYsFxGc WHERE KhID = ? ORDER BY FxID",
+                            "SELECT FxID, XmID, XmMc, XmGcl, PxBh FROM KhYsXm WHERE KhID = ? ORDER BY FxID, XmID",
+                            "SELECT FxID, XmID, ClID, ClDj, ClZk, ClSx, ClSl, PxBh, quote(ClDl) FROM KhYsXmCl"
+                            " WHERE KhID = ? ORDER BY FxID, XmID, ClID"}) {
+        const DbResult r = db.query(QString::fromLatin1(sql), {khId});
+        for (const QVariantList &row : r.rows()) {
+            QStringList cells;
+            for (const QVariant &v : row)
+                cells << v.toString();
+            rows << cells.join(QLatin1Char('|'));
+        }
+    }
+    return rows;
+}
+
+TEST_F(BudgetTransfer, RoundTripToAnotherCustomer)
+{
+    const QStringList budget12 = budgetRows(f.db(), 12);
+    const QStringList others = Snapshot(f.db(), 31);
+    // A favourite whose user picture is gone stays behind.
+    f.db().exec(QStringLiteral("INSERT INTO KhTp (KhID, KhTp, TpMc, PxBh) VALUES (12, -9, '没了', 9)"));
+    transfer.ExportKh(12, file());
+    EXPECT_EQ(progress.steps(),
+              (QStringList{"start 导出客户预算", "info 正在拷贝图片资料...", "max 2", "value 0", "value 2",
+                           "info 正在拷贝客户图片...", "max 3", "value 0", "value 3",
+                           "info 正在拷贝客户亮点图片...", "max 1", "value 0", "value 1",
+                           "info 正在拷贝客户预算分项工程...", "max 2", "value 0", "value 2",
+                           "info 正在拷贝客户预算项目...", "max 2", "value 0", "value 2",
+                           "info 正在拷贝客户预算项目材料...", "max 3", "value 0", "value 3", "finish"}));
+
+    progress.calls.clear();
+    QSignalSpy replacing(&TCustomerDataNotifier::Instance(), &TCustomerDataNotifier::KhDataReplacing);
+    QSignalSpy replaced(&TCustomerDataNotifier::Instance(), &TCustomerDataNotifier::KhDataReplaced);
+    ASSERT_TRUE(transfer.ImportKh(30, file()));
+    EXPECT_EQ(progress.calls.first(), QStringLiteral("start 导入客户预算"));
+    EXPECT_EQ(progress.calls.last(), QStringLiteral("finish"));
+    EXPECT_EQ(progress.steps().filter(QStringLiteral("info ")).size(), 5);
+    ASSERT_EQ(replaced.size(), 1);
+    EXPECT_EQ(replacing.size(), 1);
+    EXPECT_EQ(replaced[0][0].toInt(), 30);
+    EXPECT_EQ(replaced[0][1].toInt(), TCustomerDataNotifier::Budget | TCustomerDataNotifier::Favourites);
+
+    // The same budget, ids, order numbers and exact quantities, under KhID 30.
+    EXPECT_EQ(budgetRows(f.db(), 30), budget12);
+    EXPECT_EQ(count(f.db(), QStringLiteral("SELECT count(*) FROM KhYsXmCl WHERE KhID = 30 AND ClSl = 12345678")), 1);
+    // Own pictures come under new ids with the same bytes, in the favourites'
+    // order; the library favourite and the highlight keep their ids.
+    const DbResult favs = f.db().query(QStringLiteral("SELECT KhTp, TpMc, PxBh FROM KhTp WHERE KhID = 30 ORDER BY PxBh"));
+    ASSERT_EQ(favs.recordCount(), 3);
+    EXPECT_EQ(favs.field(0, 0).asInt(), -5);
+    EXPECT_EQ(favs.field(1, 0).asInt(), 5);
+    EXPECT_EQ(favs.field(2, 0).asInt(), -6);
+    EXPECT_EQ(f.db().query(QStringLiteral("SELECT YsTp FROM TpZl WHERE TpID = -5")).field(0, 0).asBlob(), PictureBytes(2, 2));
+    EXPECT_EQ(f.db().query(QStringLiteral("SELECT TpMc FROM TpZl WHERE TpID = -6")).field(0, 0).asText(),
+              QStringLiteral("我的.bmp"));
+    EXPECT_EQ(count(f.db(), QStringLiteral("SELECT count(*) FROM KhLdTp WHERE KhID = 30 AND LdTp = 5 AND LdSm = 9")), 1);
+    // Customer 30's earlier picture went; the one customer 31 still names stayed.
+    EXPECT_EQ(count(f.db(), QStringLiteral("SELECT count(*) FROM TpZl WHERE TpID = -3")), 0);
+    EXPECT_EQ(count(f.db(), QStringLiteral("SELECT count(*) FROM TpZl WHERE TpID = -4")), 1);
+    EXPECT_EQ(Snapshot(f.db(), 31).filter(QStringLiteral("Kh")), others.filter(QStringLiteral("Kh")));
+    EXPECT_EQ(budgetRows(f.db(), 12), budget12);
+}
+
+TEST_F(BudgetTransfer, ExportedFileLayout)
+{
+    f.db().exec(QStringLiteral("DELETE FROM KhLdTp"));
+    transfer.ExportKh(77, file()); // a customer with nothing: six empty tables
+    Database out;
+    out.open(file(), QString());
+    EXPECT_EQ(out.query(QStringLiteral("PRAGMA application_id")).field(0, 0).asInt(), TBudgetFileFormat::kApplicationId);
+    EXPECT_EQ(out.query(QStringLiteral("PRAGMA user_version")).field(0, 0).asInt(), TBudgetFileFormat::kVersion);
+    for (const TExchangeTable &t : TBudgetFileFormat::Tables()) {
+        QStringList columns;
+        const DbResult info = out.query(QStringLiteral("PRAGMA table_info(%1)").arg(QLatin1String(t.Name)));
+        for (const QVariantList &row : info.rows())
+            columns << row[1].toString();
+        EXPECT_EQ(columns.join(QStringLiteral(", ")), t.ColumnList());
+        EXPECT_EQ(count(out, QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(t.Name))), 0);
+    }
+    // Exporting again replaces the file; the folder holds nothing else.
+    transfer.ExportKh(12, file());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("budget.ydk")});
+    EXPECT_EQ(TBudgetFileReader::Read(file()).Lines.size(), 3u);
+}
+
+TEST_F(BudgetTransfer, ExportFailingMidwayKeepsTheOldFile)
+{
+    QFile old(file());
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("the old budget file");
+    old.close();
+    for (int step = 1; step <= 6; ++step) {
+        progress.failAtInfo = step;
+        TRecordingProgress p;
+        p.failAtInfo = step;
+        TBudgetTransfer t(f.db(), &p);
+        EXPECT_ANY_THROW(t.ExportKh(12, file())) << step;
+        EXPECT_EQ(p.calls.last(), QStringLiteral("finish"));
+        QFile kept(file());
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray("the old budget file")) << step;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("budget.ydk")}) << step;
+    }
+    // Nor may the target be the database itself.
+    EXPECT_ANY_THROW(transfer.ExportKh(12, f.fileName()));
+    EXPECT_GT(count(f.db(), QStringLiteral("SELECT count(*) FROM KhYsXm")), 0);
+}
+
+// The file's user pictures take the next ids in the order its favourites name
+// them; a picture named twice is stored once and its favourite imported once;
+// library favourites keep their ids; a picture another customer still names
+// stays when its owner's pictures are replaced.
+TEST_F(BudgetTransfer, PictureIdsOnImport)
+{
+    transfer.ExportKh(12, file());
+    {
+        Database out;
+        out.open(file(), QString());
+        out.exec(QStringLiteral("INSERT INTO KhTp SELECT * FROM KhTp WHERE KhTp = -1")); // named twice
+    }
+    struct Case
+    {
+        const char *name;
+        std::function<void(Database &)> before;
+        QList<int> expected; // KhTp of customer 30 by PxBh
+    } cases[] = {
+        {"-1..-4 present gives -5, -6", [](Database &) {}, {-5, 5, -6}},
+        {"none present gives -1, -2",
+         [](Database &db) { db.execScript(QStringLiteral("DELETE FROM KhTp; DELETE FROM TpZl WHERE TpID < 0;")); },
+         {-1, 5, -2}},
+        {"a gap is not filled",
+         [](Database &db) { db.execScript(QStringLiteral("DELETE FROM TpZl WHERE TpID IN (-1, -2, -3);")); },
+         {-5, 5, -6}},
+    };
+    for (const Case &c : cases) {
+        TBudgetFixture g;
+        g.Picture(5, QStringLiteral("库图"), 2, PictureBytes(2, 5));
+        for (int id = -1; id >= -4; --id)
+            g.Picture(id, QStringLiteral("旧%1").arg(id), 1, PictureBytes(1, -id)).Favourite(40, id, -id);
+        c.before(g.db());
+        TBudgetTransfer t(g.db(), nullptr);
+        ASSERT_TRUE(t.ImportKh(30, file())) << c.name;
+        EXPECT_EQ(Ints(g.db(), QStringLiteral("SELECT KhTp FROM KhTp WHERE KhID = 30 ORDER BY PxBh")), c.expected)
+            << c.name;
+        EXPECT_EQ(count(g.db(), QStringLiteral("SELECT count(*) FROM TpZl WHERE TpID > 0")), 1) << c.name;
+    }
+
+    // Customer 30 gets the file twice: each time its own pictures go first,
+    // but -4, which customer 31 names too, stays; -3 was its alone.
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(transfer.ImportKh(30, file()));
+        EXPECT_EQ(Ints(f.db(), QStringLiteral("SELECT TpID FROM TpZl WHERE TpID < 0 ORDER BY TpID DESC")),
+                  (QList<int>{-1, -2, -4, -5, -6}))
+            << round;
+        EXPECT_EQ(count(f.db(), QStringLiteral("SELECT count(*) FROM KhTp WHERE KhID = 30")), 3);
+    }
+}
+
+TEST(UserPictures, NextIdAndChecks)
+{
+    TBudgetFixture f;
+    EXPECT_EQ(TUserPictures::NextUserPictureId(f.db()), -1);
+    f.Picture(7, QStringLiteral("库"), 1, PictureBytes(1, 7));
+    EXPECT_EQ(TUserPictures::NextUserPictureId(f.db()), -1);
+    f.Picture(-3, QStringLiteral("用户"), 1, PictureBytes(1, 3));
+    EXPECT_EQ(TUserPictures::NextUserPictureId(f.db()), -4);
+
+    EXPECT_TRUE(TUserPictures::CheckPicture(PictureBytes(1, 1), 1).isEmpty());
+    EXPECT_TRUE(TUserPictures::CheckPicture(PictureBytes(2, 1, 400), 2).isEmpty());
+    EXPECT_FALSE(TUserPictures::CheckPicture(PictureBytes(2, 1), 1).isEmpty()); // a JPEG said to be a BMP
+    EXPECT_FALSE(TUserPictures::CheckPicture(PictureBytes(1, 1), 3).isEmpty());
+    EXPECT_FALSE(TUserPictures::CheckPicture(PictureBytes(2, 1).left(20), 2).isEmpty());
+    EXPECT_FALSE(TUserPictures::CheckPicture(QByteArray(), 1).isEmpty());
+    // A BMP header claiming 20000 x 20000 pixels is refused unread.
+    QByteArray huge = PictureBytes(1, 1);
+    qToLittleEndian<qint32>(20000, huge.data() + 18);
+    qToLittleEndian<qint32>(20000, huge.data() + 22);
+    EXPECT_FALSE(TUserPictures::CheckPicture(huge, 1).isEmpty());
+}
+
+} // namespace
