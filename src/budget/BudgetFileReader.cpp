@@ -5,7 +5,10 @@
 #include "UserPictures.h"
 #include "shell/Money.h"
 #include <QFileInfo>
+#include <algorithm>
+#include <atomic>
 #include <limits>
+#include <thread>
 #include <set>
 #include <tuple>
 
@@ -188,17 +191,39 @@ void readPictures(const Database &file, TBudgetFileContent &c)
         refuse(QStringLiteral("图片共超过 %1 字节").arg(F::kMaxPictureTotal));
     const TExchangeTable &t = F::table(F::TpZl);
     const int kind = t.IndexOf("TpLx"), full = t.IndexOf("YsTp"), thumb = t.IndexOf("SxTp");
-    for (QVariantList &row : readTable(file, t, named)) {
-        const int id = intAt(row, 0);
-        if (c.Pictures.contains(id))
-            refuse(QStringLiteral("图片 %1 重复").arg(id));
-        for (const int column : {full, thumb}) {
-            const QString why = TUserPictures::CheckPicture(row[column].toByteArray(), intAt(row, kind));
-            if (!why.isEmpty())
-                refuse(QStringLiteral("图片 %1 的 %2：%3").arg(id).arg(QLatin1String(t.Columns[column].Name), why));
+    std::vector<QVariantList> rows = readTable(file, t, named);
+    for (const QVariantList &row : rows)
+        if (c.Pictures.contains(intAt(row, 0)))
+            refuse(QStringLiteral("图片 %1 重复").arg(intAt(row, 0)));
+        else
+            c.Pictures.insert(intAt(row, 0), row);
+    // Decoding is most of an import's work: the pictures are checked side by
+    // side, each on its own.
+    const size_t checks = rows.size() * 2;
+    std::vector<QString> why(checks);
+    std::atomic<size_t> next{0};
+    auto worker = [&] {
+        for (size_t i = next++; i < checks; i = next++) {
+            const QVariantList &row = rows[i / 2];
+            try {
+                why[i] = TUserPictures::CheckPicture(row[i % 2 ? thumb : full].toByteArray(), intAt(row, kind));
+            } catch (...) {
+                why[i] = QStringLiteral("图片无法解码");
+            }
         }
-        c.Pictures.insert(id, std::move(row));
-    }
+    };
+    std::vector<std::thread> threads;
+    const size_t helpers = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), 4) - 1;
+    for (size_t i = 0; i < std::min(helpers, checks); ++i)
+        threads.emplace_back(worker);
+    worker();
+    for (std::thread &th : threads)
+        th.join();
+    for (size_t i = 0; i < checks; ++i)
+        if (!why[i].isEmpty())
+            refuse(QStringLiteral("图片 %1 的 %2：%3")
+                       .arg(intAt(rows[i / 2], 0))
+                       .arg(QLatin1String(t.Columns[i % 2 ? thumb : full].Name), why[i]));
     for (const QVariantList &f : c.Favourites)
         if (intAt(f, 1) < 0 && !c.Pictures.contains(intAt(f, 1)))
             refuse(QStringLiteral("收藏的图片 %1 不在文件中").arg(intAt(f, 1)));

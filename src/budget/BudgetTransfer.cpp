@@ -57,6 +57,31 @@ private:
     TTransferProgress *m_p;
 };
 
+// A transfer changes far more pages than the connection's page cache holds;
+// spilling them to the file midway costs journal syncs and rewrites, so the
+// cache is widened while it runs.
+class WideCache
+{
+public:
+    explicit WideCache(const Database &db) : m_db(db)
+    {
+        m_old = db.query(QStringLiteral("PRAGMA main.cache_size")).field(0, 0).asInt64();
+        db.execScript(QStringLiteral("PRAGMA main.cache_size = -65536;")); // 64 MB at most
+    }
+    ~WideCache()
+    {
+        try {
+            m_db.execScript(QStringLiteral("PRAGMA main.cache_size = %1;").arg(m_old));
+        } catch (...) {
+            // Only a hint; the connection works either way.
+        }
+    }
+
+private:
+    const Database &m_db;
+    qint64 m_old = 0;
+};
+
 QString marks(int n)
 {
     QStringList m;
@@ -121,6 +146,7 @@ void TBudgetTransfer::CopyKxYsToKh(int FlID, int KxID, int KhID)
         {model.Items, customer.Items, F::KhYsXm, "正在拷贝预算项目..."},
         {model.Lines, customer.Lines, F::KhYsXmCl, "正在拷贝预算项目材料..."},
     };
+    WideCache cache(m_db);
     Transaction t(m_db);
     DeleteKhBudget(KhID);
     for (const auto &part : parts) {
@@ -154,37 +180,54 @@ void TBudgetTransfer::ExportKh(int KhID, const QString &FileName)
     {
         Database file;
         file.open(part.fileName(), QString());
-        file.execScript(QStringLiteral("PRAGMA journal_mode = OFF;"));
         F::Create(file);
-        const QString own = QStringLiteral(" WHERE TpID < 0 AND TpID IN (SELECT KhTp FROM KhTp WHERE KhID = ? AND KhTp < 0)");
-        const QString mine = QStringLiteral(" WHERE KhID = ?");
-        // A favourite naming a user picture that is gone names nothing; in the
-        // file it would make the whole file refused.
-        const QString favourites =
-            QStringLiteral(" WHERE KhID = ? AND (KhTp >= 0 OR KhTp IN (SELECT TpID FROM TpZl WHERE TpID < 0))");
-        const struct
+    }
+    // The rows go from table to table inside SQLite, values as they are stored.
+    m_db.exec(QStringLiteral("ATTACH DATABASE ? AS ydk KEY ''"), {part.fileName()});
+    struct Detach
+    {
+        const Database &db;
+        ~Detach()
         {
-            F::Table table;
-            const QString &condition;
-            const char *text;
-        } parts[] = {
-            {F::TpZl, own, "正在拷贝图片资料..."},
-            {F::KhTp, favourites, "正在拷贝客户图片..."},
-            {F::KhLdTp, mine, "正在拷贝客户亮点图片..."},
-            {F::KhYsFxGc, mine, "正在拷贝客户预算分项工程..."},
-            {F::KhYsXm, mine, "正在拷贝客户预算项目..."},
-            {F::KhYsXmCl, mine, "正在拷贝客户预算项目材料..."},
-        };
-        Transaction t(file);
+            try {
+                db.execScript(QStringLiteral("DETACH DATABASE ydk"));
+            } catch (...) {
+                // Closing the connection detaches it too.
+            }
+        }
+    } detach{m_db};
+    m_db.execScript(QStringLiteral("PRAGMA ydk.journal_mode = OFF;"));
+    const QString own = QStringLiteral(" WHERE TpID < 0 AND TpID IN (SELECT KhTp FROM main.KhTp WHERE KhID = ? AND KhTp < 0)");
+    const QString mine = QStringLiteral(" WHERE KhID = ?");
+    // A favourite naming a user picture that is gone names nothing; in the
+    // file it would make the whole file refused.
+    const QString favourites =
+        QStringLiteral(" WHERE KhID = ? AND (KhTp >= 0 OR KhTp IN (SELECT TpID FROM main.TpZl WHERE TpID < 0))");
+    const struct
+    {
+        F::Table table;
+        const QString &condition;
+        const char *text;
+    } parts[] = {
+        {F::TpZl, own, "正在拷贝图片资料..."},
+        {F::KhTp, favourites, "正在拷贝客户图片..."},
+        {F::KhLdTp, mine, "正在拷贝客户亮点图片..."},
+        {F::KhYsFxGc, mine, "正在拷贝客户预算分项工程..."},
+        {F::KhYsXm, mine, "正在拷贝客户预算项目..."},
+        {F::KhYsXmCl, mine, "正在拷贝客户预算项目材料..."},
+    };
+    {
+        Transaction t(m_db);
         for (const auto &p : parts) {
             const TExchangeTable &table = F::table(p.table);
-            std::vector<QVariantList> rows =
-                m_db.query(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY rowid")
-                               .arg(table.ColumnList(), QLatin1String(table.Name), p.condition),
-                           {KhID})
-                    .takeRows();
-            steps.begin(QString::fromUtf8(p.text), rows.size());
-            file.execEach(insertInto(table), rows, steps.perRow());
+            const QString name = QLatin1String(table.Name);
+            const int rows =
+                m_db.query(QStringLiteral("SELECT count(*) FROM main.%1%2").arg(name, p.condition), {KhID}).field(0, 0).asInt();
+            steps.begin(QString::fromUtf8(p.text), size_t(rows));
+            m_db.exec(QStringLiteral("INSERT INTO ydk.%1 (%2) SELECT %2 FROM main.%1%3 ORDER BY rowid")
+                          .arg(name, table.ColumnList(), p.condition),
+                      {KhID});
+            steps.at(size_t(rows));
         }
         t.commit();
     }
@@ -206,6 +249,7 @@ bool TBudgetTransfer::ImportKh(int KhID, const QString &FileName)
     auto &notifier = TCustomerDataNotifier::Instance();
     const int what = TCustomerDataNotifier::Budget | TCustomerDataNotifier::Favourites;
     notifier.NotifyReplacing(KhID, what);
+    WideCache cache(m_db);
     Transaction t(m_db);
     TUserPictures::DeleteKhPictures(m_db, KhID);
     DeleteKhBudget(KhID);

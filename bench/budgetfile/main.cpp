@@ -1,0 +1,187 @@
+// A customer of 2,000 items x 10 lines with 20 own pictures of about 300 KB:
+// times ExportKh, ImportKh (into another customer, replacing what the last run
+// imported) and CopyKxYsToKh of a model budget of the same size, against the
+// floor: SQLite's backup API copying a database that holds exactly those rows
+// (the exported file), on the same disk in the same run. Prints the ratios
+// (targets: export and copy <= 2, import <= 3).
+#include "Database.h"
+#include "Schema.h"
+#include "LargeBudget.h"
+#include "budget/BudgetTransfer.h"
+#include "shell/uPubutils.h"
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <ctime>
+#include <QElapsedTimer>
+#include <sqlite3.h>
+
+namespace {
+
+using namespace LargeBudget;
+
+constexpr int kPictures = 20;
+
+// Wall and processor time of the fastest of several runs, in milliseconds.
+struct Times
+{
+    double wall = 1e300, cpu = 1e300;
+};
+template <class F> Times best(int runs, F f)
+{
+    Times t;
+    for (int i = 0; i < runs; ++i) {
+        timespec c0, c1;
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c0);
+        QElapsedTimer w;
+        w.start();
+        f();
+        const double wall = w.nsecsElapsed() / 1e6;
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c1);
+        t.wall = std::min(t.wall, wall);
+        t.cpu = std::min(t.cpu, (c1.tv_sec - c0.tv_sec) * 1e3 + (c1.tv_nsec - c0.tv_nsec) / 1e6);
+    }
+    return t;
+}
+
+// A noisy photograph-like JPEG of about 300 KB, different for each n.
+QByteArray photo(int n)
+{
+    QImage image(920, 690, QImage::Format_RGB32);
+    QRandomGenerator rng(n);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = qRgb(int(rng.bounded(256)), (y * 2 + n) % 256, int(rng.bounded(256)));
+    }
+    return uPubutils::EncodePicture(image, 2);
+}
+
+void addPicturesAndModel(const Database &db)
+{
+    for (int i = 1; i <= kPictures; ++i) {
+        const QByteArray full = photo(i);
+        QByteArray thumb;
+        uPubutils::ScaleJpegStreamToWidth(full, thumb, uPubutils::kThumbnailWidth);
+        db.exec(QStringLiteral("INSERT INTO TpZl (TpID, TpMc, TpLx, YsTp, YsTpDx, SxTp, SxTpDx, TpMl, PxBh)"
+                               " VALUES (?, ?, 2, ?, ?, ?, ?, 0, 0)"),
+                {-i, QStringLiteral("照片%1.jpg").arg(i), full, full.size(), thumb, thumb.size()});
+        db.exec(QStringLiteral("INSERT INTO KhTp (KhID, KhTp, TpMc, PxBh) VALUES (?, ?, ?, ?)"),
+                {kCustomer, -i, QStringLiteral("照片%1.jpg").arg(i), i});
+    }
+    // The model budget: the same rows as category 1, model 1.
+    db.exec(QStringLiteral("INSERT INTO KxYsFxGc SELECT 1, 1, FxID, FxMc, PxBh FROM KhYsFxGc WHERE KhID = ?"), {kCustomer});
+    db.exec(QStringLiteral("INSERT INTO KxYsXm (FlID, KxID, FxID, XmID, XmDm, XmMc, XmDw, XmBz, XmSm, XmGys, XmGcl, PxBh)"
+                           " SELECT 1, 1, FxID, XmID, XmDm, XmMc, XmDw, XmBz, XmSm, XmGys, XmGcl, PxBh FROM KhYsXm"
+                           " WHERE KhID = ?"),
+            {kCustomer});
+    db.exec(QStringLiteral("INSERT INTO KxYsXmCl (FlID, KxID, FxID, XmID, ClID, ClMc, ClDj, ClZk, ClDw, ClPp, ClGg, ClCd,"
+                           " ClSx, ClBz, ClTp, ClSm, ClGys, ClDl, ClSl, PxBh) SELECT 1, 1, FxID, XmID, ClID, ClMc, ClDj,"
+                           " ClZk, ClDw, ClPp, ClGg, ClCd, ClSx, ClBz, ClTp, ClSm, ClGys, ClDl, ClSl, PxBh FROM KhYsXmCl"
+                           " WHERE KhID = ?"),
+            {kCustomer});
+}
+
+// A main database that holds exactly the customer's rows (budget, favourites,
+// own pictures), stored as the program stores them: encrypted, with the
+// schema's indexes.
+void extractCustomer(const Database &db, const QString &to)
+{
+    Database::createFile(to, QStringLiteral("bench-key"));
+    Database out;
+    out.open(to, QStringLiteral("bench-key"));
+    TSchema::Create(out);
+    out.close();
+    db.exec(QStringLiteral("ATTACH DATABASE ? AS floor KEY 'bench-key'"), {to});
+    db.execScript(QStringLiteral(
+        "BEGIN;"
+        "INSERT INTO floor.TpZl SELECT * FROM TpZl WHERE TpID IN (SELECT KhTp FROM KhTp WHERE KhID = 1 AND KhTp < 0);"
+        "INSERT INTO floor.KhTp SELECT * FROM KhTp WHERE KhID = 1;"
+        "INSERT INTO floor.KhLdTp SELECT * FROM KhLdTp WHERE KhID = 1;"
+        "INSERT INTO floor.KhYsFxGc SELECT * FROM KhYsFxGc WHERE KhID = 1;"
+        "INSERT INTO floor.KhYsXm SELECT * FROM KhYsXm WHERE KhID = 1;"
+        "INSERT INTO floor.KhYsXmCl SELECT * FROM KhYsXmCl WHERE KhID = 1;"
+        "COMMIT; DETACH DATABASE floor;"));
+}
+
+// The floor: a whole-database copy with the backup API between two open
+// connections (the key derivation of opening is not part of it), to a file
+// with the source's key.
+class Backup
+{
+public:
+    Backup(const QString &from, const QString &to, const QString &key)
+    {
+        QFile::remove(to);
+        m_source.open(from, key);
+        Database::createFile(to, key);
+        m_target.open(to, key);
+    }
+    void run()
+    {
+        sqlite3_backup *b = sqlite3_backup_init(m_target.handle(), "main", m_source.handle(), "main");
+        if (!b || sqlite3_backup_step(b, -1) != SQLITE_DONE) {
+            std::fprintf(stderr, "backup failed: %s\n", sqlite3_errmsg(m_target.handle()));
+            std::exit(1);
+        }
+        sqlite3_backup_finish(b);
+    }
+
+private:
+    Database m_source, m_target;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTemporaryDir dir;
+    Database db;
+    LargeBudget::Create(db, dir.filePath(QStringLiteral("bench.dat")));
+    addPicturesAndModel(db);
+    TBudgetTransfer transfer(db, nullptr);
+    const QString file = dir.filePath(QStringLiteral("customer.ydk"));
+    const QString copy = dir.filePath(QStringLiteral("backup.dat"));
+
+    transfer.ExportKh(kCustomer, file); // warms the caches
+    const QString rows = dir.filePath(QStringLiteral("rows.dat"));
+    extractCustomer(db, rows);
+    Backup floor(rows, copy, QStringLiteral("bench-key"));
+    Backup plain(file, dir.filePath(QStringLiteral("plain.ydk")), QString());
+
+    // Rounds of all five, so that each meets the same load on the machine; the
+    // fastest run of each counts.
+    Times exportT, importT, copyT, floorT, plainT;
+    auto keep = [](Times &t, const Times &run) {
+        t.wall = std::min(t.wall, run.wall);
+        t.cpu = std::min(t.cpu, run.cpu);
+    };
+    for (int round = 0; round < 9; ++round) {
+        keep(floorT, best(1, [&] { floor.run(); }));
+        keep(plainT, best(1, [&] { plain.run(); }));
+        keep(exportT, best(1, [&] { transfer.ExportKh(kCustomer, file); }));
+        keep(importT, best(1, [&] {
+                 if (!transfer.ImportKh(2, file))
+                     std::exit(1);
+             }));
+        keep(copyT, best(1, [&] { transfer.CopyKxYsToKh(1, 1, 3); }));
+    }
+    std::printf("customer of %d items x %d lines, %d pictures, file of %.1f MB\n", kSections * kItemsPerSection,
+                kLinesPerItem, kPictures, QFile(file).size() / 1048576.0);
+    std::printf("floor: backup of a main database holding exactly those rows, %.1f MB: %.1f ms (processor %.1f ms)\n",
+                QFile(rows).size() / 1048576.0, floorT.wall, floorT.cpu);
+    std::printf("(backup of the plain budget file alone: %.1f ms, processor %.1f ms)\n", plainT.wall, plainT.cpu);
+    auto line = [&](const char *what, const Times &t, double target) {
+        std::printf("%s %.1f ms, ratio %.2f; processor %.1f ms, ratio %.2f (target <= %.0f)\n", what, t.wall,
+                    t.wall / floorT.wall, t.cpu, t.cpu / floorT.cpu, target);
+    };
+    line("export", exportT, 2);
+    line("import", importT, 3);
+    line("copy  ", copyT, 2);
+    return 0;
+}
