@@ -1,6 +1,7 @@
 #include "KhFavouritePictures.h"
 #include "Database.h"
 #include "Transaction.h"
+#include "UserPictures.h"
 #include "uDecoList.h"
 
 void TKhFavouritePictures::Load(const Database &db, int KhID, TTpGroup &group)
@@ -17,10 +18,6 @@ void TKhFavouritePictures::Remove(const Database &db, int KhID, int TpID)
 {
     Transaction t(db);
     db.exec(QStringLiteral("DELETE FROM KhTp WHERE KhID = ? AND KhTp = ?"), {KhID, TpID});
-    if (TpID < 0)
-        db.exec(QStringLiteral("DELETE FROM TpZl WHERE TpID = ? AND TpID < 0"
-                               " AND NOT EXISTS (SELECT 1 FROM KhTp WHERE KhTp = TpZl.TpID)"
-                               " AND NOT EXISTS (SELECT 1 FROM KhLdTp WHERE LdTp = TpZl.TpID)"),
-                {TpID});
+    TUserPictures::DeleteUnusedPictures(db, {TpID});
     t.commit();
 }
