@@ -48,10 +48,6 @@ public:
         if (m_p)
             m_p->SetValue(static_cast<int>(n));
     }
-    std::function<void(int)> perRow()
-    {
-        return [this](int i) { at(size_t(i) + 1); };
-    }
 
 private:
     TTransferProgress *m_p;
@@ -103,19 +99,17 @@ QString budgetColumns(F::Table t)
     return F::table(t).ColumnList().section(QStringLiteral(", "), 1);
 }
 
-void setOwner(std::vector<QVariantList> &rows, int khId)
-{
-    for (QVariantList &r : rows)
-        r[0] = khId;
-}
-
 // Writes with the file's KhID replaced by the target customer's.
 void importRows(const Database &db, Steps &steps, F::Table table, std::vector<QVariantList> &rows, int khId,
                 const QString &text)
 {
-    setOwner(rows, khId);
     steps.begin(text, rows.size());
-    db.execEach(insertInto(F::table(table)), rows, steps.perRow());
+    const QString insert = insertInto(F::table(table));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        rows[i][0] = khId;
+        db.exec(insert, rows[i]);
+        steps.at(i + 1);
+    }
 }
 
 } // namespace

@@ -58,11 +58,9 @@ void TUserPictures::DeleteKhPictures(const Database &db, int khId)
 
 void TUserPictures::DeleteUnusedPictures(const Database &db, const QList<int> &tpIds)
 {
-    std::vector<DbParams> rows;
     for (int id : tpIds)
-        rows.push_back({id});
-    db.execEach(QStringLiteral("DELETE FROM TpZl WHERE TpID = ? AND TpID < 0"
+        db.exec(QStringLiteral("DELETE FROM TpZl WHERE TpID = ? AND TpID < 0"
                                " AND NOT EXISTS (SELECT 1 FROM KhTp WHERE KhTp = TpZl.TpID)"
                                " AND NOT EXISTS (SELECT 1 FROM KhLdTp WHERE LdTp = TpZl.TpID)"),
-                rows);
+                {id});
 }

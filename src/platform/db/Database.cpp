@@ -126,13 +126,6 @@ public:
         }
     }
 
-    // Ready to run again with new parameters.
-    void reset()
-    {
-        sqlite3_reset(m_stmt);
-        sqlite3_clear_bindings(m_stmt);
-    }
-
     bool step()
     {
         int rc = sqlite3_step(m_stmt);
@@ -192,21 +185,30 @@ void Database::addConnectionHook(ConnectionHook hook)
     hooks().push_back(std::move(hook));
 }
 
-void Database::open()
+namespace {
+
+sqlite3 *openHandle(const QString &fileName, int flags)
 {
-    close();
-    if (m_fileName.isEmpty())
-        throw DbError(QStringLiteral("没有指定数据库文件"));
-    QByteArray path = QFileInfo(m_fileName).absoluteFilePath().toUtf8();
+    QByteArray path = QFileInfo(fileName).absoluteFilePath().toUtf8();
     sqlite3 *db = nullptr;
-    int rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = sqlite3_open_v2(path.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("无法打开数据库");
         const int code = db ? sqlite3_errcode(db) : rc;
         sqlite3_close(db);
         throw DbError(msg, code);
     }
-    m_db = db;
+    return db;
+}
+
+} // namespace
+
+void Database::open()
+{
+    close();
+    if (m_fileName.isEmpty())
+        throw DbError(QStringLiteral("没有指定数据库文件"));
+    m_db = openHandle(m_fileName, SQLITE_OPEN_READWRITE);
     try {
         if (!m_key.isEmpty()) {
             QByteArray k = m_key.toUtf8();
@@ -228,15 +230,7 @@ void Database::openUntrusted(const QString &fileName, int maxValueBytes)
 {
     close();
     setTarget(fileName, QString());
-    QByteArray path = QFileInfo(fileName).absoluteFilePath().toUtf8();
-    sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    if (rc != SQLITE_OK) {
-        QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("无法打开数据库");
-        sqlite3_close(db);
-        throw DbError(msg);
-    }
-    m_db = db;
+    m_db = openHandle(fileName, SQLITE_OPEN_READONLY);
     try {
         // The switches this library has; a newer one gets the rest as well.
 #ifdef SQLITE_DBCONFIG_DEFENSIVE
@@ -332,22 +326,6 @@ int Database::exec(const QString &sql, const DbParams &params) const
     while (st.step()) {
     }
     return sqlite3_changes(m_db);
-}
-
-void Database::execEach(const QString &sql, const std::vector<DbParams> &rows,
-                        const std::function<void(int)> &afterRow) const
-{
-    if (!m_db)
-        fail(QStringLiteral("数据库没有打开"));
-    Statement st(m_db, sql);
-    for (size_t i = 0; i < rows.size(); ++i) {
-        st.reset();
-        st.bind(rows[i]);
-        while (st.step()) {
-        }
-        if (afterRow)
-            afterRow(static_cast<int>(i));
-    }
 }
 
 qint64 Database::insert(const QString &sql, const DbParams &params) const

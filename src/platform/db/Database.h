@@ -5,7 +5,6 @@
 #include <QString>
 #include <QVariantList>
 #include <functional>
-#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -46,10 +45,6 @@ public:
     DbResult query(const QString &sql, const DbParams &params = {}) const;
     // Runs a statement that changes data; returns the number of changed rows.
     int exec(const QString &sql, const DbParams &params = {}) const;
-    // Runs one statement once for each row of parameters, prepared once;
-    // afterRow(i) is called after row i has been written.
-    void execEach(const QString &sql, const std::vector<DbParams> &rows,
-                  const std::function<void(int)> &afterRow = {}) const;
     // Runs an insert and returns the key that the database numbered.
     qint64 insert(const QString &sql, const DbParams &params = {}) const;
     // Runs several statements without parameters (schema scripts only).
