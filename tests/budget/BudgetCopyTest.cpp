@@ -2,6 +2,11 @@
 #include "budget/BudgetStore.h"
 #include "budget/BudgetTransfer.h"
 #include "budget/CustomerDataNotifier.h"
+#include "budget/FormTransferProgress.h"
+#include "budget/YsDataExportProgressForm.h"
+#include <QDir>
+#include <QLabel>
+#include <QProgressBar>
 #include "common/FailureInjection.h"
 #include "platform/db/DbError.h"
 #include <QSignalSpy>
@@ -95,6 +100,41 @@ TEST_F(BudgetCopy, AFailingRowChangesNothing)
         EXPECT_EQ(customer(f.db(), 12), before) << table;
         EXPECT_EQ(progress.calls.last(), QStringLiteral("finish"));
     }
+}
+
+// The progress window shows the copy's caption, each table's text and its
+// gauge, and is hidden again at the end.
+TEST_F(BudgetCopy, OnTheProgressWindow)
+{
+    TYsDataExportProgressForm form;
+    TFormTransferProgress onForm(&form);
+    struct Watch : TTransferProgress
+    {
+        TTransferProgress *inner;
+        TYsDataExportProgressForm *form;
+        bool shown = false;
+        void Start(const QString &c) override { inner->Start(c); }
+        void SetInfo(const QString &t) override { inner->SetInfo(t); }
+        void SetMaxValue(int n) override { inner->SetMaxValue(n); }
+        void SetValue(int n) override
+        {
+            inner->SetValue(n);
+            shown = shown || form->isVisible();
+            if (const QByteArray dir = qgetenv("REZAVUVIR_SHOT_DIR"); !dir.isEmpty() && n == 3)
+                form->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("copy-progress.png")));
+        }
+        void Finish() override { inner->Finish(); }
+    } watch;
+    watch.inner = &onForm;
+    watch.form = &form;
+    TBudgetTransfer(f.db(), &watch).CopyKxYsToKh(3, 7, 12);
+    EXPECT_TRUE(watch.shown);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("拷贝款型预算"));
+    EXPECT_EQ(form.LblInfo->text(), QStringLiteral("正在拷贝预算项目材料..."));
+    EXPECT_EQ(form.Gauge1->maximum(), 3);
+    EXPECT_EQ(form.Gauge1->value(), 3);
+    EXPECT_EQ(form.Position, 3);
 }
 
 } // namespace

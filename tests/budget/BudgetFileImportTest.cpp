@@ -27,26 +27,14 @@ void writeAll(const QString &name, const QByteArray &bytes)
     f.write(bytes);
 }
 
-// A budget file of customer 12 (two own pictures, a library favourite, a
-// highlight, three lines), and customer 30 with rows of its own to lose.
+// A budget file of customer 12 (see Customers), imported into customer 30.
 class BudgetFileImport : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        f.Picture(5, QStringLiteral("库图"), 2, PictureBytes(2, 5));
-        f.Picture(-1, QStringLiteral("甲.bmp"), 1, PictureBytes(1, 1));
-        f.Picture(-2, QStringLiteral("乙.jpg"), 2, PictureBytes(2, 2));
-        f.Favourite(12, -1, 1).Favourite(12, 5, 2).Favourite(12, -2, 3);
-        f.db().exec(QStringLiteral("INSERT INTO KhLdTp (KhID, LdTp, TpMc, LdSm, PxBh) VALUES (12, 5, '亮点', 9, 4)"));
-        f.Owner(TBudgetOwner::Customer(12)).Section(1, QStringLiteral("客厅"), 1).Section(2, QStringLiteral("厨房"), 2);
-        f.Item(1, 10, "0.5", 1).Line(1, 10, 101, 1, 301, "1.5").Line(1, 10, 104, 4, 35, "1");
-        f.Item(2, 20, "2", 1).Line(2, 20, 102, 2, 1000, "0.3");
+        Customers(f);
         TBudgetTransfer(f.db(), nullptr).ExportKh(12, good());
-
-        f.Picture(-3, QStringLiteral("丙.bmp"), 1, PictureBytes(1, 3)).Favourite(30, -3, 5);
-        f.Owner(TBudgetOwner::Customer(30)).Section(7, QStringLiteral("原有"), 1).Item(7, 70, "1", 1);
-        f.Line(7, 70, 101, 1, 301, "1");
     }
     QString good() const { return dir.filePath(QStringLiteral("good.ydk")); }
     QString copy(const QString &name) const
@@ -90,20 +78,20 @@ TEST_F(BudgetFileImport, RefusedFilesChangeNothing)
         {"a missing table", "DROP TABLE KhYsXm;", {}},
         {"a view in a table's place", "DROP TABLE KhLdTp; CREATE VIEW KhLdTp AS SELECT * FROM KhTp;", {}},
         {"a missing column", rebuiltLines, {}},
-        {"a quantity as text", "UPDATE KhYsXm SET XmGcl = 'abc' WHERE XmID = 20;", {}},
+        {"a quantity as text", "UPDATE KhYsXm SET XmGcl = 'abc' WHERE FxID = 4;", {}},
         {"a quantity as a real", "UPDATE KhYsXmCl SET ClSl = 0.5 WHERE ClID = 102;", {}},
-        {"a quantity out of range", "UPDATE KhYsXm SET XmGcl = 1000000000000000000 WHERE XmID = 20;", {}},
+        {"a quantity out of range", "UPDATE KhYsXm SET XmGcl = 1000000000000000000 WHERE FxID = 4;", {}},
         {"a price out of range", "UPDATE KhYsXmCl SET ClDj = 1000000000000 WHERE ClID = 102;", {}},
         {"a class 5", "UPDATE KhYsXmCl SET ClSx = 5 WHERE ClID = 102;", {}},
         {"no class", "UPDATE KhYsXmCl SET ClSx = NULL WHERE ClID = 102;", {}},
         {"a discount above none", "UPDATE KhYsXmCl SET ClZk = 1001 WHERE ClID = 102;", {}},
         {"a number beyond 32 bits", "UPDATE KhTp SET PxBh = 2147483648 WHERE KhTp = 5;", {}},
-        {"a key as text", "UPDATE KhYsFxGc SET KhID = 'x' WHERE FxID = 2;", {}},
-        {"a name too long", "UPDATE KhYsFxGc SET FxMc = printf('%.41c', '长') WHERE FxID = 2;", {}},
-        {"a duplicate section", "INSERT INTO KhYsFxGc SELECT * FROM KhYsFxGc WHERE FxID = 2;", {}},
-        {"a duplicate item", "INSERT INTO KhYsXm SELECT * FROM KhYsXm WHERE XmID = 20;", {}},
+        {"a key as text", "UPDATE KhYsFxGc SET KhID = 'x' WHERE FxID = 4;", {}},
+        {"a name too long", "UPDATE KhYsFxGc SET FxMc = printf('%.41c', '长') WHERE FxID = 4;", {}},
+        {"a duplicate section", "INSERT INTO KhYsFxGc SELECT * FROM KhYsFxGc WHERE FxID = 4;", {}},
+        {"a duplicate item", "INSERT INTO KhYsXm SELECT * FROM KhYsXm WHERE FxID = 4;", {}},
         {"a duplicate line", "INSERT INTO KhYsXmCl SELECT * FROM KhYsXmCl WHERE ClID = 102;", {}},
-        {"an item of no section", "UPDATE KhYsXm SET FxID = 9 WHERE XmID = 20;", {}},
+        {"an item of no section", "UPDATE KhYsXm SET FxID = 9 WHERE FxID = 4;", {}},
         {"a line of no item", "UPDATE KhYsXmCl SET XmID = 99 WHERE ClID = 102;", {}},
         {"a missing picture row", "DELETE FROM TpZl WHERE TpID = -2;", {}},
         {"a picture that does not decode", "UPDATE TpZl SET SxTp = x'424d3600000000' WHERE TpID = -1;", {}},

@@ -84,6 +84,30 @@ inline QByteArray PictureBytes(int kind, int shade, int width = 24)
     return uPubutils::EncodePicture(image, kind);
 }
 
+// Customer 12 with two own pictures (-1 a BMP, -2 a JPEG), a library favourite,
+// a highlight and a budget of two sections (1, 4), items (1, 10) and (4, 10)
+// and three lines (ClDl 7 on line 102); customer 30 with a budget, a picture of
+// its own (-3) and one (-4) it shares with customer 31; library picture 5.
+inline void Customers(TBudgetFixture &f)
+{
+    f.Picture(5, QStringLiteral("库图"), 2, PictureBytes(2, 5));
+    f.Picture(-1, QStringLiteral("我的.bmp"), 1, PictureBytes(1, 1));
+    f.Picture(-2, QStringLiteral("我的.jpg"), 2, PictureBytes(2, 2));
+    f.Favourite(12, -2, 1).Favourite(12, 5, 2).Favourite(12, -1, 3);
+    f.db().exec(QStringLiteral("INSERT INTO KhLdTp (KhID, LdTp, TpMc, LdSm, PxBh) VALUES (12, 5, '亮点', 9, 4)"));
+    f.Owner(TBudgetOwner::Customer(12));
+    f.Section(1, QStringLiteral("客厅"), 2).Section(4, QStringLiteral("厨房"), 1);
+    f.Item(1, 10, "0.5", 1).Line(1, 10, 101, 1, 301, "1.25").Line(1, 10, 104, 4, 35, "0.12345678", 950);
+    f.Item(4, 10, "12.75", 3).Line(4, 10, 102, 2, 1000, "0.3");
+    f.db().exec(QStringLiteral("UPDATE KhYsXmCl SET ClDl = 7 WHERE ClID = 102"));
+
+    f.Picture(-3, QStringLiteral("三十.bmp"), 1, PictureBytes(1, 3));
+    f.Picture(-4, QStringLiteral("共用.bmp"), 1, PictureBytes(1, 4));
+    f.Favourite(30, -3, 5).Favourite(30, -4, 6).Favourite(31, -4, 7);
+    f.Owner(TBudgetOwner::Customer(30)).Section(9, QStringLiteral("旧"), 1).Item(9, 90, "1", 1);
+    f.Owner(TBudgetOwner::Customer(31)).Section(9, QStringLiteral("别人"), 1).Item(9, 90, "2", 1);
+}
+
 // Every row a customer owns (favourites, highlights, budget) and every user
 // picture, as comparable text, blobs by their digest.
 inline QStringList Snapshot(const Database &db, int khId)
