@@ -61,6 +61,9 @@ QToolButton *sectionButton(const char *name, const QString &text)
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     b->setAutoRaise(true);
     b->setFixedSize(120, 31);
+    // Seven characters and the glyph fit the designed width only without the
+    // skin's wide padding.
+    b->setStyleSheet(QStringLiteral("QToolButton { padding-left: 2px; padding-right: 2px; }"));
     return b;
 }
 

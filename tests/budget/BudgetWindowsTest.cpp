@@ -211,3 +211,70 @@ TEST_F(BudgetWindowsTest, BothWindowsCoverTheWorkAreaOnAnyScreen)
         EXPECT_EQ(static_cast<TBudgWindow *>(w)->bsSkinPanel2->width(), 422);
     }
 }
+
+TEST_F(BudgetWindowsTest, CopyOfTheModelBudgetGoesToTheChosenCustomerOnly)
+{
+    const QString sections = QStringLiteral("SELECT group_concat(FxID || FxMc, ',') FROM"
+                                            " (SELECT FxID, FxMc FROM KhYsFxGc WHERE KhID = ? ORDER BY PxBh)");
+    const QString lines = QStringLiteral("SELECT count(*) FROM KhYsXmCl WHERE KhID = ?");
+    struct Case
+    {
+        const char *what;
+        int khId;
+        int answer;      // to "replace the budget?"
+        bool failure;    // the database refuses the second line
+        QStringList said;
+        bool copied;
+    };
+    const QString choose = QStringLiteral("请先在客户资料中选择一个客户！");
+    const QString replace = QStringLiteral("该客户已有预算，是否用样板预算替换？");
+    const QString done = QStringLiteral("预算拷贝成功！");
+    const Case cases[] = {
+        {"no customer", -1, SkinMessage::mrYes, false, {choose}, false},
+        {"customer 0 without a budget", 0, SkinMessage::mrYes, false, {done}, true},
+        {"database failure", 1, SkinMessage::mrYes, true, {replace}, false},
+        {"customer with a budget, kept", 1, SkinMessage::mrNo, false, {replace}, false},
+        {"customer with a budget, replaced", 1, SkinMessage::mrYes, false, {replace, done}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        uPubDefine::CurrentKhID = c.khId;
+        answer = c.answer;
+        messages.clear();
+        const int target = std::max(c.khId, 0);
+        const QString sectionsBefore = DM->ACon.query(sections, {target}).field(0, 0).asText();
+        const int linesBefore = count(lines, {target});
+        TKhBudgForm kh;
+        kh.OpenCustomerBudget(target);
+        const qint64 shownBefore = kh.BudgXmFrame1->SectionList().Total();
+        TKxBudgForm kx;
+        kx.ShowKxBudget(3, 7);
+        {
+            std::unique_ptr<TFailureInjection> fail;
+            if (c.failure)
+                fail = std::make_unique<TFailureInjection>(DM->ACon, QStringList{QStringLiteral("KhYsXmCl")}, 2,
+                                                           TFailureInjection::Insert);
+            if (c.failure)
+                EXPECT_ANY_THROW(kx.BtnCopyBudgClick());
+            else
+                kx.BtnCopyBudgClick();
+        }
+        EXPECT_EQ(messages, c.said);
+        if (c.copied) {
+            EXPECT_EQ(DM->ACon.query(sections, {target}).field(0, 0).asText(), QStringLiteral("1客厅,2卧室"));
+            EXPECT_EQ(count(lines, {target}), 3);
+            // The open window reloaded.
+            EXPECT_EQ(kh.BudgXmFrame1->TbcXm->count(), 2);
+            EXPECT_EQ(kh.BudgXmFrame1->SectionList().Total(), kx.BudgXmFrame1->SectionList().Total());
+        } else {
+            EXPECT_EQ(DM->ACon.query(sections, {target}).field(0, 0).asText(), sectionsBefore);
+            EXPECT_EQ(count(lines, {target}), linesBefore);
+            EXPECT_EQ(kh.BudgXmFrame1->SectionList().Total(), shownBefore);
+        }
+        // Other customers keep their budgets.
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM KhYsFxGc WHERE KhID NOT IN (0, 1)")), 0);
+        if (c.copied && target == 0)
+            DM->ACon.execScript(QStringLiteral("DELETE FROM KhYsXmCl WHERE KhID = 0; DELETE FROM KhYsXm WHERE KhID = 0;"
+                                               " DELETE FROM KhYsFxGc WHERE KhID = 0;"));
+    }
+}

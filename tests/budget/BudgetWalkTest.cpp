@@ -1,0 +1,139 @@
+// A walk through the demo library into budgeting: the main menu, a category's
+// gallery, a style model, "进入预算", "拷贝样板" to the current customer while
+// that customer's budget window is open. Run under Xvfb (QT_QPA_PLATFORM=xcb)
+// with REZAVUVIR_SHOT_DIR set to keep screenshots of what the screen shows.
+#include "BudgXmFrame.h"
+#include "ClassMainForm.h"
+#include "KhBudgForm.h"
+#include "KxBudgForm.h"
+#include "KxListFrame.h"
+#include "KxMainForm.h"
+#include "MainForm.h"
+#include "TpBrowserForm.h"
+#include "TpListFrame.h"
+#include "YsDataExportProgressForm.h"
+#include "browse/DemoLibraryFixture.h"
+#include "platform/ui/SkinMessage.h"
+#include <QApplication>
+#include <QScreen>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+class BudgetWalkTest : public DemoLibraryFixture
+{
+protected:
+    // What the screen shows of the window under X; the widget's own drawing
+    // elsewhere.
+    static QImage look(QWidget &w, const QString &name, int waitOnScreen = 600)
+    {
+        QTest::qWait(QGuiApplication::platformName() == QLatin1String("xcb") ? waitOnScreen : 20);
+        QImage image;
+        if (QGuiApplication::platformName() == QLatin1String("xcb") && w.screen())
+            image = w.screen()->grabWindow(0, w.frameGeometry().x(), w.frameGeometry().y(),
+                                           w.frameGeometry().width(), w.frameGeometry().height())
+                        .toImage();
+        if (image.isNull())
+            return shot(w, name);
+        const QByteArray dir = qgetenv("REZAVUVIR_SHOT_DIR");
+        if (!dir.isEmpty())
+            image.save(QDir(QString::fromLocal8Bit(dir)).filePath(name));
+        return image;
+    }
+
+    static QStringList tabs(const TBudgXmFrame *frame)
+    {
+        QStringList names;
+        for (int i = 0; i < frame->TbcXm->count(); ++i)
+            names << frame->TbcXm->tabText(i);
+        return names;
+    }
+};
+
+TEST_F(BudgetWalkTest, MenuCategoryModelBudgetCopyCustomerBudget)
+{
+    const QFont font = QApplication::font();
+    Skin::apply(*qApp);
+    QStringList messages;
+    SkinMessage::setInterceptor([&messages](const SkinMessage::Request &r) {
+        messages << r.text;
+        return SkinMessage::mrYes;
+    });
+    uPubDefine::CurrentKhID = 1;
+    TMainForm menu;
+    menu.show();
+    menu.StartMenu();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    KxMainForm = new TKxMainForm;
+    ClassMainForm = new TClassMainForm;
+    TpBrowserForm = new TTpBrowserForm;
+    KxBudgForm = new TKxBudgForm;
+    KhBudgForm = new TKhBudgForm;
+    YsDataExportProgressForm = new TYsDataExportProgressForm;
+    menu.targets.showCategory = [](const QString &code) { ClassMainForm->ShowCategory(code); };
+    KxMainForm->ShowKxBudget = [](int FlID, int KxID) { KxBudgForm->ShowKxBudget(FlID, KxID); };
+
+    // The customer's budget window stays open behind the walk.
+    KhBudgForm->OpenCustomerBudget(1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(KhBudgForm));
+    const qint64 before = KhBudgForm->BudgXmFrame1->SectionList().Total();
+    look(*KhBudgForm, QStringLiteral("budgetwalk-1-customer-before.png"));
+
+    menu.ShockwaveFlash1FSCommand(QStringLiteral("yangbanfenlei"), QStringLiteral("jianyue"));
+    TClassMainForm &gallery = *ClassMainForm;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&gallery));
+    look(gallery, QStringLiteral("budgetwalk-2-category.png"));
+    // A model other than the customer's (model 1).
+    TKxListFrame &models = *gallery.KxListFrame1;
+    ASSERT_GT(models.Count(), 1);
+    const int tile = models.Tile(0)->ModelId() == 1 ? 1 : 0;
+    gallery.ModelTileClick(nullptr, models.Tile(tile)->ModelId(), models.Tile(tile)->ModelName());
+    TKxMainForm &model = *KxMainForm;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&model));
+    look(model, QStringLiteral("budgetwalk-3-model.png"));
+
+    QTest::mouseClick(model.BtnEnterBudg, Qt::LeftButton);
+    TKxBudgForm &kx = *KxBudgForm;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&kx));
+    EXPECT_EQ(kx.KxID(), model.KxID());
+    EXPECT_EQ(kx.frameGeometry(), kx.screen()->availableGeometry());
+    EXPECT_EQ(KhBudgForm->frameGeometry(), KhBudgForm->screen()->availableGeometry());
+    ASSERT_GT(kx.BudgXmFrame1->TbcXm->count(), 0);
+    const QStringList sample = tabs(kx.BudgXmFrame1);
+    const qint64 sampleTotal = kx.BudgXmFrame1->SectionList().Total();
+    EXPECT_NE(sampleTotal, before);
+    if (kx.TpListFrame1->Count() > 0)
+        kx.PictureTileClick(nullptr, kx.TpListFrame1->Tile(0)->Key(), 0);
+    look(kx, QStringLiteral("budgetwalk-4-model-budget.png"), 2500); // past the picture's transition
+
+    QTest::mouseClick(kx.BtnCopyBudg, Qt::LeftButton);
+    EXPECT_EQ(messages, (QStringList{QStringLiteral("该客户已有预算，是否用样板预算替换？"),
+                                     QStringLiteral("预算拷贝成功！")}));
+    // The open customer window shows the copied budget.
+    EXPECT_EQ(tabs(KhBudgForm->BudgXmFrame1), sample);
+    EXPECT_EQ(KhBudgForm->BudgXmFrame1->SectionList().Total(), sampleTotal);
+    KhBudgForm->raise();
+    KhBudgForm->activateWindow();
+    look(*KhBudgForm, QStringLiteral("budgetwalk-5-customer-after.png"));
+
+    SkinMessage::setInterceptor(nullptr);
+    uPubDefine::CurrentKhID = 0;
+    delete YsDataExportProgressForm;
+    YsDataExportProgressForm = nullptr;
+    delete KhBudgForm;
+    KhBudgForm = nullptr;
+    delete KxBudgForm;
+    KxBudgForm = nullptr;
+    delete TpBrowserForm;
+    TpBrowserForm = nullptr;
+    delete ClassMainForm;
+    ClassMainForm = nullptr;
+    delete KxMainForm;
+    KxMainForm = nullptr;
+    qApp->setStyleSheet(QString());
+    QApplication::setFont(font);
+}
+
+} // namespace
