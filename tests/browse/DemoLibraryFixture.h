@@ -6,7 +6,9 @@
 #include "shell/SqlExtensions.h"
 #include "shell/uPubDefine.h"
 #include "platform/ui/Skin.h"
+#include <QApplication>
 #include <QDir>
+#include <QScreen>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -47,6 +49,24 @@ protected:
     static QImage shot(QWidget &w, const QString &name)
     {
         const QImage image = w.grab().toImage();
+        const QByteArray dir = qgetenv("REZAVUVIR_SHOT_DIR");
+        if (!dir.isEmpty())
+            image.save(QDir(QString::fromLocal8Bit(dir)).filePath(name));
+        return image;
+    }
+
+    // What the screen shows of the window (a video too) under X; elsewhere the
+    // widget's own drawing. Kept like shot().
+    static QImage look(QWidget &w, const QString &name)
+    {
+        QApplication::processEvents();
+        QImage image;
+        if (QGuiApplication::platformName() == QLatin1String("xcb") && w.screen())
+            image = w.screen()->grabWindow(0, w.frameGeometry().x(), w.frameGeometry().y(),
+                                           w.frameGeometry().width(), w.frameGeometry().height())
+                        .toImage();
+        if (image.isNull())
+            return shot(w, name);
         const QByteArray dir = qgetenv("REZAVUVIR_SHOT_DIR");
         if (!dir.isEmpty())
             image.save(QDir(QString::fromLocal8Bit(dir)).filePath(name));

@@ -19,27 +19,7 @@
 
 namespace {
 
-class GalleryWalkTest : public DemoLibraryFixture
-{
-protected:
-    // What the screen shows of the window (the video too, under X); the
-    // widget's own drawing elsewhere.
-    static QImage look(QWidget &w, const QString &name)
-    {
-        QApplication::processEvents();
-        QImage image;
-        if (QGuiApplication::platformName() == QLatin1String("xcb") && w.screen())
-            image = w.screen()->grabWindow(0, w.frameGeometry().x(), w.frameGeometry().y(),
-                                           w.frameGeometry().width(), w.frameGeometry().height())
-                        .toImage();
-        if (image.isNull())
-            return shot(w, name);
-        const QByteArray dir = qgetenv("REZAVUVIR_SHOT_DIR");
-        if (!dir.isEmpty())
-            image.save(QDir(QString::fromLocal8Bit(dir)).filePath(name));
-        return image;
-    }
-};
+using GalleryWalkTest = DemoLibraryFixture;
 
 TEST_F(GalleryWalkTest, MenuCategoryModelHighlightPicture)
 {

@@ -25,22 +25,11 @@ namespace {
 class BudgetWalkTest : public DemoLibraryFixture
 {
 protected:
-    // What the screen shows of the window under X; the widget's own drawing
-    // elsewhere.
+    // After the window has settled (on a real screen: its transitions).
     static QImage look(QWidget &w, const QString &name, int waitOnScreen = 600)
     {
         QTest::qWait(QGuiApplication::platformName() == QLatin1String("xcb") ? waitOnScreen : 20);
-        QImage image;
-        if (QGuiApplication::platformName() == QLatin1String("xcb") && w.screen())
-            image = w.screen()->grabWindow(0, w.frameGeometry().x(), w.frameGeometry().y(),
-                                           w.frameGeometry().width(), w.frameGeometry().height())
-                        .toImage();
-        if (image.isNull())
-            return shot(w, name);
-        const QByteArray dir = qgetenv("REZAVUVIR_SHOT_DIR");
-        if (!dir.isEmpty())
-            image.save(QDir(QString::fromLocal8Bit(dir)).filePath(name));
-        return image;
+        return DemoLibraryFixture::look(w, name);
     }
 
     static QStringList tabs(const TBudgXmFrame *frame)
