@@ -1,11 +1,9 @@
 // The program's entry: it builds the long-lived windows once, in order, wires the
 // main menu's commands to them and runs the event loop.
-#include "BudgetTransfer.h"
 #include "ClSearchResultForm.h"
 #include "ClSelectForm.h"
 #include "ClassMainForm.h"
 #include "DataMod.h"
-#include "FormTransferProgress.h"
 #include "GuardedApplication.h"
 #include "IntgDataForm.h"
 #include "KhBudgForm.h"
@@ -73,9 +71,6 @@ int main(int argc, char **argv)
     MainForm->targets.showCategory = [](const QString &code) { ClassMainForm->ShowCategory(code); };
     MainForm->targets.showLibrary = [] { IntgDataForm->ShowLibrary(); };
     KxMainForm->ShowKxBudget = [](int FlID, int KxID) { KxBudgForm->ShowKxBudget(FlID, KxID); };
-    KxBudgForm->CopyBudget = [](int FlID, int KxID, int KhID) {
-        TBudgetTransfer(DM->ACon, TFormTransferProgress::Program()).CopyKxYsToKh(FlID, KxID, KhID);
-    };
 
     // Started from the event loop, so that a database failure behind the first
     // command reaches the error box like any other.

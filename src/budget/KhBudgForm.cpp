@@ -1,6 +1,7 @@
 #include "KhBudgForm.h"
 #include "BudgXmClFrame.h"
 #include "BudgXmFrame.h"
+#include "CustomerDataNotifier.h"
 #include "DataMod.h"
 #include "KhFavouritePictures.h"
 #include "SkinMessage.h"
@@ -102,6 +103,12 @@ TKhBudgForm::TKhBudgForm(QWidget *parent)
     TpListFrame1->SetOnRemove(
         [this](QObject *s, int key, int extra, const QString &name) { PictureTileRemove(s, key, extra, name); });
     // No favourite callback: "选入收藏" stays hidden.
+
+    auto &notifier = TCustomerDataNotifier::Instance();
+    connect(&notifier, &TCustomerDataNotifier::KhDataReplacing, this,
+            [this](int khId, int) { customerDataReplacing(khId); });
+    connect(&notifier, &TCustomerDataNotifier::KhDataReplaced, this,
+            [this](int khId, int) { customerDataReplaced(khId); });
 }
 
 void TKhBudgForm::OpenCustomerBudget(int KhID)

@@ -2,6 +2,8 @@
 #include "BudgXmClFrame.h"
 #include "BudgXmFrame.h"
 #include "BudgetStore.h"
+#include "BudgetTransfer.h"
+#include "FormTransferProgress.h"
 #include "DataMod.h"
 #include "Favourites.h"
 #include "GalleryData.h"
@@ -120,7 +122,7 @@ void TKxBudgForm::BtnCopyBudgClick()
         SkinMessage::MessageDlg(QStringLiteral("请先在客户资料中选择一个客户！"), SkinMessage::Information);
         return;
     }
-    if (!databaseOpen() || !CopyBudget)
+    if (!databaseOpen())
         return;
     // An edited budget is not replaced on one click without a word.
     if (customerHasBudget(khId)
@@ -137,8 +139,7 @@ void TKxBudgForm::BtnCopyBudgClick()
 
 void TKxBudgForm::copyKxYsToKh(int KhID)
 {
-    if (CopyBudget)
-        CopyBudget(m_flId, m_kxId, KhID);
+    TBudgetTransfer(DM->ACon, TFormTransferProgress::Program()).CopyKxYsToKh(m_flId, m_kxId, KhID);
 }
 
 void TKxBudgForm::showEvent(QShowEvent *event)

@@ -2,7 +2,6 @@
 #include "BudgWindow.h"
 #include <QList>
 #include <QPixmap>
-#include <functional>
 
 class QToolButton;
 
@@ -26,10 +25,6 @@ public:
     void PictureTileFavourite(QObject *sender, int TpID, int extra, const QString &TpMc);
     void BtnCopyBudgClick();
 
-    // The copy of the model budget to a customer; it throws when nothing was
-    // copied. Unset, the program's budget transfer.
-    std::function<void(int FlID, int KxID, int KhID)> CopyBudget;
-
     int FlID() const { return m_flId; }
     int KxID() const { return m_kxId; }
 
@@ -40,6 +35,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The budget transfer, on the progress window; throws when nothing was
+    // copied.
     void copyKxYsToKh(int KhID);
     static bool customerHasBudget(int KhID);
 

@@ -50,7 +50,6 @@ TEST_F(BudgetWalkTest, MenuCategoryModelBudgetCopyCustomerBudget)
         messages << r.text;
         return SkinMessage::mrYes;
     });
-    uPubDefine::CurrentKhID = 1;
     TMainForm menu;
     menu.show();
     menu.StartMenu();
@@ -97,6 +96,9 @@ TEST_F(BudgetWalkTest, MenuCategoryModelBudgetCopyCustomerBudget)
         kx.PictureTileClick(nullptr, kx.TpListFrame1->Tile(0)->Key(), 0);
     look(kx, QStringLiteral("budgetwalk-4-model-budget.png"), 2500); // past the picture's transition
 
+    // The customer chosen in the customer records (the menu's edition command
+    // made it the household, 0).
+    uPubDefine::CurrentKhID = 1;
     QTest::mouseClick(kx.BtnCopyBudg, Qt::LeftButton);
     EXPECT_EQ(messages, (QStringList{QStringLiteral("该客户已有预算，是否用样板预算替换？"),
                                      QStringLiteral("预算拷贝成功！")}));
