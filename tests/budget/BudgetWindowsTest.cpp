@@ -5,6 +5,7 @@
 #include "BudgXmClFrame.h"
 #include "BudgXmFrame.h"
 #include "BudgetWindowsFixture.h"
+#include "CustomerDataNotifier.h"
 #include "common/FailureInjection.h"
 #include "RollPanel.h"
 #include "SingleTpFrame.h"
@@ -14,9 +15,11 @@
 #include <QAction>
 #include <QDir>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
 #include <QTabBar>
+#include <QTableView>
 #include <QToolButton>
 
 namespace {
@@ -277,4 +280,32 @@ TEST_F(BudgetWindowsTest, CopyOfTheModelBudgetGoesToTheChosenCustomerOnly)
             DM->ACon.execScript(QStringLiteral("DELETE FROM KhYsXmCl WHERE KhID = 0; DELETE FROM KhYsXm WHERE KhID = 0;"
                                                " DELETE FROM KhYsFxGc WHERE KhID = 0;"));
     }
+}
+
+TEST_F(BudgetWindowsTest, CustomerWindowCommitsAnOpenEditBeforeItsBudgetIsReplaced)
+{
+    TKhBudgForm form;
+    form.OpenCustomerBudget(1);
+    QTableView *grid = form.BudgXmFrame1->sGridXm;
+    int column = -1;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        if (grid->model()->headerData(c, Qt::Horizontal).toString() == QStringLiteral("工程量"))
+            column = c;
+    ASSERT_GE(column, 0);
+    grid->setFocus();
+    grid->edit(grid->model()->index(0, column));
+    auto *editor = grid->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("3.5"));
+
+    auto &notifier = TCustomerDataNotifier::Instance();
+    notifier.NotifyReplacing(2, TCustomerDataNotifier::Budget); // another customer: nothing
+    EXPECT_EQ(count(QStringLiteral("SELECT XmGcl FROM KhYsXm WHERE KhID = 1 AND XmID = 901")),
+              TBudgetFixture::Qty("1").raw);
+    notifier.NotifyReplacing(1, TCustomerDataNotifier::Budget);
+    EXPECT_EQ(count(QStringLiteral("SELECT XmGcl FROM KhYsXm WHERE KhID = 1 AND XmID = 901")),
+              TBudgetFixture::Qty("3.5").raw);
+    DM->ACon.exec(QStringLiteral("UPDATE KhYsFxGc SET FxMc = '新分项' WHERE KhID = 1"));
+    notifier.NotifyReplaced(1, TCustomerDataNotifier::Budget);
+    EXPECT_EQ(form.BudgXmFrame1->TbcXm->tabText(0), QStringLiteral("新分项"));
 }
