@@ -107,6 +107,7 @@ TEST_F(BudgetWalkTest, MenuCategoryModelBudgetCopyCustomerBudget)
     // The customer chosen in the customer records (the menu's edition command
     // made it the household, 0).
     uPubDefine::CurrentKhID = 1;
+    messages.clear();
     QTest::mouseClick(kx.BtnCopyBudg, Qt::LeftButton);
     EXPECT_EQ(messages, (QStringList{QStringLiteral("该客户已有预算，是否用样板预算替换？"),
                                      QStringLiteral("预算拷贝成功！")}));
