@@ -32,8 +32,12 @@ public:
     }
     ~Steps()
     {
-        if (m_p)
-            m_p->Finish();
+        try {
+            if (m_p)
+                m_p->Finish();
+        } catch (...) {
+            // Hiding the window must not mask what ended the transfer.
+        }
     }
     void begin(const QString &text, size_t rows)
     {
