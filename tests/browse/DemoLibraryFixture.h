@@ -12,6 +12,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <functional>
+#include <vector>
 #include <gtest/gtest.h>
 
 class DemoLibraryFixture : public ::testing::Test
@@ -39,12 +41,39 @@ protected:
     }
     void TearDown() override
     {
+        // The walks' windows go first, newest first, and the skin with them.
+        while (!drops_.empty()) {
+            drops_.back()();
+            drops_.pop_back();
+        }
         delete DM;
         DM = nullptr;
         qunsetenv("REZAVUVIR_DATA_DIR");
     }
 
     const Database &db() const { return DM->ACon; }
+
+    // A long-lived window for a walk: set as its global and, at tear-down,
+    // deleted and the global cleared.
+    template <class T> static T *keep(T *&global, T *window)
+    {
+        global = window;
+        drops_.push_back([&global] {
+            delete global;
+            global = nullptr;
+        });
+        return window;
+    }
+    // The program's skin until tear-down, when the plain look comes back.
+    static void applySkin()
+    {
+        const QFont font = QApplication::font();
+        Skin::apply(*qApp);
+        drops_.push_back([font] {
+            qApp->setStyleSheet(QString());
+            QApplication::setFont(font);
+        });
+    }
     // The window's picture, kept under REZAVUVIR_SHOT_DIR when that is set.
     static QImage shot(QWidget &w, const QString &name)
     {
@@ -74,4 +103,5 @@ protected:
     }
 
     static inline QTemporaryDir *dir_ = nullptr;
+    static inline std::vector<std::function<void()>> drops_;
 };

@@ -25,8 +25,7 @@ TEST_F(GalleryWalkTest, MenuCategoryModelHighlightPicture)
 {
     // On a real screen the walk waits for the video and the transitions.
     const bool onScreen = QGuiApplication::platformName() == QLatin1String("xcb");
-    const QFont font = QApplication::font();
-    Skin::apply(*qApp);
+    applySkin();
     TMainForm menu;
     menu.show();
     menu.StartMenu();
@@ -34,10 +33,10 @@ TEST_F(GalleryWalkTest, MenuCategoryModelHighlightPicture)
     QTest::qWait(300);
     look(menu, QStringLiteral("walk-1-menu.png"));
 
-    KxMainForm = new TKxMainForm;
-    ClassMainForm = new TClassMainForm;
-    TpBrowserForm = new TTpBrowserForm;
-    LdTpBrowserForm = new TLdTpBrowserForm;
+    keep(KxMainForm, new TKxMainForm);
+    keep(ClassMainForm, new TClassMainForm);
+    keep(TpBrowserForm, new TTpBrowserForm);
+    keep(LdTpBrowserForm, new TLdTpBrowserForm);
     menu.targets.showCategory = [](const QString &code) { ClassMainForm->ShowCategory(code); };
     menu.ShockwaveFlash1FSCommand(QStringLiteral("yangbanfenlei"), QStringLiteral("jianyue"));
     TClassMainForm &gallery = *ClassMainForm;
@@ -73,17 +72,6 @@ TEST_F(GalleryWalkTest, MenuCategoryModelHighlightPicture)
         TpBrowserForm->close();
     });
     model.PictureTileClick(nullptr, model.TpListFrame1->Tile(0)->Key(), 0);
-
-    delete LdTpBrowserForm;
-    LdTpBrowserForm = nullptr;
-    delete TpBrowserForm;
-    TpBrowserForm = nullptr;
-    delete ClassMainForm;
-    ClassMainForm = nullptr;
-    delete KxMainForm;
-    KxMainForm = nullptr;
-    qApp->setStyleSheet(QString());
-    QApplication::setFont(font);
 }
 
 } // namespace

@@ -43,8 +43,7 @@ protected:
 
 TEST_F(BudgetWalkTest, MenuCategoryModelBudgetCopyCustomerBudget)
 {
-    const QFont font = QApplication::font();
-    Skin::apply(*qApp);
+    applySkin();
     QStringList messages;
     SkinMessage::setInterceptor([&messages](const SkinMessage::Request &r) {
         messages << r.text;
@@ -54,12 +53,12 @@ TEST_F(BudgetWalkTest, MenuCategoryModelBudgetCopyCustomerBudget)
     menu.show();
     menu.StartMenu();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
-    KxMainForm = new TKxMainForm;
-    ClassMainForm = new TClassMainForm;
-    TpBrowserForm = new TTpBrowserForm;
-    KxBudgForm = new TKxBudgForm;
-    KhBudgForm = new TKhBudgForm;
-    YsDataExportProgressForm = new TYsDataExportProgressForm;
+    keep(KxMainForm, new TKxMainForm);
+    keep(ClassMainForm, new TClassMainForm);
+    keep(TpBrowserForm, new TTpBrowserForm);
+    keep(KxBudgForm, new TKxBudgForm);
+    keep(KhBudgForm, new TKhBudgForm);
+    keep(YsDataExportProgressForm, new TYsDataExportProgressForm);
     menu.targets.showCategory = [](const QString &code) { ClassMainForm->ShowCategory(code); };
     KxMainForm->ShowKxBudget = [](int FlID, int KxID) { KxBudgForm->ShowKxBudget(FlID, KxID); };
 
@@ -120,20 +119,6 @@ TEST_F(BudgetWalkTest, MenuCategoryModelBudgetCopyCustomerBudget)
 
     SkinMessage::setInterceptor(nullptr);
     uPubDefine::CurrentKhID = 0;
-    delete YsDataExportProgressForm;
-    YsDataExportProgressForm = nullptr;
-    delete KhBudgForm;
-    KhBudgForm = nullptr;
-    delete KxBudgForm;
-    KxBudgForm = nullptr;
-    delete TpBrowserForm;
-    TpBrowserForm = nullptr;
-    delete ClassMainForm;
-    ClassMainForm = nullptr;
-    delete KxMainForm;
-    KxMainForm = nullptr;
-    qApp->setStyleSheet(QString());
-    QApplication::setFont(font);
 }
 
 } // namespace
