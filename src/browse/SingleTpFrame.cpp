@@ -55,6 +55,13 @@ TSingleTpFrame::TSingleTpFrame(QWidget *owner, int key, const QString &name, int
     GbTp = new QGroupBox(name, this);
     GbTp->setObjectName(QStringLiteral("GbTp"));
     GbTp->setGeometry(rect());
+    // A name wider than the tile would run over its border and its neighbour:
+    // it is shortened with an ellipsis and shown whole as the tile's tip.
+    const QString fitted = GbTp->fontMetrics().elidedText(name, Qt::ElideRight, width() - 2 * kCaptionMargin);
+    if (fitted != name) {
+        GbTp->setTitle(fitted);
+        setToolTip(name);
+    }
 
     PnlSingleTp = new QWidget(GbTp);
     PnlSingleTp->setObjectName(QStringLiteral("PnlSingleTp"));

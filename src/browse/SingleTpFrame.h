@@ -54,6 +54,8 @@ public:
 
     static const QColor kHotCaption;
     static const QColor kCaption;
+    // Room kept free at each end of the caption.
+    static constexpr int kCaptionMargin = 6;
     // Look of the tiles; the grid sets it once on the widget the tiles sit in.
     static QString StyleSheet();
 

@@ -143,6 +143,19 @@ TEST_F(TpListFrameTest, TilesAreNamedAfterTheirKeys)
     EXPECT_EQ(grid_.Tile(1)->findChild<QGroupBox *>("GbTp")->title(), QStringLiteral("卧室"));
 }
 
+TEST_F(TpListFrameTest, LongNamesStayInsideTheirTile)
+{
+    const QString name = QStringLiteral("田园乡村样板房・卫生间・整体效果图");
+    grid_.AddPicture(4, name, 2, TilePicture(2), 0);
+    TSingleTpFrame *tile = grid_.Tile(0);
+    const QGroupBox *box = tile->findChild<QGroupBox *>("GbTp");
+    EXPECT_NE(box->title(), name);
+    EXPECT_TRUE(box->title().endsWith(QChar(0x2026)));
+    EXPECT_LE(box->fontMetrics().horizontalAdvance(box->title()), tile->width() - 2 * TSingleTpFrame::kCaptionMargin);
+    EXPECT_EQ(tile->toolTip(), name);
+    EXPECT_EQ(tile->Name(), name);
+}
+
 TEST_F(TpListFrameTest, TilesShowPicturesOfTheirKindAndNothingForOthers)
 {
     struct Case
