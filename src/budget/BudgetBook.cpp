@@ -1,4 +1,5 @@
 #include "BudgetBook.h"
+#include "CustomerGuard.h"
 #include "BudgetBookError.h"
 #include "BudgetStore.h"
 #include "Database.h"
@@ -227,10 +228,8 @@ void TBudgetBook::fillMaterials(int khId, const QList<int> &classes)
 bool TBudgetBook::Print(QWidget *parent, const Database &db, int khId, Window window, int edition,
                         const std::optional<Customer> &boxes)
 {
-    if (khId < 0) {
-        SkinMessage::MessageDlg(QStringLiteral("请先在客户资料中选择一个客户！"), SkinMessage::Information);
+    if (!TCustomerGuard::Check(khId))
         return false;
-    }
     TBudgetBook book(db);
     try {
         book.Prepare(khId, window, edition, boxes);

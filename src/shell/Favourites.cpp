@@ -1,4 +1,5 @@
 #include "Favourites.h"
+#include "CustomerGuard.h"
 #include "DataMod.h"
 #include "Database.h"
 #include "SkinMessage.h"
@@ -9,10 +10,8 @@
 TFavourites::Result TFavourites::add(const Database &db, bool highlight, int khId, int tpId, int ldSm,
                                      const QString &tpMc)
 {
-    if (khId < 0) {
-        SkinMessage::MessageDlg(QStringLiteral("请先在客户资料中选择一个客户！"), SkinMessage::Information);
+    if (!TCustomerGuard::Check(khId))
         return NoCustomer;
-    }
     // Table and column names come from this fixed pair only.
     const QString table = highlight ? QStringLiteral("KhLdTp") : QStringLiteral("KhTp");
     const QString picture = highlight ? QStringLiteral("LdTp") : QStringLiteral("KhTp");

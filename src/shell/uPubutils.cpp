@@ -201,6 +201,24 @@ bool ScaleBmpStreamToWidth(const QByteArray &source, QByteArray &target, int wid
 
 bool ScaleJpegStreamToWidth(const QByteArray &source, QByteArray &target, int width)
 {
+    // A picture wider than the thumbnail is decoded straight at the
+    // thumbnail's size: libjpeg skips the detail that scaling would drop, a
+    // fraction of the work for a photograph.
+    QByteArray data = source; // QBuffer wants a non-const array; shares the bytes
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "jpeg");
+    reader.setDecideFormatFromContent(false);
+    const QSize size = reader.size();
+    if (size.isValid() && size.width() > width) {
+        reader.setScaledSize(QSize(width, ScaledHeight(size.width(), size.height(), width)));
+        reader.setQuality(100); // smooth scaling after the coarse decode
+        const QImage scaled = reader.read();
+        if (scaled.isNull())
+            throw HelperError(QStringLiteral("The data is not a valid JPEG picture"));
+        target = encode(scaled, "JPEG");
+        return true;
+    }
     return ScaleJpegToWidth(decode(source, "JPEG"), target, width);
 }
 

@@ -1,0 +1,248 @@
+// The upload rule for one file and for several: kinds, reuse, refusals with
+// the file named, one transaction per file, and mutated pictures.
+#include "budget/KhFavourites.h"
+#include "budget/PictureUpload.h"
+#include "common/BudgetFixture.h"
+#include "common/FailureInjection.h"
+#include "common/MutationFuzz.h"
+#include "DbError.h"
+#include "SkinMessage.h"
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray pictureBytes(int kind, QSize size, int seed = 0)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor::fromHsv(seed * 47 % 360, 90, 220));
+    QPainter p(&image);
+    p.fillRect(QRect(QPoint(0, 0), size / 2), QColor::fromHsv(seed * 91 % 360, 160, 120));
+    p.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, kind == 1 ? "BMP" : "JPEG");
+    return bytes;
+}
+
+class Files
+{
+public:
+    QString write(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = QDir(dir.path()).filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    QTemporaryDir dir;
+};
+
+// Boxes said during the test, answered with OK.
+class Messages
+{
+public:
+    Messages()
+    {
+        SkinMessage::setInterceptor([this](const SkinMessage::Request &r) {
+            texts << r.text;
+            return SkinMessage::mrOk;
+        });
+    }
+    ~Messages() { SkinMessage::setInterceptor({}); }
+    QStringList texts;
+};
+
+int count(const Database &db, const QString &sql, const DbParams &params = {})
+{
+    return db.query(sql, params).field(0, 0).asInt();
+}
+
+} // namespace
+
+TEST(PictureUpload, OneFile)
+{
+    const QByteArray jpeg = pictureBytes(2, {400, 300}, 1);
+    const QByteArray bmp = pictureBytes(1, {200, 100}, 2);
+    struct Case
+    {
+        const char *what;
+        QString name;
+        QByteArray bytes;
+        TPictureUpload::Outcome outcome;
+        int kind;
+        QString storedName;
+    };
+    const QString longName = QString(QLatin1Char('n')).repeated(56) + QStringLiteral(".jpg");  // 60 bytes
+    const Case cases[] = {
+        {"bmp", QStringLiteral("a.bmp"), bmp, TPictureUpload::Outcome::Added, 1, QStringLiteral("a.bmp")},
+        {".JPG", QStringLiteral("客厅.JPG"), jpeg, TPictureUpload::Outcome::Added, 2, QStringLiteral("客厅.JPG")},
+        {".jpeg", QStringLiteral("b.Jpeg"), jpeg, TPictureUpload::Outcome::Added, 2, QStringLiteral("b.Jpeg")},
+        {"a quote", QStringLiteral("it's \"mine\".jpg"), jpeg, TPictureUpload::Outcome::Added, 2,
+         QStringLiteral("it's \"mine\".jpg")},
+        {"60-byte name: cut to 40, kind from the whole name", longName, jpeg, TPictureUpload::Outcome::Added, 2,
+         longName.left(40)},
+        {".gif", QStringLiteral("c.gif"), jpeg, TPictureUpload::Outcome::Unsupported, 0, {}},
+        {"no extension", QStringLiteral("jpg"), jpeg, TPictureUpload::Outcome::Unsupported, 0, {}},
+        {"a JPEG named .bmp", QStringLiteral("d.bmp"), jpeg, TPictureUpload::Outcome::Refused, 0, {}},
+        {"corrupt", QStringLiteral("e.jpg"), jpeg.left(40) + QByteArray(2000, 'x'),
+         TPictureUpload::Outcome::Refused, 0, {}},
+        {"empty", QStringLiteral("f.jpg"), QByteArray(), TPictureUpload::Outcome::Refused, 0, {}},
+        {"a 1x5000 strip", QStringLiteral("g.bmp"), pictureBytes(1, {1, 5000}), TPictureUpload::Outcome::Refused, 0, {}},
+    };
+    for (const Case &c : cases) {
+        TBudgetFixture fx;
+        Files files;
+        fx.Picture(5, QStringLiteral("library"), 2, jpeg);  // a library picture does not count for ids
+        const TPictureUpload::Result r = TPictureUpload::ImportPictureFile(fx.db(), 1, files.write(c.name, c.bytes));
+        ASSERT_EQ(int(r.outcome), int(c.outcome)) << c.what << " " << r.reason.toStdString();
+        if (c.outcome != TPictureUpload::Outcome::Added) {
+            EXPECT_EQ(count(fx.db(), QStringLiteral("SELECT count(*) FROM TpZl WHERE TpID < 0")), 0) << c.what;
+            EXPECT_EQ(count(fx.db(), QStringLiteral("SELECT count(*) FROM KhTp")), 0) << c.what;
+            EXPECT_EQ(r.reason.isEmpty(), c.outcome == TPictureUpload::Outcome::Unsupported) << c.what;
+            continue;
+        }
+        EXPECT_EQ(r.item.TpID, -1) << c.what;
+        EXPECT_EQ(r.item.TpLx, c.kind) << c.what;
+        EXPECT_EQ(r.item.TpMc, c.storedName) << c.what;
+        const DbResult pic = fx.db().query(
+            QStringLiteral("SELECT TpMc, TpLx, YsTp, YsTpDx, SxTp, SxTpDx, TpMl, PxBh FROM TpZl WHERE TpID = -1"));
+        ASSERT_EQ(pic.recordCount(), 1);
+        EXPECT_EQ(pic.field(0, 0).asText(), c.storedName);
+        EXPECT_EQ(pic.field(0, 2).asBlob(), c.bytes);
+        EXPECT_EQ(pic.field(0, 3).asInt64(), c.bytes.size());
+        const QImage thumb = QImage::fromData(pic.field(0, 4).asBlob(), c.kind == 1 ? "BMP" : "JPEG");
+        EXPECT_EQ(thumb.width(), 140) << c.what;
+        EXPECT_EQ(pic.field(0, 5).asInt64(), pic.field(0, 4).asBlob().size());
+        EXPECT_EQ(r.item.SxTp, pic.field(0, 4).asBlob());
+        EXPECT_EQ(count(fx.db(), QStringLiteral("SELECT count(*) FROM KhTp WHERE KhID = 1 AND KhTp = -1 AND PxBh = 1")),
+                  1);
+    }
+}
+
+TEST(PictureUpload, ReuseAndNumbering)
+{
+    TBudgetFixture fx;
+    Files files;
+    const QByteArray a = pictureBytes(2, {300, 200}, 3);
+    QByteArray other = a;
+    other[other.size() - 3] = char(other[other.size() - 3] ^ 0x01);  // same size, other bytes
+    fx.Picture(-7, QStringLiteral("旧图"), 2, a).Favourite(9, -7, 40);
+    const QString fileA = files.write(QStringLiteral("a.jpg"), a);
+
+    auto upload = [&](int KhID, const QString &file) { return TPictureUpload::ImportPictureFile(fx.db(), KhID, file); };
+    const TPictureUpload::Result first = upload(1, fileA);
+    ASSERT_EQ(int(first.outcome), int(TPictureUpload::Outcome::Added));
+    EXPECT_EQ(first.item.TpID, -8);  // below the lowest user picture
+    // The same file twice adds nothing.
+    EXPECT_EQ(int(upload(1, fileA).outcome), int(TPictureUpload::Outcome::AlreadyHeld));
+    // Another customer gets the stored picture.
+    const TPictureUpload::Result second = upload(2, fileA);
+    ASSERT_EQ(int(second.outcome), int(TPictureUpload::Outcome::Added));
+    EXPECT_EQ(second.item.TpID, -8);
+    EXPECT_EQ(second.item.SxTp, first.item.SxTp);
+    // Same name and size, other bytes: a picture of its own.
+    QDir(files.dir.path()).mkpath(QStringLiteral("sub"));
+    const TPictureUpload::Result third = upload(1, files.write(QStringLiteral("sub/a.jpg"), other));
+    ASSERT_EQ(int(third.outcome), int(TPictureUpload::Outcome::Added));
+    EXPECT_EQ(third.item.TpID, -9);
+    EXPECT_EQ(count(fx.db(), QStringLiteral("SELECT count(*) FROM TpZl WHERE TpID < 0")), 3);
+    const DbResult order = fx.db().query(QStringLiteral("SELECT KhID, KhTp, PxBh FROM KhTp ORDER BY PxBh"));
+    EXPECT_EQ(order.rows(), (std::vector<QVariantList>{{9, -7, 40}, {1, -8, 41}, {2, -8, 42}, {1, -9, 43}}));
+}
+
+TEST(PictureUpload, FailureBetweenPictureAndFavouriteLeavesNeither)
+{
+    TBudgetFixture fx;
+    Files files;
+    const QString file = files.write(QStringLiteral("a.jpg"), pictureBytes(2, {300, 200}));
+    {
+        TFailureInjection fail(fx.db(), {QStringLiteral("KhTp")}, 1, TFailureInjection::Insert);
+        EXPECT_THROW(TPictureUpload::ImportPictureFile(fx.db(), 1, file), DbError);
+    }
+    EXPECT_EQ(count(fx.db(), QStringLiteral("SELECT count(*) FROM TpZl")), 0);
+    EXPECT_EQ(count(fx.db(), QStringLiteral("SELECT count(*) FROM KhTp")), 0);
+}
+
+TEST(PictureUpload, SeveralFilesGoOnPastRefusals)
+{
+    TBudgetFixture fx;
+    Files files;
+    Messages messages;
+    const QStringList chosen = {files.write(QStringLiteral("A.jpg"), pictureBytes(2, {300, 200}, 1)),
+                                files.write(QStringLiteral("坏的.jpg"), QByteArray("\xff\xd8\xff garbage", 13)),
+                                files.write(QStringLiteral("B.bmp"), pictureBytes(1, {120, 90}, 2)),
+                                files.write(QStringLiteral("C.gif"), QByteArray("GIF89a")),
+                                files.write(QStringLiteral("C.jpeg"), pictureBytes(2, {200, 200}, 3))};
+    QStringList added;
+    EXPECT_EQ(TPictureUpload::UploadFiles(fx.db(), 1, chosen, [&](const TTpItem &item) { added << item.TpMc; }), 3);
+    EXPECT_EQ(added, (QStringList{QStringLiteral("A.jpg"), QStringLiteral("B.bmp"), QStringLiteral("C.jpeg")}));
+    ASSERT_EQ(messages.texts.size(), 2);
+    EXPECT_TRUE(messages.texts[0].contains(QStringLiteral("坏的.jpg"))) << messages.texts[0].toStdString();
+    EXPECT_EQ(messages.texts[1], QStringLiteral("不支持该图片类型！"));
+    // Newest first when the list is read again.
+    TTpGroup group;
+    TKhFavourites::LoadPictures(fx.db(), 1, group);
+    ASSERT_EQ(group.Count(), 3);
+    TTpItem item;
+    group.GetItem(0, item);
+    EXPECT_EQ(item.TpMc, QStringLiteral("C.jpeg"));
+    group.GetItem(2, item);
+    EXPECT_EQ(item.TpMc, QStringLiteral("A.jpg"));
+}
+
+TEST(PictureUpload, RemovalKeepsAPictureAnotherCustomerNames)
+{
+    TBudgetFixture fx;
+    fx.Picture(-1, QStringLiteral("共用"), 2, pictureBytes(2, {64, 64}))
+        .Picture(-2, QStringLiteral("独用"), 2, pictureBytes(2, {64, 64}, 1))
+        .Picture(3, QStringLiteral("库图"), 2, pictureBytes(2, {64, 64}, 2))
+        .Favourite(1, -1, 1)
+        .Favourite(2, -1, 2)
+        .Favourite(1, -2, 3)
+        .Favourite(1, 3, 4);
+    for (int id : {-1, -2, 3})
+        TKhFavourites::RemovePicture(fx.db(), 1, id);
+    EXPECT_EQ(count(fx.db(), QStringLiteral("SELECT count(*) FROM KhTp WHERE KhID = 1")), 0);
+    const DbResult left = fx.db().query(QStringLiteral("SELECT TpID FROM TpZl ORDER BY TpID"));
+    EXPECT_EQ(left.rows(), (std::vector<QVariantList>{{-1}, {3}}));
+    // A highlight favourite of another customer keeps the picture too.
+    fx.db().exec(QStringLiteral("INSERT INTO KhLdTp (KhID, LdTp, TpMc, LdSm, PxBh) VALUES (2, -1, 'x', 0, 1)"));
+    TKhFavourites::RemovePicture(fx.db(), 2, -1);
+    EXPECT_EQ(count(fx.db(), QStringLiteral("SELECT count(*) FROM TpZl WHERE TpID = -1")), 1);
+    TKhFavourites::RemoveHighlight(fx.db(), 2, -1);
+    EXPECT_EQ(count(fx.db(), QStringLiteral("SELECT count(*) FROM TpZl WHERE TpID = -1")), 0);
+}
+
+TEST(PictureUpload, MutatedPicturesAreStoredWholeOrRefused)
+{
+    TBudgetFixture fx;
+    Files files;
+    MutationFuzz fuzz(20260309);
+    const QByteArray seeds[] = {pictureBytes(1, {48, 32}, 4), pictureBytes(2, {64, 48}, 5)};
+    int stored = 0;
+    for (int i = 0; i < 240; ++i) {
+        const int kind = 1 + i % 2;
+        const QByteArray bytes = fuzz.mutate(seeds[kind - 1]);
+        const QString file = files.write(QStringLiteral("m%1.%2").arg(i).arg(kind == 1 ? "bmp" : "jpg"), bytes);
+        const TPictureUpload::Result r = TPictureUpload::ImportPictureFile(fx.db(), 1, file);
+        ASSERT_NE(int(r.outcome), int(TPictureUpload::Outcome::Unsupported));
+        const int rows = count(fx.db(), QStringLiteral("SELECT count(*) FROM KhTp WHERE TpMc = ?"), {r.item.TpMc});
+        if (r.outcome == TPictureUpload::Outcome::Added) {
+            ++stored;
+            EXPECT_EQ(rows, 1);
+            EXPECT_FALSE(QImage::fromData(r.item.SxTp).isNull()) << i;
+        } else {
+            EXPECT_FALSE(r.reason.isEmpty()) << i;
+        }
+    }
+    EXPECT_EQ(count(fx.db(), QStringLiteral("SELECT count(*) FROM KhTp")), stored);
+    EXPECT_EQ(count(fx.db(), QStringLiteral("SELECT count(*) FROM TpZl")), stored);
+}
