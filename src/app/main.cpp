@@ -7,10 +7,12 @@
 #include "GuardedApplication.h"
 #include "IntgDataForm.h"
 #include "KhBudgForm.h"
+#include "KhGlForm.h"
 #include "KxBudgForm.h"
 #include "KxMainForm.h"
 #include "LdTpBrowserForm.h"
 #include "MainForm.h"
+#include "MyFavoritForm.h"
 #include "SearchTextForm.h"
 #include "Skin.h"
 #include "TpBrowserForm.h"
@@ -41,10 +43,12 @@ const std::vector<std::function<void()>> &creationOrder()
         [] { TpBrowserForm = new TTpBrowserForm; },
         [] { KxBudgForm = new TKxBudgForm; },
         [] { WjBrowserForm = new TWjBrowserForm; },
+        [] { MyFavoritForm = new TMyFavoritForm; },
         [] { XmSelectForm = new TXmSelectForm; },
         [] { ClSelectForm = new TClSelectForm; },
         [] { LdTpBrowserForm = new TLdTpBrowserForm; },
         [] { KhBudgForm = new TKhBudgForm; },
+        [] { KhGlForm = new TKhGlForm; },
         [] { YsDataExportProgressForm = new TYsDataExportProgressForm; },
         [] { IntgDataForm = new TIntgDataForm; },
         [] { TpSearchResultForm = new TTpSearchResultForm; },
@@ -71,6 +75,10 @@ int main(int argc, char **argv)
     MainForm->targets.showCategory = [](const QString &code) { ClassMainForm->ShowCategory(code); };
     MainForm->targets.showLibrary = [] { IntgDataForm->ShowLibrary(); };
     KxMainForm->ShowKxBudget = [](int FlID, int KxID) { KxBudgForm->ShowKxBudget(FlID, KxID); };
+    MainForm->targets.openFavourites = [](int khId) { MyFavoritForm->OpenForCustomer(khId); };
+    MainForm->targets.showCustomers = [] { KhGlForm->ShowCustomers(); };
+    KhGlForm->OpenCustomerBudget = [](int KhID) { KhBudgForm->OpenCustomerBudget(KhID); };
+    MyFavoritForm->OpenCustomerBudget = [](int KhID) { KhBudgForm->OpenCustomerBudget(KhID); };
 
     // Started from the event loop, so that a database failure behind the first
     // command reaches the error box like any other.
@@ -83,10 +91,12 @@ int main(int argc, char **argv)
     delete TpSearchResultForm;
     delete IntgDataForm;
     delete YsDataExportProgressForm;
+    delete KhGlForm;
     delete KhBudgForm;
     delete LdTpBrowserForm;
     delete ClSelectForm;
     delete XmSelectForm;
+    delete MyFavoritForm;
     delete WjBrowserForm;
     delete KxBudgForm;
     delete TpBrowserForm;

@@ -1,0 +1,193 @@
+// The customer windows against their floors, measured in the same run:
+// - the customer tree over 20,000 customers against a bare scan of KhZl;
+// - the favourites window over 1,000 favourites against a bare scan of KhTp
+//   joined to its pictures plus decoding every thumbnail;
+// - uploading 20 pictures of 4000 x 3000 against QImage decoding, scaling and
+//   encoding the same files alone.
+// Prints each time and its ratio (targets: 2, 2 and 1.3).
+#include "DataMod.h"
+#include "Database.h"
+#include "KhGlForm.h"
+#include "LargeBudget.h"
+#include "MyFavoritForm.h"
+#include "PictureUpload.h"
+#include "Schema.h"
+#include "SqlExtensions.h"
+#include "TpListFrame.h"
+#include "Transaction.h"
+#include "uPubDefine.h"
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <cstdio>
+
+namespace {
+
+constexpr int kCustomers = 20000;
+constexpr int kFavourites = 1000;
+constexpr int kUploads = 20;
+constexpr int kFavouriteCustomer = 1;
+
+QByteArray encoded(const QImage &image, const char *format, int quality = -1)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format, quality);
+    return bytes;
+}
+
+void buildDatabase()
+{
+    Database db;
+    Database::createFile(uPubDefine::DatabaseFile(), uPubDefine::DatabasePassword);
+    db.open(uPubDefine::DatabaseFile(), uPubDefine::DatabasePassword);
+    TSchema::Create(db);
+    Transaction t(db);
+    // Ten customers a day from the start of 2021.
+    const QDateTime start(QDate(2021, 1, 1), QTime(9, 0));
+    for (int i = 0; i < kCustomers; ++i) {
+        const QDateTime when = start.addDays(i / 10).addSecs((i % 10) * 1800);
+        db.exec(QStringLiteral("INSERT INTO KhZl (KhDm, KhXm, KhDh, KhDz, DjSj, XzBz, ScBz) VALUES (?, ?, ?, ?, ?, 0, ?)"),
+                {when.toString(QStringLiteral("yyyyMMdd")) + QString::number(i % 10 + 1).rightJustified(4, QLatin1Char('0')),
+                 QStringLiteral("客户%1").arg(i), QStringLiteral("1380000%1").arg(i), QStringLiteral("某市某路%1号").arg(i),
+                 TCustomerRecords::StoredTime(when), i % 50 == 0 ? 1 : 0});
+    }
+    for (int i = 1; i <= kFavourites; ++i) {
+        QImage thumb(140, 105, QImage::Format_RGB32);
+        thumb.fill(QColor::fromHsv(i * 37 % 360, 80, 220));
+        QPainter(&thumb).fillRect(20 + i % 60, 30, 50, 40, QColor::fromHsv(i * 71 % 360, 160, 120));
+        const QByteArray bytes = encoded(thumb, "JPEG");
+        db.exec(QStringLiteral("INSERT INTO TpZl (TpID, TpMc, TpLx, YsTp, SxTp, YsTpDx, SxTpDx, TpMl, PxBh)"
+                               " VALUES (?, ?, 2, ?, ?, ?, ?, 0, 0)"),
+                {-i, QStringLiteral("我的图片%1.jpg").arg(i), bytes, bytes, bytes.size(), bytes.size()});
+        db.exec(QStringLiteral("INSERT INTO KhTp (KhID, KhTp, TpMc, PxBh) VALUES (?, ?, ?, ?)"),
+                {kFavouriteCustomer, -i, QStringLiteral("我的图片%1.jpg").arg(i), i});
+    }
+    t.commit();
+}
+
+// Photographs of 4000 x 3000: a smooth scene with fine noise, so the files
+// have a camera's size; each differs in a corner, so none is reused.
+QStringList writePhotos(const QString &dir)
+{
+    QImage base(4000, 3000, QImage::Format_RGB32);
+    QRandomGenerator rng(24);
+    for (int y = 0; y < base.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(base.scanLine(y));
+        for (int x = 0; x < base.width(); ++x) {
+            const int n = int(rng.bounded(24));
+            line[x] = qRgb(150 + x / 40 % 80 + n, 120 + y / 30 % 90 + n, 100 + (x + y) / 70 % 60 + n);
+        }
+    }
+    QStringList files;
+    for (int i = 0; i < kUploads; ++i) {
+        QImage photo = base;
+        QPainter(&photo).fillRect(0, 0, 64, 64, QColor::fromHsv(i * 17 % 360, 200, 200));
+        const QString file = QDir(dir).filePath(QStringLiteral("照片%1.jpg").arg(i + 1));
+        QFile f(file);
+        f.open(QIODevice::WriteOnly);
+        f.write(encoded(photo, "JPEG", 90));
+        files << file;
+    }
+    return files;
+}
+
+void report(const char *what, double ours, double floor, double target)
+{
+    std::printf("%-34s %9.1f ms   floor %9.1f ms   ratio %.2f (target <= %.1f)\n", what, ours, floor, ours / floor,
+                target);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    qputenv("REZAVUVIR_DATA_DIR", dir.path().toLocal8Bit());
+    uPubDefine::DatabasePassword = QStringLiteral("bench24");
+    TSqlExtensions::Register();
+    buildDatabase();
+    DM = new TDM;
+    const Database &db = DM->ACon;
+
+    // The customer tree.
+    TKhGlForm records;
+    records.resize(900, 600);
+    records.show();
+    QApplication::processEvents();
+    const double tree = LargeBudget::BestOf(3, [&] {
+        records.LoadCustomerTree();
+        QApplication::processEvents();
+    });
+    const double treeFloor = LargeBudget::BestOf(3, [&] {
+        qint64 n = 0;
+        const DbResult r = db.query(QStringLiteral("SELECT KhID, KhDm, KhXm, KhDh, KhDz, DjSj, XzBz, YcSm, RzSm FROM KhZl"
+                                                   " WHERE ScBz = 0 OR ScBz IS NULL ORDER BY DjSj, KhDm"));
+        for (const QVariantList &row : r.rows())
+            n += row[1].toString().size() + row[2].toString().size() + row[5].toString().size();
+        if (n == 0)
+            std::printf("no customers\n");
+    });
+    report("customer tree (20,000)", tree, treeFloor, 2.0);
+    if (qEnvironmentVariableIsSet("BENCH_DETAIL"))
+        std::printf("  of which the rows read: %.1f ms\n",
+                    LargeBudget::BestOf(3, [&] { TCustomerRecords::LiveCustomers(db); }));
+    records.hide();
+
+    // The favourites window.
+    TMyFavoritForm favourites;
+    favourites.resize(900, 640);
+    const double grid = LargeBudget::BestOf(3, [&] {
+        favourites.OpenForCustomer(kFavouriteCustomer);
+        QApplication::processEvents();
+    });
+    const double gridFloor = LargeBudget::BestOf(3, [&] {
+        const DbResult r = db.query(QStringLiteral("SELECT A.TpMc, B.TpID, B.TpLx, B.SxTp FROM KhTp AS A, TpZl AS B"
+                                                   " WHERE A.KhTp = B.TpID AND A.KhID = ? ORDER BY A.PxBh DESC"),
+                                    {kFavouriteCustomer});
+        qint64 pixels = 0;
+        for (const QVariantList &row : r.rows())
+            pixels += QImage::fromData(row[3].toByteArray()).width();
+        if (pixels == 0)
+            std::printf("no thumbnails\n");
+    });
+    report("favourites window (1,000)", grid, gridFloor, 2.0);
+    favourites.hide();
+
+    // The upload: each photo once for a new customer, so every run stores.
+    const QStringList photos = writePhotos(dir.path());
+    double upload = 1e300;
+    for (int run = 0; run < 2; ++run) {
+        // Each run stores afresh: the earlier run's rows go first, untimed.
+        db.exec(QStringLiteral("DELETE FROM KhTp WHERE KhID = 2"));
+        db.exec(QStringLiteral("DELETE FROM TpZl WHERE TpID < ?"), {-kFavourites});
+        upload = std::min(upload, LargeBudget::BestOf(1, [&] {
+                              if (TPictureUpload::UploadFiles(db, 2, photos) != kUploads)
+                                  std::printf("an upload was refused\n");
+                          }));
+    }
+    const double uploadFloor = LargeBudget::BestOf(2, [&] {
+        for (const QString &file : photos) {
+            QFile f(file);
+            f.open(QIODevice::ReadOnly);
+            const QImage image = QImage::fromData(f.readAll(), "JPEG");
+            const QImage thumb = image.scaled(140, 140 * image.height() / image.width(), Qt::IgnoreAspectRatio,
+                                              Qt::SmoothTransformation);
+            if (encoded(thumb, "JPEG").isEmpty())
+                std::printf("no thumbnail\n");
+        }
+    });
+    report("upload (20 of 4000 x 3000)", upload, uploadFloor, 1.3);
+
+    delete DM;
+    DM = nullptr;
+    return 0;
+}

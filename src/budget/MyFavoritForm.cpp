@@ -1,0 +1,250 @@
+#include "MyFavoritForm.h"
+#include "BudgetBook.h"
+#include "CustomerGuard.h"
+#include "DataMod.h"
+#include "FileDialogs.h"
+#include "FlashFrame.h"
+#include "KhBudgetFiles.h"
+#include "KhFavourites.h"
+#include "LdTpBrowserForm.h"
+#include "PictureUpload.h"
+#include "TpBrowserForm.h"
+#include "TpListFrame.h"
+#include "uFormParts.h"
+#include "uPubDefine.h"
+#include "uPubutils.h"
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TMyFavoritForm *MyFavoritForm = nullptr;
+
+namespace {
+
+bool databaseOpen()
+{
+    return DM && DM->ACon.isOpen();
+}
+
+QGroupBox *panel(const QString &title, QWidget *content)
+{
+    auto *b = new QGroupBox(title);
+    auto *l = new QVBoxLayout(b);
+    l->setContentsMargins(4, 6, 4, 4);
+    l->addWidget(content);
+    return b;
+}
+
+} // namespace
+
+TMyFavoritForm::TMyFavoritForm(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("MyFavoritForm"));
+    setWindowTitle(QStringLiteral("我选我型"));
+    resize(639, 500);
+
+    FlashFrame1 = new TFlashFrame;
+    FlashFrame1->setObjectName(QStringLiteral("FlashFrame1"));
+    FlashFrame1->setFixedHeight(64);
+    FlashFrame2 = new TFlashFrame;
+    FlashFrame2->setObjectName(QStringLiteral("FlashFrame2"));
+    FlashFrame2->setFixedHeight(64);
+    TpListFrame1 = new TTpListFrame;
+    TpListFrame1->setObjectName(QStringLiteral("TpListFrame1"));
+    TpListFrame2 = new TTpListFrame;
+    TpListFrame2->setObjectName(QStringLiteral("TpListFrame2"));
+
+    bsSkinToolBar4 = new QWidget;
+    bsSkinToolBar4->setObjectName(QStringLiteral("bsSkinToolBar4"));
+    auto *bar = new QHBoxLayout(bsSkinToolBar4);
+    bar->setContentsMargins(2, 2, 2, 2);
+    bar->setSpacing(2);
+    auto button = [this, bar](const char *name, const QString &text, void (TMyFavoritForm::*action)()) {
+        auto *b = new QToolButton(bsSkinToolBar4);
+        b->setObjectName(QLatin1String(name));
+        b->setText(text);
+        b->setFixedWidth(150);
+        bar->addWidget(b);
+        connect(b, &QToolButton::clicked, this, action);
+        return b;
+    };
+    bsSkinSpeedButton14 = button("bsSkinSpeedButton14", QStringLiteral("搬进我的预算"), &TMyFavoritForm::ImportBudget);
+    bsSkinSpeedButton15 = button("bsSkinSpeedButton15", QStringLiteral("上载图片"), &TMyFavoritForm::UploadPictures);
+    bsSkinSpeedButton16 = button("bsSkinSpeedButton16", QStringLiteral("我的预算"), &TMyFavoritForm::MyBudget);
+    bsSkinSpeedButton1 = button("bsSkinSpeedButton1", QStringLiteral("打印预算"), &TMyFavoritForm::PrintBudgetBook);
+    bsSkinSpeedButton2 = button("bsSkinSpeedButton2", QStringLiteral("打包我的优选"), &TMyFavoritForm::ExportBudget);
+    bar->addStretch(1);
+
+    // One row of tiles under the panel's caption.
+    TpListFrame2->setFixedHeight(151);
+    auto *highlights = panel(QStringLiteral("我喜欢的装饰方案"), TpListFrame2);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(3, 3, 3, 3);
+    outer->setSpacing(3);
+    outer->addWidget(FlashFrame1);
+    outer->addWidget(panel(QStringLiteral("我喜欢的图片"), TpListFrame1), 1);
+    outer->addWidget(bsSkinToolBar4);
+    outer->addWidget(highlights);
+    outer->addWidget(FlashFrame2);
+
+    uPubutils::FitFormToWorkArea(this);
+    TpListFrame1->SetOnClick([this](QObject *, int key, int) { FavouriteTileClick(key); });
+    TpListFrame1->SetOnBrowse([this](QObject *, int key, int, const QString &) { FavouriteTileClick(key); });
+    TpListFrame1->SetOnRemove([this](QObject *, int key, int, const QString &) { RemoveFavouritePicture(key); });
+    TpListFrame2->SetOnClick([this](QObject *, int key, int extra) { HighlightTileClick(key, extra); });
+    TpListFrame2->SetOnBrowse(
+        [this](QObject *, int key, int extra, const QString &) { HighlightTileClick(key, extra); });
+    TpListFrame2->SetOnRemove([this](QObject *, int key, int, const QString &) { RemoveHighlightPicture(key); });
+    // No favourite callback: "选入收藏" stays hidden on both grids.
+    for (TTpListFrame *grid : {TpListFrame1, TpListFrame2}) {
+        grid->SetHorzGap(5);
+        grid->SetVertGap(5);
+    }
+}
+
+void TMyFavoritForm::OpenForCustomer(int KhID)
+{
+    khId_ = KhID;
+    Reload();
+    show();
+    raise();
+    activateWindow();
+}
+
+void TMyFavoritForm::Reload()
+{
+    LoadFavouritePictures();
+    LoadHighlightPictures();
+    FillFavouriteList();
+    FillHighlightList();
+}
+
+void TMyFavoritForm::LoadFavouritePictures()
+{
+    pictures_.Clear();
+    if (databaseOpen())
+        TKhFavourites::LoadPictures(DM->ACon, khId_, pictures_);
+}
+
+void TMyFavoritForm::LoadHighlightPictures()
+{
+    highlights_.Clear();
+    if (databaseOpen())
+        TKhFavourites::LoadHighlights(DM->ACon, khId_, highlights_);
+}
+
+void TMyFavoritForm::FillFavouriteList()
+{
+    TpListFrame1->FillFromGroup(pictures_);
+}
+
+void TMyFavoritForm::FillHighlightList()
+{
+    TpListFrame2->FillFromGroup(highlights_);
+}
+
+void TMyFavoritForm::FavouriteTileClick(int TpID)
+{
+    if (!TpBrowserForm)
+        return;
+    TpBrowserForm->SetGroup(&pictures_);
+    TpBrowserForm->ShowModalAt(TpID, false);
+}
+
+void TMyFavoritForm::HighlightTileClick(int TpID, int LdSm)
+{
+    if (!LdTpBrowserForm)
+        return;
+    LdTpBrowserForm->SetGroup(&highlights_);
+    LdTpBrowserForm->ShowLdTp(TpID, LdSm, true);
+}
+
+void TMyFavoritForm::RemoveFavouritePicture(int TpID)
+{
+    if (!TCustomerGuard::Check(khId_) || !databaseOpen())
+        return;
+    TKhFavourites::RemovePicture(DM->ACon, khId_, TpID);
+    TpListFrame1->RemovePicture(TpID);
+    TpListFrame1->Arrange();
+}
+
+void TMyFavoritForm::RemoveHighlightPicture(int TpID)
+{
+    if (!TCustomerGuard::Check(khId_) || !databaseOpen())
+        return;
+    TKhFavourites::RemoveHighlight(DM->ACon, khId_, TpID);
+    TpListFrame2->RemovePicture(TpID);
+    TpListFrame2->Arrange();
+}
+
+void TMyFavoritForm::UploadPictures()
+{
+    if (!TCustomerGuard::Check(khId_) || !databaseOpen())
+        return;
+    const QStringList files =
+        FileDialogs::Open(this, TPictureUpload::kTitle, TPictureUpload::kFilter, TPictureUpload::kFilterAll);
+    TPictureUpload::UploadFiles(DM->ACon, khId_, files, [this](const TTpItem &item) { InsertFavouriteTile(item); });
+}
+
+void TMyFavoritForm::InsertFavouriteTile(const TTpItem &item)
+{
+    pictures_.Insert(0, item);
+    TpListFrame1->InsertPicture(0, item.TpID, item.TpMc, item.TpLx, item.SxTp, 0);
+    TpListFrame1->Arrange();
+}
+
+void TMyFavoritForm::ImportBudget()
+{
+    if (TKhBudgetFiles::Import(this, khId_, QStringLiteral("搬进我的预算")))
+        Reload();
+}
+
+void TMyFavoritForm::ExportBudget()
+{
+    TKhBudgetFiles::Export(this, khId_, TKhBudgetFiles::kFavouritesTexts);
+}
+
+void TMyFavoritForm::MyBudget()
+{
+    // The current customer at the click, which may differ from the window's.
+    const int KhID = uPubDefine::CurrentKhID;
+    if (TCustomerGuard::Check(KhID) && OpenCustomerBudget)
+        OpenCustomerBudget(KhID);
+}
+
+void TMyFavoritForm::PrintBudgetBook()
+{
+    if (!databaseOpen())
+        return;
+    TBudgetBook::Print(this, DM->ACon, khId_, TBudgetBook::Window::Favourites, uPubDefine::CurrentEdition,
+                       std::nullopt);
+}
+
+void TMyFavoritForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    TpListFrame1->Arrange();
+    TpListFrame2->Arrange();
+}
+
+void TMyFavoritForm::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    uFormParts::FollowActivation(this, event, [this] { FormActivate(); }, [this] { FormDeactivate(); });
+}
+
+void TMyFavoritForm::FormActivate()
+{
+    FlashFrame1->SetMovieFolder(QStringLiteral("Flash/WxWx1/"));
+    FlashFrame1->PlayRandomMovie();
+    FlashFrame2->SetMovieFolder(QStringLiteral("Flash/WxWx2/"));
+    FlashFrame2->PlayRandomMovie();
+}
+
+void TMyFavoritForm::FormDeactivate()
+{
+    FlashFrame1->StopMovie();
+    FlashFrame2->StopMovie();
+}
