@@ -1,12 +1,15 @@
 // The program's entry: it builds the long-lived windows once, in order, wires the
 // main menu's commands to them and runs the event loop.
+#include "BudgetTransfer.h"
 #include "ClSearchResultForm.h"
 #include "ClSelectForm.h"
 #include "ClassMainForm.h"
 #include "DataMod.h"
+#include "FormTransferProgress.h"
 #include "GuardedApplication.h"
 #include "IntgDataForm.h"
 #include "KhBudgForm.h"
+#include "KhBudgetFiles.h"
 #include "KhGlForm.h"
 #include "KxBudgForm.h"
 #include "KxMainForm.h"
@@ -79,6 +82,12 @@ int main(int argc, char **argv)
     MainForm->targets.showCustomers = [] { KhGlForm->ShowCustomers(); };
     KhGlForm->OpenCustomerBudget = [](int KhID) { KhBudgForm->OpenCustomerBudget(KhID); };
     MyFavoritForm->OpenCustomerBudget = [](int KhID) { KhBudgForm->OpenCustomerBudget(KhID); };
+    TKhBudgetFiles::ExportKh = [](int KhID, const QString &file) {
+        TBudgetTransfer(DM->ACon, TFormTransferProgress::Program()).ExportKh(KhID, file);
+    };
+    TKhBudgetFiles::ImportKh = [](int KhID, const QString &file) {
+        return TBudgetTransfer(DM->ACon, TFormTransferProgress::Program()).ImportKh(KhID, file);
+    };
 
     // Started from the event loop, so that a database failure behind the first
     // command reaches the error box like any other.

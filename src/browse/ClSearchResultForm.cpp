@@ -15,15 +15,6 @@
 
 TClSearchResultForm *ClSearchResultForm = nullptr;
 
-namespace {
-
-bool databaseOpen()
-{
-    return DM && DM->ACon.isOpen();
-}
-
-} // namespace
-
 TClSearchResultForm::TClSearchResultForm(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("ClSearchResultForm"));
@@ -63,7 +54,7 @@ void TClSearchResultForm::FormCreate()
 {
     uPubutils::FitFormToWorkArea(this);
     TvClZl->setLoader([](int parentId) {
-        return databaseOpen() ? TCatalogueLibrary(DM->AQryTemp).MaterialFolders(parentId) : QList<FolderRow>{};
+        return TDM::IsOpen() ? TCatalogueLibrary(DM->AQryTemp).MaterialFolders(parentId) : QList<FolderRow>{};
     });
     TvClZl->setOnSelected([this](QTreeWidgetItem *node) { TvClZlChange(node); });
     cDatasetCl.setAfterScroll([this](ClientDataSet &ds) { cDatasetClAfterScroll(ds); });
@@ -87,7 +78,7 @@ void TClSearchResultForm::TvClZlChange(QTreeWidgetItem *node)
 
 void TClSearchResultForm::LoadMaterials(int MlID)
 {
-    if (!databaseOpen())
+    if (!TDM::IsOpen())
         return;
     TCatalogueLibrary(DM->AQryTemp).LoadMaterials(cDatasetCl, MlID);
     listed();
@@ -95,7 +86,7 @@ void TClSearchResultForm::LoadMaterials(int MlID)
 
 void TClSearchResultForm::SearchMaterials(const QString &text)
 {
-    if (!databaseOpen())
+    if (!TDM::IsOpen())
         return;
     TCatalogueLibrary(DM->AQryTemp).SearchMaterials(cDatasetCl, text);
     listed();

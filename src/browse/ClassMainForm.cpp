@@ -34,11 +34,6 @@ const TClassMainForm::Topic TClassMainForm::kTopics[16] = {
 
 namespace {
 
-bool databaseOpen()
-{
-    return DM && DM->ACon.isOpen();
-}
-
 // A topic's icon: a warm tile carrying the caption's first character.
 QIcon topicIcon(int n, const QString &caption)
 {
@@ -62,15 +57,6 @@ QIcon topicIcon(int n, const QString &caption)
     return QIcon(pm);
 }
 
-QGroupBox *box(const QString &title, QWidget *content)
-{
-    auto *b = new QGroupBox(title);
-    auto *l = new QVBoxLayout(b);
-    l->setContentsMargins(4, 6, 4, 4);
-    if (content)
-        l->addWidget(content);
-    return b;
-}
 
 } // namespace
 
@@ -104,7 +90,7 @@ TClassMainForm::TClassMainForm(QWidget *parent) : QWidget(parent, Qt::Window)
     band->setContentsMargins(0, 0, 0, 0);
 
     auto *left = new QVBoxLayout;
-    left->addWidget(box(QStringLiteral("款型列表"), KxListFrame1), 1);
+    left->addWidget(uFormParts::GroupPanel(QStringLiteral("款型列表"), KxListFrame1), 1);
     left->addWidget(TpSearchFrame1);
     auto *leftHost = new QWidget;
     leftHost->setFixedWidth(337);
@@ -144,12 +130,12 @@ TClassMainForm::TClassMainForm(QWidget *parent) : QWidget(parent, Qt::Window)
     bl->setContentsMargins(4, 8, 4, 4);
     bl->addLayout(topicRow(13, 25));
 
-    auto *styles = box(QStringLiteral("装修风格馆"), ItemListFrame1);
+    auto *styles = uFormParts::GroupPanel(QStringLiteral("装修风格馆"), ItemListFrame1);
     styles->setFixedWidth(140);
     auto *lower = new QHBoxLayout;
     lower->setContentsMargins(0, 0, 0, 0);
     lower->addWidget(styles);
-    lower->addWidget(box(QStringLiteral("风格馆图库"), TpListFrame1), 1);
+    lower->addWidget(uFormParts::GroupPanel(QStringLiteral("风格馆图库"), TpListFrame1), 1);
 
     auto *right = new QVBoxLayout;
     right->setContentsMargins(0, 0, 0, 0);
@@ -196,7 +182,7 @@ void TClassMainForm::ShowCategory(const QString &FlDm)
 {
     code_ = FlDm;
     const std::optional<TGalleryData::Category> category =
-        databaseOpen() ? TGalleryData(DM->ACon).FindCategory(FlDm) : std::nullopt;
+        TDM::IsOpen() ? TGalleryData(DM->ACon).FindCategory(FlDm) : std::nullopt;
     if (!category) {
         SkinMessage::MessageDlg(QStringLiteral("无效的样板类别！"), SkinMessage::Error);
         return;
@@ -286,7 +272,7 @@ void TClassMainForm::AddFavouritePicture(int TpID, const QString &TpMc)
 
 void TClassMainForm::ShowKnowledgeDocument(const QString &code)
 {
-    if (!databaseOpen())
+    if (!TDM::IsOpen())
         return;
     if (const std::optional<int> doc = TGalleryData(DM->ACon).TopicDocument(flId_, code))
         TWjBrowserFrame::LinkOpener().OpenDocument(*doc, this);

@@ -22,20 +22,6 @@ TKxMainForm *KxMainForm = nullptr;
 
 namespace {
 
-bool databaseOpen()
-{
-    return DM && DM->ACon.isOpen();
-}
-
-QGroupBox *box(const QString &title, QWidget *content)
-{
-    auto *b = new QGroupBox(title);
-    auto *l = new QVBoxLayout(b);
-    l->setContentsMargins(4, 6, 4, 4);
-    l->addWidget(content);
-    return b;
-}
-
 // The glyphs of the budget button and the video buttons, drawn here.
 QIcon glyph(int which, int size)
 {
@@ -104,11 +90,11 @@ TKxMainForm::TKxMainForm(QWidget *parent) : QWidget(parent, Qt::Window)
     TpListFrame1->setObjectName(QStringLiteral("TpListFrame1"));
     TpListFrame2 = new TTpListFrame;
     TpListFrame2->setObjectName(QStringLiteral("TpListFrame2"));
-    auto *highlightBox = box(QStringLiteral("亮点装饰方法"), TpListFrame2);
+    auto *highlightBox = uFormParts::GroupPanel(QStringLiteral("亮点装饰方法"), TpListFrame2);
     highlightBox->setFixedHeight(230);
     auto *left = new QVBoxLayout;
     left->setContentsMargins(0, 0, 0, 0);
-    left->addWidget(box(QStringLiteral("款型图片"), TpListFrame1), 1);
+    left->addWidget(uFormParts::GroupPanel(QStringLiteral("款型图片"), TpListFrame1), 1);
     left->addWidget(highlightBox);
     auto *leftHost = new QWidget;
     leftHost->setFixedWidth(337);
@@ -169,12 +155,12 @@ TKxMainForm::TKxMainForm(QWidget *parent) : QWidget(parent, Qt::Window)
     WjBrowserFrame1->setObjectName(QStringLiteral("WjBrowserFrame1"));
     WjBrowserFrame2 = new TWjBrowserFrame;
     WjBrowserFrame2->setObjectName(QStringLiteral("WjBrowserFrame2"));
-    auto *furnishing = box(QStringLiteral("家具软装说明"), WjBrowserFrame2);
+    auto *furnishing = uFormParts::GroupPanel(QStringLiteral("家具软装说明"), WjBrowserFrame2);
     furnishing->setFixedHeight(230);
     auto *right = new QVBoxLayout;
     right->setContentsMargins(0, 0, 0, 0);
     right->addWidget(bandHost);
-    right->addWidget(box(QStringLiteral("用材说明"), WjBrowserFrame1), 1);
+    right->addWidget(uFormParts::GroupPanel(QStringLiteral("用材说明"), WjBrowserFrame1), 1);
     right->addWidget(furnishing);
 
     auto *outer = new QHBoxLayout(this);
@@ -231,7 +217,7 @@ void TKxMainForm::ShowKx(int FlID, int KxID, const QString &caption)
 
 void TKxMainForm::LoadModelDocuments()
 {
-    const TGalleryData::ModelNotes notes = databaseOpen() ? TGalleryData(DM->ACon).Notes(kxId_) : TGalleryData::ModelNotes{};
+    const TGalleryData::ModelNotes notes = TDM::IsOpen() ? TGalleryData(DM->ACon).Notes(kxId_) : TGalleryData::ModelNotes{};
     WjBrowserFrame1->ShowDocument(notes.YcSm);
     WjBrowserFrame2->ShowDocument(notes.RzSm);
 }
@@ -239,14 +225,14 @@ void TKxMainForm::LoadModelDocuments()
 void TKxMainForm::LoadModelPictures()
 {
     pictures_.Clear();
-    if (databaseOpen())
+    if (TDM::IsOpen())
         TGalleryData(DM->ACon).ModelPictures(kxId_, pictures_);
 }
 
 void TKxMainForm::LoadHighlightPictures()
 {
     highlights_.Clear();
-    if (databaseOpen())
+    if (TDM::IsOpen())
         TGalleryData(DM->ACon).ModelHighlights(kxId_, highlights_);
 }
 

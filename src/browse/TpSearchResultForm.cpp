@@ -17,15 +17,6 @@
 
 TTpSearchResultForm *TpSearchResultForm = nullptr;
 
-namespace {
-
-bool databaseOpen()
-{
-    return DM && DM->ACon.isOpen();
-}
-
-} // namespace
-
 TTpSearchResultForm::TTpSearchResultForm(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("TpSearchResultForm"));
@@ -61,7 +52,7 @@ void TTpSearchResultForm::FormCreate()
         [this](QObject *s, int key, int extra, const QString &name) { PictureTileBrowse(s, key, extra, name); });
 
     TvTpZl->setLoader([](int parentId) {
-        if (!databaseOpen())
+        if (!TDM::IsOpen())
             return QList<FolderRow>{};
         return LazyFolderTree::folderRows(DM->ACon.query(
             QStringLiteral("SELECT MlID, MlMc, FqMl, PxBh FROM TpMl WHERE FqMl = ? ORDER BY PxBh"), {parentId}));
@@ -88,7 +79,7 @@ void TTpSearchResultForm::TvTpZlChange(QTreeWidgetItem *node)
 void TTpSearchResultForm::loadGroup(const QString &sql, const QVariantList &params)
 {
     group_.Clear();
-    if (!databaseOpen())
+    if (!TDM::IsOpen())
         return;
     const DbResult r = DM->ACon.query(sql, params);
     for (int i = 0; i < r.recordCount(); ++i)

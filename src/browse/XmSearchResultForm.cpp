@@ -17,11 +17,6 @@ TXmSearchResultForm *XmSearchResultForm = nullptr;
 
 namespace {
 
-bool databaseOpen()
-{
-    return DM && DM->ACon.isOpen();
-}
-
 RollPanel *captioned(const QString &name, const QString &caption, QWidget *content)
 {
     auto *panel = new RollPanel(caption);
@@ -80,7 +75,7 @@ void TXmSearchResultForm::FormCreate()
 
 void TXmSearchResultForm::SearchWorkItems(const QString &text)
 {
-    if (!databaseOpen())
+    if (!TDM::IsOpen())
         return;
     {
         ClientDataSet::ScrollDetach quiet(cDatasetDe);
@@ -92,7 +87,7 @@ void TXmSearchResultForm::SearchWorkItems(const QString &text)
 
 void TXmSearchResultForm::cDatasetDeAfterScroll(ClientDataSet &dataSet)
 {
-    if (!databaseOpen())
+    if (!TDM::IsOpen())
         return;
     const int deId = dataSet.isEmpty() ? 0 : dataSet.asInt(QStringLiteral("DeID"));
     {

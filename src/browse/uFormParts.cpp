@@ -2,6 +2,7 @@
 #include "FlashFrame.h"
 #include "LazyFolderTree.h"
 #include <QEvent>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -17,6 +18,16 @@ QWidget *SpacerPanel(QWidget *parent, const char *name, int width, int height)
     if (height)
         w->setFixedHeight(height);
     return w;
+}
+
+QGroupBox *GroupPanel(const QString &caption, QWidget *content)
+{
+    auto *b = new QGroupBox(caption);
+    auto *l = new QVBoxLayout(b);
+    l->setContentsMargins(4, 6, 4, 4);
+    if (content)
+        l->addWidget(content);
+    return b;
 }
 
 QHBoxLayout *SpacedRow(QWidget *form, int top, int bottom)

@@ -4,6 +4,7 @@
 
 class LazyFolderTree;
 class QEvent;
+class QGroupBox;
 class TFlashFrame;
 class QHBoxLayout;
 class QWidget;
@@ -13,6 +14,8 @@ namespace uFormParts {
 
 // An empty panel keeping a gap of the given width or height (0: free).
 QWidget *SpacerPanel(QWidget *parent, const char *name, int width, int height);
+// A captioned panel holding content (none: empty).
+QGroupBox *GroupPanel(const QString &caption, QWidget *content);
 // The form's body: a row between a top spacer "bsSkinPanel6" and a bottom
 // spacer "bsSkinPanel1" of the given heights; returns the row.
 QHBoxLayout *SpacedRow(QWidget *form, int top, int bottom);

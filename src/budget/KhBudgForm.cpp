@@ -15,11 +15,6 @@ TKhBudgForm *KhBudgForm = nullptr;
 
 namespace {
 
-bool databaseOpen()
-{
-    return DM && DM->ACon.isOpen();
-}
-
 // Glyphs of the section buttons: add, insert, rename, delete a tab.
 QPixmap sectionGlyph(int which)
 {
@@ -140,13 +135,13 @@ void TKhBudgForm::load()
 void TKhBudgForm::LoadFavouritePictures()
 {
     m_pictures.Clear();
-    if (databaseOpen())
+    if (TDM::IsOpen())
         TKhFavouritePictures::Load(DM->ACon, m_khId, m_pictures);
 }
 
 void TKhBudgForm::RemoveFavouritePicture(int TpID)
 {
-    if (!databaseOpen())
+    if (!TDM::IsOpen())
         return;
     TKhFavouritePictures::Remove(DM->ACon, m_khId, TpID);
     TpListFrame1->RemovePicture(TpID);

@@ -14,10 +14,38 @@ void TKhFavouritePictures::Load(const Database &db, int KhID, TTpGroup &group)
         group.Add(TTpItem{r.field(i, 1).asInt(), r.field(i, 2).asInt(), r.field(i, 0).asText(), r.field(i, 3).asBlob()});
 }
 
+void TKhFavouritePictures::LoadHighlights(const Database &db, int KhID, TLdTpGroup &group)
+{
+    group.Clear();
+    const DbResult r = db.query(QStringLiteral("SELECT A.TpMc, B.TpID, B.TpLx, B.SxTp, A.LdSm FROM KhLdTp A JOIN TpZl B"
+                                               " ON A.LdTp = B.TpID WHERE A.KhID = ? ORDER BY A.PxBh DESC"),
+                                {KhID});
+    for (int i = 0; i < r.recordCount(); ++i) {
+        TLdTpItem item;
+        static_cast<TTpItem &>(item) =
+            TTpItem{r.field(i, 1).asInt(), r.field(i, 2).asInt(), r.field(i, 0).asText(), r.field(i, 3).asBlob()};
+        item.LdSm = r.field(i, 4).asInt();
+        group.Add(item);
+    }
+}
+
 void TKhFavouritePictures::Remove(const Database &db, int KhID, int TpID)
 {
+    remove(db, false, KhID, TpID);
+}
+
+void TKhFavouritePictures::RemoveHighlight(const Database &db, int KhID, int TpID)
+{
+    remove(db, true, KhID, TpID);
+}
+
+void TKhFavouritePictures::remove(const Database &db, bool highlight, int KhID, int TpID)
+{
     Transaction t(db);
-    db.exec(QStringLiteral("DELETE FROM KhTp WHERE KhID = ? AND KhTp = ?"), {KhID, TpID});
+    // Table and column names from this fixed pair only.
+    db.exec(highlight ? QStringLiteral("DELETE FROM KhLdTp WHERE KhID = ? AND LdTp = ?")
+                      : QStringLiteral("DELETE FROM KhTp WHERE KhID = ? AND KhTp = ?"),
+            {KhID, TpID});
     TUserPictures::DeleteUnusedPictures(db, {TpID});
     t.commit();
 }

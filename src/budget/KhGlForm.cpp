@@ -4,7 +4,7 @@
 #include "DataMod.h"
 #include "FileDialogs.h"
 #include "KhBudgetFiles.h"
-#include "KhFavourites.h"
+#include "KhFavouritePictures.h"
 #include "KhYsPrintSetupForm.h"
 #include "LdTpBrowserForm.h"
 #include "PictureUpload.h"
@@ -32,11 +32,6 @@ TKhGlForm *KhGlForm = nullptr;
 namespace {
 
 enum Role { RoleKhID = Qt::UserRole, RoleYear, RoleMonth, RoleCode };
-
-bool databaseOpen()
-{
-    return DM && DM->ACon.isOpen();
-}
 
 // Images of ImageList2: 0 year, 1 month, 2 customer.
 const QIcon &nodeIcon(int image)
@@ -234,7 +229,7 @@ void TKhGlForm::ShowCustomers()
 void TKhGlForm::LoadCustomerTree()
 {
     const QList<TCustomerRecords::Row> rows =
-        databaseOpen() ? TCustomerRecords::LiveCustomers(DM->ACon) : QList<TCustomerRecords::Row>();
+        TDM::IsOpen() ? TCustomerRecords::LiveCustomers(DM->ACon) : QList<TCustomerRecords::Row>();
     const QSignalBlocker hold(TvKhZl);
     TvKhZl->clear();
     // Built apart from the tree and handed over whole: one model change.
@@ -271,7 +266,7 @@ void TKhGlForm::setPanelEnabled(bool on)
 void TKhGlForm::ShowCustomer(int KhID)
 {
     const std::optional<TCustomerRecords::Row> row =
-        databaseOpen() ? TCustomerRecords::Read(DM->ACon, KhID) : std::nullopt;
+        TDM::IsOpen() ? TCustomerRecords::Read(DM->ACon, KhID) : std::nullopt;
     if (!row) {
         ClearCustomerPanel();
         return;
@@ -312,7 +307,7 @@ QTreeWidgetItem *TKhGlForm::nodeOf(int KhID) const
 
 bool TKhGlForm::SaveCustomerEdits()
 {
-    if (khId_ < 0 || !edits_.any() || !databaseOpen())
+    if (khId_ < 0 || !edits_.any() || !TDM::IsOpen())
         return true;
     if (!TCustomerRecords::Save(DM->ACon, khId_, edits_, uPubDefine::CurrentKhID)) {
         SkinMessage::MessageDlg(QStringLiteral("保存客户资料出错！"), SkinMessage::Error);
@@ -371,7 +366,7 @@ QTreeWidgetItem *TKhGlForm::AddCustomerNode(QTreeWidgetItem *month, int KhID, co
 
 void TKhGlForm::AddCustomer()
 {
-    if (!databaseOpen() || !TvKhZl->topLevelItem(0))
+    if (!TDM::IsOpen() || !TvKhZl->topLevelItem(0))
         return;
     const QDateTime now = QDateTime::currentDateTime();
     QTreeWidgetItem *month = FindOrAddDateNode(now);
@@ -382,7 +377,7 @@ void TKhGlForm::AddCustomer()
 void TKhGlForm::DeleteCustomer()
 {
     QTreeWidgetItem *node = TvKhZl->currentItem();
-    if (NodeLevel(node) != 3 || !databaseOpen())
+    if (NodeLevel(node) != 3 || !TDM::IsOpen())
         return;
     const int KhID = NodeKhID(node);
     uPubDefine::CurrentKhID = TCustomerRecords::Delete(DM->ACon, KhID, uPubDefine::CurrentKhID);
@@ -394,7 +389,7 @@ void TKhGlForm::DeleteCustomer()
 
 void TKhGlForm::UploadPictures()
 {
-    if (!TCustomerGuard::Check(khId_) || !databaseOpen())
+    if (!TCustomerGuard::Check(khId_) || !TDM::IsOpen())
         return;
     const QStringList files =
         FileDialogs::Open(this, TPictureUpload::kTitle, TPictureUpload::kFilter, TPictureUpload::kFilterAll);
@@ -414,15 +409,15 @@ void TKhGlForm::ExportBudget()
 void TKhGlForm::LoadFavouritePictures()
 {
     pictures_.Clear();
-    if (databaseOpen())
-        TKhFavourites::LoadPictures(DM->ACon, khId_, pictures_);
+    if (TDM::IsOpen())
+        TKhFavouritePictures::Load(DM->ACon, khId_, pictures_);
 }
 
 void TKhGlForm::LoadHighlightPictures()
 {
     highlights_.Clear();
-    if (databaseOpen())
-        TKhFavourites::LoadHighlights(DM->ACon, khId_, highlights_);
+    if (TDM::IsOpen())
+        TKhFavouritePictures::LoadHighlights(DM->ACon, khId_, highlights_);
 }
 
 void TKhGlForm::ShowFavouritePictures()
@@ -461,14 +456,14 @@ void TKhGlForm::EditBudget()
 
 void TKhGlForm::PrintSetup()
 {
-    if (!TCustomerGuard::Check(khId_) || !databaseOpen())
+    if (!TCustomerGuard::Check(khId_) || !TDM::IsOpen())
         return;
     TKhYsPrintSetupForm::ShowThenPrint(DM->ACon, this, [this] { PrintBudgetBook(); });
 }
 
 void TKhGlForm::PrintBudgetBook()
 {
-    if (!databaseOpen())
+    if (!TDM::IsOpen())
         return;
     TBudgetBook::Print(this, DM->ACon, khId_, TBudgetBook::Window::CustomerRecords, uPubDefine::CurrentEdition,
                        TBudgetBook::Customer{EdtKhDm->text(), EdtKhXm->text(), EdtKhDh->text(), EdtKhDz->text()});

@@ -19,11 +19,6 @@ TKxBudgForm *KxBudgForm = nullptr;
 
 namespace {
 
-bool databaseOpen()
-{
-    return DM && DM->ACon.isOpen();
-}
-
 // The glyph of "拷贝样板": a sample sheet copied onto a second one.
 QPixmap copyGlyph()
 {
@@ -89,7 +84,7 @@ void TKxBudgForm::ShowKxBudget(int FlID, int KxID)
 void TKxBudgForm::LoadModelPictures()
 {
     m_pictures.Clear();
-    if (databaseOpen())
+    if (TDM::IsOpen())
         TGalleryData(DM->ACon).ModelPictures(m_kxId, m_pictures);
 }
 
@@ -122,7 +117,7 @@ void TKxBudgForm::BtnCopyBudgClick()
         SkinMessage::MessageDlg(QStringLiteral("请先在客户资料中选择一个客户！"), SkinMessage::Information);
         return;
     }
-    if (!databaseOpen())
+    if (!TDM::IsOpen())
         return;
     // An edited budget is not replaced on one click without a word.
     if (customerHasBudget(khId)

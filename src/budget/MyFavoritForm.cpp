@@ -1,11 +1,12 @@
 #include "MyFavoritForm.h"
 #include "BudgetBook.h"
+#include "CustomerDataNotifier.h"
 #include "CustomerGuard.h"
 #include "DataMod.h"
 #include "FileDialogs.h"
 #include "FlashFrame.h"
 #include "KhBudgetFiles.h"
-#include "KhFavourites.h"
+#include "KhFavouritePictures.h"
 #include "LdTpBrowserForm.h"
 #include "PictureUpload.h"
 #include "TpBrowserForm.h"
@@ -20,24 +21,6 @@
 #include <QVBoxLayout>
 
 TMyFavoritForm *MyFavoritForm = nullptr;
-
-namespace {
-
-bool databaseOpen()
-{
-    return DM && DM->ACon.isOpen();
-}
-
-QGroupBox *panel(const QString &title, QWidget *content)
-{
-    auto *b = new QGroupBox(title);
-    auto *l = new QVBoxLayout(b);
-    l->setContentsMargins(4, 6, 4, 4);
-    l->addWidget(content);
-    return b;
-}
-
-} // namespace
 
 TMyFavoritForm::TMyFavoritForm(QWidget *parent) : QWidget(parent, Qt::Window)
 {
@@ -79,12 +62,12 @@ TMyFavoritForm::TMyFavoritForm(QWidget *parent) : QWidget(parent, Qt::Window)
 
     // One row of tiles under the panel's caption.
     TpListFrame2->setFixedHeight(151);
-    auto *highlights = panel(QStringLiteral("我喜欢的装饰方案"), TpListFrame2);
+    auto *highlights = uFormParts::GroupPanel(QStringLiteral("我喜欢的装饰方案"), TpListFrame2);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(3, 3, 3, 3);
     outer->setSpacing(3);
     outer->addWidget(FlashFrame1);
-    outer->addWidget(panel(QStringLiteral("我喜欢的图片"), TpListFrame1), 1);
+    outer->addWidget(uFormParts::GroupPanel(QStringLiteral("我喜欢的图片"), TpListFrame1), 1);
     outer->addWidget(bsSkinToolBar4);
     outer->addWidget(highlights);
     outer->addWidget(FlashFrame2);
@@ -102,6 +85,12 @@ TMyFavoritForm::TMyFavoritForm(QWidget *parent) : QWidget(parent, Qt::Window)
         grid->SetHorzGap(5);
         grid->SetVertGap(5);
     }
+    // An import (here or in the customer records window) replaces the
+    // customer's favourites: the grids follow.
+    connect(&TCustomerDataNotifier::Instance(), &TCustomerDataNotifier::KhDataReplaced, this, [this](int KhID, int what) {
+        if (KhID == khId_ && (what & TCustomerDataNotifier::Favourites))
+            Reload();
+    });
 }
 
 void TMyFavoritForm::OpenForCustomer(int KhID)
@@ -124,15 +113,15 @@ void TMyFavoritForm::Reload()
 void TMyFavoritForm::LoadFavouritePictures()
 {
     pictures_.Clear();
-    if (databaseOpen())
-        TKhFavourites::LoadPictures(DM->ACon, khId_, pictures_);
+    if (TDM::IsOpen())
+        TKhFavouritePictures::Load(DM->ACon, khId_, pictures_);
 }
 
 void TMyFavoritForm::LoadHighlightPictures()
 {
     highlights_.Clear();
-    if (databaseOpen())
-        TKhFavourites::LoadHighlights(DM->ACon, khId_, highlights_);
+    if (TDM::IsOpen())
+        TKhFavouritePictures::LoadHighlights(DM->ACon, khId_, highlights_);
 }
 
 void TMyFavoritForm::FillFavouriteList()
@@ -163,25 +152,25 @@ void TMyFavoritForm::HighlightTileClick(int TpID, int LdSm)
 
 void TMyFavoritForm::RemoveFavouritePicture(int TpID)
 {
-    if (!TCustomerGuard::Check(khId_) || !databaseOpen())
+    if (!TCustomerGuard::Check(khId_) || !TDM::IsOpen())
         return;
-    TKhFavourites::RemovePicture(DM->ACon, khId_, TpID);
+    TKhFavouritePictures::Remove(DM->ACon, khId_, TpID);
     TpListFrame1->RemovePicture(TpID);
     TpListFrame1->Arrange();
 }
 
 void TMyFavoritForm::RemoveHighlightPicture(int TpID)
 {
-    if (!TCustomerGuard::Check(khId_) || !databaseOpen())
+    if (!TCustomerGuard::Check(khId_) || !TDM::IsOpen())
         return;
-    TKhFavourites::RemoveHighlight(DM->ACon, khId_, TpID);
+    TKhFavouritePictures::RemoveHighlight(DM->ACon, khId_, TpID);
     TpListFrame2->RemovePicture(TpID);
     TpListFrame2->Arrange();
 }
 
 void TMyFavoritForm::UploadPictures()
 {
-    if (!TCustomerGuard::Check(khId_) || !databaseOpen())
+    if (!TCustomerGuard::Check(khId_) || !TDM::IsOpen())
         return;
     const QStringList files =
         FileDialogs::Open(this, TPictureUpload::kTitle, TPictureUpload::kFilter, TPictureUpload::kFilterAll);
@@ -197,8 +186,8 @@ void TMyFavoritForm::InsertFavouriteTile(const TTpItem &item)
 
 void TMyFavoritForm::ImportBudget()
 {
-    if (TKhBudgetFiles::Import(this, khId_, QStringLiteral("搬进我的预算")))
-        Reload();
+    // The grids are read again on the transfer's notice.
+    TKhBudgetFiles::Import(this, khId_, QStringLiteral("搬进我的预算"));
 }
 
 void TMyFavoritForm::ExportBudget()
@@ -216,7 +205,7 @@ void TMyFavoritForm::MyBudget()
 
 void TMyFavoritForm::PrintBudgetBook()
 {
-    if (!databaseOpen())
+    if (!TDM::IsOpen())
         return;
     TBudgetBook::Print(this, DM->ACon, khId_, TBudgetBook::Window::Favourites, uPubDefine::CurrentEdition,
                        std::nullopt);

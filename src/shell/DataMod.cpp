@@ -129,3 +129,8 @@ QString TDM::copyShippedLibrary(const QString &target)
         QFile::remove(part);
     return QString();
 }
+
+bool TDM::IsOpen()
+{
+    return DM && DM->ACon.isOpen();
+}

@@ -31,6 +31,10 @@ public:
     // Makes a new, empty database file; refuses one that exists (throws DbError).
     static void CreateDatabase(const QString &fileName, const QString &password);
 
+    // The data module stands and its database is open: windows read nothing
+    // otherwise (start-up already said why).
+    static bool IsOpen();
+
     // The text shown when the database cannot be opened.
     static QString openFailureText(const QString &fileName, const QString &reason);
 

@@ -2,6 +2,7 @@
 // the tree, the current mark as the user sets it, the budget-file flows with
 // each window's texts, uploads into the grid, and screenshots.
 #include "browse/DataModuleFixture.h"
+#include "budget/CustomerDataNotifier.h"
 #include "budget/KhBudgetFiles.h"
 #include "budget/KhGlForm.h"
 #include "budget/MyFavoritForm.h"
@@ -311,6 +312,13 @@ TEST_F(CustomerWindows, FavouritesUploadRemoveAndMyBudget)
     w.OpenForCustomer(2);
     EXPECT_EQ(names(), (QStringList{QStringLiteral("C.jpg"), QStringLiteral("A.jpg")}));
 
+    // An import elsewhere replaces the customer's favourites: the grid follows.
+    db().exec(QStringLiteral("DELETE FROM KhTp WHERE KhID = 2 AND TpMc = 'A.jpg'"));
+    TCustomerDataNotifier::Instance().NotifyReplaced(3, TCustomerDataNotifier::Favourites);
+    EXPECT_EQ(names().size(), 2);
+    TCustomerDataNotifier::Instance().NotifyReplaced(2, TCustomerDataNotifier::Favourites);
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("C.jpg")}));
+
     // "我的预算" follows the current customer at the click.
     QList<int> opened;
     w.OpenCustomerBudget = [&](int k) { opened << k; };
@@ -331,7 +339,7 @@ TEST_F(CustomerWindows, FavouritesUploadRemoveAndMyBudget)
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("D.bmp")));
     records.LoadFavouritePictures();
-    EXPECT_EQ(records.FavouriteList().Count(), 2);
+    EXPECT_EQ(records.FavouriteList().Count(), 1);
     messages.clear();
     records.ShowHighlightPictures();
     EXPECT_EQ(messages, (QStringList{QStringLiteral("当前客户未选择任何亮点图片！")}));
@@ -363,7 +371,7 @@ TEST_F(CustomerWindows, Screenshots)
     favourites.OpenForCustomer(4);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&favourites));
     favourites.activateWindow();
-    QTest::qWaitForWindowActive(&favourites, 500);
+    (void)QTest::qWaitForWindowActive(&favourites, 500);  // the panels play only while active
     QTest::qWait(300);  // the decoration panels' first frames
     EXPECT_EQ(favourites.TpListFrame1->Count(), 6);
     EXPECT_EQ(favourites.TpListFrame2->Count(), 1);

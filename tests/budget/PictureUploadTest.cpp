@@ -1,6 +1,6 @@
 // The upload rule for one file and for several: kinds, reuse, refusals with
 // the file named, one transaction per file, and mutated pictures.
-#include "budget/KhFavourites.h"
+#include "budget/KhFavouritePictures.h"
 #include "budget/PictureUpload.h"
 #include "common/BudgetFixture.h"
 #include "common/FailureInjection.h"
@@ -189,7 +189,7 @@ TEST(PictureUpload, SeveralFilesGoOnPastRefusals)
     EXPECT_EQ(messages.texts[1], QStringLiteral("不支持该图片类型！"));
     // Newest first when the list is read again.
     TTpGroup group;
-    TKhFavourites::LoadPictures(fx.db(), 1, group);
+    TKhFavouritePictures::Load(fx.db(), 1, group);
     ASSERT_EQ(group.Count(), 3);
     TTpItem item;
     group.GetItem(0, item);
@@ -209,15 +209,15 @@ TEST(PictureUpload, RemovalKeepsAPictureAnotherCustomerNames)
         .Favourite(1, -2, 3)
         .Favourite(1, 3, 4);
     for (int id : {-1, -2, 3})
-        TKhFavourites::RemovePicture(fx.db(), 1, id);
+        TKhFavouritePictures::Remove(fx.db(), 1, id);
     EXPECT_EQ(count(fx.db(), QStringLiteral("SELECT count(*) FROM KhTp WHERE KhID = 1")), 0);
     const DbResult left = fx.db().query(QStringLiteral("SELECT TpID FROM TpZl ORDER BY TpID"));
     EXPECT_EQ(left.rows(), (std::vector<QVariantList>{{-1}, {3}}));
     // A highlight favourite of another customer keeps the picture too.
     fx.db().exec(QStringLiteral("INSERT INTO KhLdTp (KhID, LdTp, TpMc, LdSm, PxBh) VALUES (2, -1, 'x', 0, 1)"));
-    TKhFavourites::RemovePicture(fx.db(), 2, -1);
+    TKhFavouritePictures::Remove(fx.db(), 2, -1);
     EXPECT_EQ(count(fx.db(), QStringLiteral("SELECT count(*) FROM TpZl WHERE TpID = -1")), 1);
-    TKhFavourites::RemoveHighlight(fx.db(), 2, -1);
+    TKhFavouritePictures::RemoveHighlight(fx.db(), 2, -1);
     EXPECT_EQ(count(fx.db(), QStringLiteral("SELECT count(*) FROM TpZl WHERE TpID = -1")), 0);
 }
 
