@@ -16,6 +16,7 @@
 #include "TpListFrame.h"
 #include "Transaction.h"
 #include "uPubDefine.h"
+#include "uPubutils.h"
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
@@ -63,7 +64,7 @@ void buildDatabase()
         QImage thumb(140, 105, QImage::Format_RGB32);
         thumb.fill(QColor::fromHsv(i * 37 % 360, 80, 220));
         QPainter(&thumb).fillRect(20 + i % 60, 30, 50, 40, QColor::fromHsv(i * 71 % 360, 160, 120));
-        const QByteArray bytes = encoded(thumb, "JPEG");
+        const QByteArray bytes = uPubutils::EncodePicture(thumb, 2);
         db.exec(QStringLiteral("INSERT INTO TpZl (TpID, TpMc, TpLx, YsTp, SxTp, YsTpDx, SxTpDx, TpMl, PxBh)"
                                " VALUES (?, ?, 2, ?, ?, ?, ?, 0, 0)"),
                 {-i, QStringLiteral("我的图片%1.jpg").arg(i), bytes, bytes, bytes.size(), bytes.size()});

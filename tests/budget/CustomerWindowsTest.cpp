@@ -9,10 +9,10 @@
 #include "browse/TpListFrame.h"
 #include "FileDialogs.h"
 #include "Schema.h"
+#include "uPubutils.h"
 #include "Skin.h"
 #include "SkinMessage.h"
 #include <QAction>
-#include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -35,11 +35,7 @@ QByteArray jpeg(int seed, QSize size = {320, 240})
     p.fillRect(QRect(size.width() / 4, size.height() / 3, size.width() / 2, size.height() / 2),
                QColor::fromHsv(seed * 97 % 360, 150, 140));
     p.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG");
-    return bytes;
+    return uPubutils::EncodePicture(image, 2);
 }
 
 // A data module over a fresh database with four customers: 1 and 2 registered

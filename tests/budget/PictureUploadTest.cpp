@@ -7,7 +7,7 @@
 #include "common/MutationFuzz.h"
 #include "DbError.h"
 #include "SkinMessage.h"
-#include <QBuffer>
+#include "uPubutils.h"
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -24,11 +24,7 @@ QByteArray pictureBytes(int kind, QSize size, int seed = 0)
     QPainter p(&image);
     p.fillRect(QRect(QPoint(0, 0), size / 2), QColor::fromHsv(seed * 91 % 360, 160, 120));
     p.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, kind == 1 ? "BMP" : "JPEG");
-    return bytes;
+    return uPubutils::EncodePicture(image, kind);
 }
 
 class Files
