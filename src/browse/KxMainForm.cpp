@@ -120,6 +120,7 @@ TKxMainForm::TKxMainForm(QWidget *parent) : QWidget(parent, Qt::Window)
     bsSkinSpeedButton3 = videoButton(QStringLiteral("bsSkinSpeedButton3"), 3);
     connect(bsSkinSpeedButton1, &QToolButton::clicked, this, &TKxMainForm::bsSkinSpeedButton1Click);
     connect(bsSkinSpeedButton2, &QToolButton::clicked, this, &TKxMainForm::bsSkinSpeedButton2Click);
+    connect(bsSkinSpeedButton3, &QToolButton::clicked, this, &TKxMainForm::bsSkinSpeedButton3Click);
     auto *videoBar = new QHBoxLayout;
     videoBar->setContentsMargins(0, 0, 0, 0);
     videoBar->addWidget(bsSkinSpeedButton1);
@@ -315,6 +316,12 @@ void TKxMainForm::bsSkinSpeedButton1Click()
 void TKxMainForm::bsSkinSpeedButton2Click()
 {
     PnlVideo->TogglePause();
+}
+
+// The third button shows a stop sign: it stops the video.
+void TKxMainForm::bsSkinSpeedButton3Click()
+{
+    PnlVideo->Stop();
 }
 
 void TKxMainForm::showEvent(QShowEvent *event)

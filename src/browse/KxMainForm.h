@@ -47,6 +47,7 @@ public:
     // Video tool bar: play; pause or resume; the third has no action.
     void bsSkinSpeedButton1Click();
     void bsSkinSpeedButton2Click();
+    void bsSkinSpeedButton3Click();
 
     // The video beside the program: Video/宣传动画6.avi in the asset folder.
     static QString VideoFile();

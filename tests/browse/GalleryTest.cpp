@@ -292,6 +292,12 @@ TEST_F(GalleryTest, VideoLoopsPausesWhenHiddenAndAMissingFileIsSilent)
     EXPECT_TRUE(v.IsPaused());
     m.show();
     EXPECT_TRUE(v.IsPlaying());
+    // The stop button stops it; play starts it again.
+    m.bsSkinSpeedButton3->click();
+    EXPECT_FALSE(v.IsPlaying());
+    EXPECT_FALSE(v.IsPaused());
+    m.bsSkinSpeedButton1->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return v.IsPlaying(); }, 3000));
 }
 
 } // namespace

@@ -84,6 +84,12 @@ void VideoPanel::TogglePause()
         player_->play();
 }
 
+void VideoPanel::Stop()
+{
+    player_->stop();
+    resumeOnShow_ = false;
+}
+
 bool VideoPanel::IsPlaying() const
 {
     return player_->playbackState() == QMediaPlayer::PlayingState;

@@ -20,6 +20,8 @@ public:
     void Play();
     // Pauses a playing video and resumes a paused one; otherwise nothing.
     void TogglePause();
+    // Stops the video and goes back to its start; Play starts it again.
+    void Stop();
 
     bool IsPlaying() const;
     bool IsPaused() const;
