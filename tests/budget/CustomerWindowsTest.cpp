@@ -2,6 +2,7 @@
 // the tree, the current mark as the user sets it, the budget-file flows with
 // each window's texts, uploads into the grid, and screenshots.
 #include "browse/DataModuleFixture.h"
+#include "budget/BudgetTransfer.h"
 #include "budget/CustomerDataNotifier.h"
 #include "budget/KhBudgetFiles.h"
 #include "budget/KhGlForm.h"
@@ -372,6 +373,37 @@ TEST_F(CustomerWindows, Screenshots)
     EXPECT_EQ(favourites.TpListFrame1->Count(), 6);
     EXPECT_EQ(favourites.TpListFrame2->Count(), 1);
     shot(favourites, QStringLiteral("MyFavoritForm.png"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CustomerWindows, BudgetFileRoundTripThroughTheTransfer)
+{
+    TKhBudgetFiles::ExportKh = [](int KhID, const QString &file) { TBudgetTransfer(DM->ACon, nullptr).ExportKh(KhID, file); };
+    TKhBudgetFiles::ImportKh = [](int KhID, const QString &file) {
+        return TBudgetTransfer(DM->ACon, nullptr).ImportKh(KhID, file);
+    };
+    TKhGlForm records;
+    records.ShowCustomers();
+    select(records, 2);
+    chosen = {file(QStringLiteral("A.jpg"), jpeg(1)), file(QStringLiteral("B.jpg"), jpeg(2))};
+    records.UploadPictures();
+    const QString target = QDir(dir_.path()).filePath(QStringLiteral("二号"));
+    chosen = {target};
+    records.ExportBudget();
+    ASSERT_TRUE(QFile::exists(target + QStringLiteral(".ydk")));
+
+    // Into customer 1, whose favourites window is open: the grid follows the import.
+    TMyFavoritForm favourites;
+    favourites.OpenForCustomer(1);
+    EXPECT_EQ(favourites.TpListFrame1->Count(), 0);
+    chosen = {target + QStringLiteral(".ydk")};
+    favourites.ImportBudget();
+    ASSERT_EQ(favourites.TpListFrame1->Count(), 2);
+    EXPECT_EQ(favourites.TpListFrame1->Tile(0)->Name(), QStringLiteral("B.jpg"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace
