@@ -666,6 +666,9 @@ void TBudgXmFrame::DeleteSection()
     if (SkinMessage::MessageDlg(QStringLiteral("是否确信要删除该分项工程？"), SkinMessage::Warning,
                                 SkinMessage::YesNo) != SkinMessage::mrYes)
         return;
+    // The section shown is loaded, so its subtotal is known: the total loses
+    // just that, with no pass over the whole budget.
+    const Money::Fen total = m_sections.Total() - m_sections.GetSubtotal(index);
     try {
         const TBudgetStore s = store();
         Transaction t(s.Connection());
@@ -676,7 +679,7 @@ void TBudgXmFrame::DeleteSection()
         return;
     }
     LoadFxGcList();
-    m_sections.SetTotal(QueryBudgetTotal());
+    m_sections.SetTotal(total);
     TYsFxGcItem entry;
     const int shown = std::min(index, m_sections.Count() - 1);
     if (m_sections.GetItem(shown, entry)) {

@@ -22,6 +22,12 @@ QVariantList materialValues(const TBudgetLineRow &r)
     return {r.ClID, r.ClMc, r.ClDj, r.ClZk, r.ClDw, r.ClPp, r.ClGg, r.ClCd, r.ClSx, r.ClBz, r.ClTp, r.ClSm, r.ClGys,
             r.ClDl};
 }
+// The summed line costs (same function as the item views) of the classes `test` admits.
+QString classSum(const QString &test)
+{
+    return QStringLiteral("coalesce(sum(CASE WHEN L.ClSx %1 THEN RzLineCost(L.ClDj, L.ClSl, L.ClZk) END), 0)").arg(test);
+}
+
 const char *const kLineSet = "ClID = ?, ClMc = ?, ClDj = ?, ClZk = ?, ClDw = ?, ClPp = ?, ClGg = ?, ClCd = ?,"
                              " ClSx = ?, ClBz = ?, ClTp = ?, ClSm = ?, ClGys = ?, ClDl = ?";
 
@@ -82,10 +88,22 @@ DbResult TBudgetStore::Sections() const
 
 DbResult TBudgetStore::SectionItems(int fxId) const
 {
+    // The item view's rows for one section, its four class costs summed in one
+    // pass over the section's lines instead of four look-ups per item.
     QVariantList p;
     const QString w = where(true, p);
     p << fxId;
-    return m_db.query(QStringLiteral("SELECT * FROM %1%2 AND FxID = ? ORDER BY PxBh").arg(name(tables().ItemView), w), p);
+    const QString match = m_owner.Kind == 1 ? QStringLiteral("L.KhID = X.KhID")
+                                            : QStringLiteral("L.FlID = X.FlID AND L.KxID = X.KxID");
+    return m_db.query(QStringLiteral("SELECT X.*, %1, %2, %3, %4 FROM (SELECT * FROM %5%6 AND FxID = ?) X"
+                                     " LEFT JOIN %7 L ON %8 AND L.FxID = X.FxID AND L.XmID = X.XmID"
+                                     " GROUP BY X.XmID ORDER BY X.PxBh")
+                          .arg(classSum(QStringLiteral("= 1")) + QStringLiteral(" AS ZyZcHj"),
+                               classSum(QStringLiteral("= 2")) + QStringLiteral(" AS ZcHj"),
+                               classSum(QStringLiteral("= 3")) + QStringLiteral(" AS FcHj"),
+                               classSum(QStringLiteral("= 4")) + QStringLiteral(" AS RgHj"), name(tables().Items), w,
+                               name(tables().Lines), match),
+                      p);
 }
 
 DbResult TBudgetStore::BookItems() const
@@ -138,13 +156,11 @@ Money::Fen TBudgetStore::BudgetTotal() const
     const QString w = where(false, p);
     const QString key = m_owner.Kind == 1 ? QStringLiteral("KhID") : QStringLiteral("KxID");
     return m_db
-        .query(QStringLiteral("SELECT coalesce(sum(RzItemAmount(M, R, Q)), 0) FROM (SELECT X.XmGcl AS Q,"
-                              " coalesce(sum(CASE WHEN L.ClSx IN (1, 2, 3) THEN RzLineCost(L.ClDj, L.ClSl, L.ClZk)"
-                              " END), 0) AS M,"
-                              " coalesce(sum(CASE WHEN L.ClSx = 4 THEN RzLineCost(L.ClDj, L.ClSl, L.ClZk) END), 0) AS R"
-                              " FROM (SELECT * FROM %1%3) X LEFT JOIN %2 L ON L.%4 = X.%4 AND L.FxID = X.FxID"
+        .query(QStringLiteral("SELECT coalesce(sum(RzItemAmount(M, R, Q)), 0) FROM (SELECT X.XmGcl AS Q, %5 AS M,"
+                              " %6 AS R FROM (SELECT * FROM %1%3) X LEFT JOIN %2 L ON L.%4 = X.%4 AND L.FxID = X.FxID"
                               " AND L.XmID = X.XmID GROUP BY X.FxID, X.XmID)")
-                   .arg(name(tables().Items), name(tables().Lines), w, key),
+                   .arg(name(tables().Items), name(tables().Lines), w, key, classSum(QStringLiteral("IN (1, 2, 3)")),
+                        classSum(QStringLiteral("= 4"))),
                p)
         .field(0, 0)
         .asInt64();

@@ -52,7 +52,14 @@ void TYsDataExportProgressForm::SetValue(int n)
 
 void TYsDataExportProgressForm::StepIt()
 {
+    // setValue would repaint at once for every visible change.
+    Gauge1->setUpdatesEnabled(false);
     Gauge1->setValue(Gauge1->value() + 1);
+    Gauge1->setUpdatesEnabled(true);
+    if (Gauge1->isVisible() && (!m_drawn.isValid() || m_drawn.elapsed() >= kStepPaintMs)) {
+        Gauge1->repaint();
+        m_drawn.start();
+    }
 }
 
 void TYsDataExportProgressForm::ShowCentred()
@@ -63,6 +70,7 @@ void TYsDataExportProgressForm::ShowCentred()
         move(over.center() - QPoint(width() / 2, height() / 2));
     show();
     raise();
+    m_drawn.start();
 }
 
 TYsDataExportProgressForm::Session::Session(TYsDataExportProgressForm *form, const QString &caption,

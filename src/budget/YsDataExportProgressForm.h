@@ -1,4 +1,5 @@
 #pragma once
+#include <QElapsedTimer>
 #include <QWidget>
 
 class QLabel;
@@ -19,8 +20,11 @@ public:
     void SetMaxValue(int n);
     // Position := n and the gauge shows n.
     void SetValue(int n);
-    // The gauge moves on by one; Position stays.
+    // The gauge moves on by one; Position stays. The bar is drawn again at
+    // most every kStepPaintMs: each drawing flushes the window, which would
+    // cost more than the row a step stands for.
     void StepIt();
+    static constexpr int kStepPaintMs = 40;
     int Position = 0;
 
     // Shows the window centred over the main window.
@@ -44,6 +48,9 @@ public:
     private:
         TYsDataExportProgressForm *m_form;
     };
+
+private:
+    QElapsedTimer m_drawn; // since the gauge was last drawn
 };
 
 extern TYsDataExportProgressForm *YsDataExportProgressForm;
