@@ -198,6 +198,16 @@ TEST_F(MenuKeysTest, FitsA1024By600ScreenAndFocusKeepsTheButtonStill)
     ASSERT_NE(scroll, nullptr);
     EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
     EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+    // The subtitle sits inside the header band, clear of its lower edge (210),
+    // on this screen and on a taller one.
+    auto *subtitle = form->ShockwaveFlash1->findChild<QLabel *>(QStringLiteral("menuSubtitle"));
+    ASSERT_NE(subtitle, nullptr);
+    for (const QSize size : {QSize(1024, 600), QSize(1280, 800), QSize(1024, 600)}) {
+        form->resize(size);
+        QApplication::processEvents();
+        EXPECT_LE(subtitle->mapTo(form->ShockwaveFlash1, QPoint(0, subtitle->height())).y(), 210 - 8)
+            << size.width() << "x" << size.height();
+    }
 
     // Hover and focus change colours only: a button's size stays as it is.
     for (const char *caption : {"现代", "我选我行", "退出"}) {

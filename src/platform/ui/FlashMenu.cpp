@@ -218,6 +218,10 @@ void FlashMenu::rebuild()
     title->setObjectName(QStringLiteral("menuTitle"));
     auto *subtitle = new QLabel(m_layout.value(QStringLiteral("subtitle")).toString(), page);
     subtitle->setObjectName(QStringLiteral("menuSubtitle"));
+    // Their place is fixed on the painted band: a taller window must not
+    // stretch them down onto its edge.
+    for (QLabel *label : {title, subtitle})
+        label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     v->addSpacing(28);
     v->addWidget(title);
     v->addWidget(subtitle);
