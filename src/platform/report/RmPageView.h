@@ -15,6 +15,7 @@ public:
     explicit TRmPageView(QWidget *parent = nullptr);
 
     void setReport(const TRmPrepared *report);
+    const TRmPrepared *report() const { return m_report; }
     void setZoom(double zoom);
     double zoom() const { return m_zoom; }
     void setHit(std::optional<TRmPrepared::Hit> hit);
