@@ -16,6 +16,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <optional>
 
@@ -35,6 +36,10 @@ namespace {
 
 QMargins frameOf(const QWidget *form)
 {
+    // The platform window reads the manager's frame afresh; the widget's copy is
+    // taken once at show, often before the manager has put its frame on.
+    if (const QWindow *handle = form->windowHandle(); handle && form->isVisible())
+        return handle->frameMargins();
     const QRect outer = form->frameGeometry(), inner = form->geometry();
     return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
                     outer.bottom() - inner.bottom());
@@ -54,8 +59,11 @@ void placeIn(QWidget *form, const QMargins &frame, bool cover)
 class RefitOnFrame : public QObject
 {
 public:
+    static constexpr const char *Name = "uPubutilsRefitOnFrame";
+
     RefitOnFrame(QWidget *form, const QMargins &fitted, bool cover) : QObject(form), m_fitted(fitted), m_cover(cover)
     {
+        setObjectName(QLatin1String(Name));
     }
 
 protected:
@@ -84,7 +92,8 @@ void place(QWidget *form, bool cover)
 {
     const QMargins frame = frameOf(form);
     placeIn(form, frame, cover);
-    if (!form->findChild<RefitOnFrame *>(QString(), Qt::FindDirectChildrenOnly))
+    // Found by name: without its own meta-object, a typed search takes any child.
+    if (!form->findChild<QObject *>(QLatin1String(RefitOnFrame::Name), Qt::FindDirectChildrenOnly))
         form->installEventFilter(new RefitOnFrame(form, frame, cover));
 }
 

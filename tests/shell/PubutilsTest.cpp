@@ -59,6 +59,22 @@ TEST(FitFormToWorkArea, WindowTakesThePlace)
     EXPECT_EQ(w.frameGeometry(), QRect(0, 16, 800, 768));
 }
 
+TEST(FitFormToWorkArea, FormWithChildrenIsRefittedOnceItsFrameIsKnown)
+{
+    // Real windows already hold layouts and controls when they are fitted; the
+    // refit that subtracts the manager's frame must still be hooked, and once.
+    for (const bool cover : {false, true}) {
+        QWidget w;
+        new QLabel(QStringLiteral("x"), &w);
+        new QObject(&w);
+        cover ? CoverWorkArea(&w) : FitFormToWorkArea(&w);
+        cover ? CoverWorkArea(&w) : FitFormToWorkArea(&w);
+        EXPECT_EQ(w.findChildren<QObject *>(QStringLiteral("uPubutilsRefitOnFrame"), Qt::FindDirectChildrenOnly).size(),
+                  1)
+            << cover;
+    }
+}
+
 TEST(ParsePictureRef, Names)
 {
     const struct { const char *name; bool ok; int id; bool full; } cases[] = {
