@@ -85,16 +85,10 @@ TEST_F(BudgetWalkTest, MenuCategoryModelBudgetCopyCustomerBudget)
     TKxBudgForm &kx = *KxBudgForm;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&kx));
     EXPECT_EQ(kx.KxID(), model.KxID());
-    // Both cover the screen's work area: on a real screen with their frame;
-    // offscreen, whose window frame shows up only after the placing, in size.
-    const bool onScreen = QGuiApplication::platformName() == QLatin1String("xcb");
-    for (QWidget *w : {static_cast<QWidget *>(&kx), static_cast<QWidget *>(KhBudgForm)}) {
-        const QRect work = w->screen()->availableGeometry();
-        if (onScreen)
-            EXPECT_EQ(w->frameGeometry(), work);
-        else
-            EXPECT_EQ(w->geometry().size(), work.size());
-    }
+    // Both cover the screen's work area with their frame, refitted once the
+    // frame is known.
+    for (QWidget *w : {static_cast<QWidget *>(&kx), static_cast<QWidget *>(KhBudgForm)})
+        EXPECT_EQ(w->frameGeometry(), w->screen()->availableGeometry());
     ASSERT_GT(kx.BudgXmFrame1->TbcXm->count(), 0);
     const QStringList sample = tabs(kx.BudgXmFrame1);
     const qint64 sampleTotal = kx.BudgXmFrame1->SectionList().Total();
