@@ -2,10 +2,10 @@
 // rows) prepared from the budget book's template and written to PDF and to
 // Excel. Floors, same run: the same strings drawn on a QPdfWriter at their
 // places without measuring, and the same cells written straight with
-// libxlsxwriter. Prints the ratios (targets: PDF <= 2, Excel <= 1.5). The PDF
-// time includes preparing (its floor measures nothing); the Excel target is
-// for writing the prepared book, as the preview's button does, and the time
-// with preparing is printed beside it.
+// libxlsxwriter. Prints the ratios (targets: PDF <= 2, Excel <= 1.5). Both
+// are counted from the template and datasets to the file: the PDF time
+// includes preparing (its floor measures nothing), and the Excel export
+// evaluates the bands itself, without laying out pages.
 #include "BudgetBook.h"
 #include "ClientDataSet.h"
 #include "LargeBudget.h"
@@ -90,7 +90,6 @@ int main(int argc, char **argv)
     }
     std::printf("prepare                 %8.1f ms\n", prepare);
     std::printf("prepare + PDF           %8.1f ms   floor %8.1f ms   ratio %.2f (target <= 2)\n", toPdf, pdfFloor, toPdf / pdfFloor);
-    std::printf("Excel                   %8.1f ms   floor %8.1f ms   ratio %.2f (target <= 1.5)\n", toXlsx, xlsxFloor, toXlsx / xlsxFloor);
-    std::printf("prepare + Excel         %8.1f ms   floor %8.1f ms   ratio %.2f\n", prepare + toXlsx, xlsxFloor, (prepare + toXlsx) / xlsxFloor);
+    std::printf("Excel from the template %8.1f ms   floor %8.1f ms   ratio %.2f (target <= 1.5)\n", toXlsx, xlsxFloor, toXlsx / xlsxFloor);
     return 0;
 }

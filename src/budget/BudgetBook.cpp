@@ -83,7 +83,12 @@ void TBudgetBook::RegisterFormats(TRmFormats &formats)
         [](const QVariant &v) -> std::optional<double> {
             if (v.isNull())
                 return std::nullopt;
-            return Money::formatQty(Money::Qty::fromRaw(v.toLongLong())).toDouble();
+            // Below 2^53 the raw value is exact and one division rounds as the
+            // decimal text would read back; beyond, read the text.
+            const qint64 raw = v.toLongLong();
+            if (raw >= -(qint64(1) << 53) && raw <= (qint64(1) << 53))
+                return double(raw) / double(Money::Qty::kScale);
+            return Money::formatQty(Money::Qty::fromRaw(raw)).toDouble();
         },
         QStringLiteral("General")});
     formats.add(QStringLiteral("discount"), TRmFormat{

@@ -107,17 +107,30 @@ QString formatScaled(qint64 value, int places)
     const Wide mag = wideAbs(Wide(value));
     const qint64 whole = static_cast<qint64>(mag / scale);
     qint64 frac = static_cast<qint64>(mag % scale);
-    QString out;
-    if (value < 0)
-        out += QLatin1Char('-');
-    out += QString::number(whole);
+    // Digits are written backwards into a buffer: reports format thousands of these.
+    char buf[64];
+    char *const end = buf + sizeof buf;
+    char *p = end;
     if (frac != 0) {
-        QString digits = QString::number(frac).rightJustified(places, QLatin1Char('0'));
-        while (digits.endsWith(QLatin1Char('0')))
-            digits.chop(1);
-        out += QLatin1Char('.') + digits;
+        int n = places; // the fraction without its trailing zeros
+        while (frac % 10 == 0) {
+            frac /= 10;
+            --n;
+        }
+        for (int k = 0; k < n; ++k, frac /= 10)
+            *--p = char('0' + frac % 10);
+        *--p = '.';
     }
-    return out;
+    quint64 w = whole < 0 ? quint64(-(whole + 1)) + 1 : quint64(whole);
+    do {
+        *--p = char('0' + w % 10);
+        w /= 10;
+    } while (w != 0);
+    if (whole < 0)
+        *--p = '-';
+    if (value < 0)
+        *--p = '-';
+    return QString::fromLatin1(p, end - p);
 }
 
 } // namespace

@@ -50,6 +50,24 @@ TRmPrepared TRmLayout::run()
     return std::move(m_out);
 }
 
+std::optional<std::vector<TRmSheetRow>> TRmLayout::runSheet()
+{
+    m_sheetOnly = true;
+    for (const TRmPage &page : m_report.pages) {
+        m_page = &page;
+        for (const TRmBand &band : page.bands) {
+            m_scope.reset();
+            if (band.kind == TRmBand::Kind::MasterData)
+                layoutBlock(page, band);
+            else if (band.kind == TRmBand::Kind::ReportTitle || band.kind == TRmBand::Kind::Summary)
+                place(render(band));
+            if (m_needsPages)
+                return std::nullopt;
+        }
+    }
+    return std::move(m_out.sheetRows);
+}
+
 // --- pages -------------------------------------------------------------------
 
 void TRmLayout::layoutPage(const TRmPage &page)
@@ -241,6 +259,11 @@ void TRmLayout::layoutDetails(const TRmPage &page, const QString &master, int ma
 
 void TRmLayout::placeTogether(std::vector<Image> images)
 {
+    if (m_sheetOnly) {
+        for (Image &i : images)
+            place(std::move(i));
+        return;
+    }
     double height = 0;
     for (const Image &i : images)
         height += i.height;
@@ -252,6 +275,11 @@ void TRmLayout::placeTogether(std::vector<Image> images)
 
 void TRmLayout::place(Image image)
 {
+    if (m_sheetOnly) {
+        if (image.row)
+            m_out.sheetRows.push_back(std::move(*image.row));
+        return;
+    }
     if (m_hasContent && m_y + image.height > m_bodyBottom + kEps)
         newPage();
     if (m_y + image.height > m_bodyBottom + kEps) {
@@ -400,14 +428,19 @@ TRmLayout::Image TRmLayout::render(const TRmBand &band, bool sheetRow)
         const TRmFormat *format = nullptr;
         QVariant value;
         TRmBox box;
-        box.rect = o.rect;
-        box.font = fontIndex(o);
-        box.align = o.align;
-        box.wordWrap = o.wordWrap;
         box.text = evaluate(o.text, &format, &value);
-        const double textHeight = breakText(box);
-        if (o.stretch)
-            image.height = std::max(image.height, o.rect.top() + std::max(o.rect.height(), textHeight + 2 * kPadY));
+        if (m_sheetOnly) {
+            m_needsPages = m_needsPages || (image.row && hasMarks(box.text));
+        } else {
+            box.rect = o.rect;
+            box.font = fontIndex(o);
+            box.align = o.align;
+            box.wordWrap = o.wordWrap;
+            const double textHeight = breakText(box);
+            if (o.stretch)
+                image.height = std::max(image.height, o.rect.top() + std::max(o.rect.height(), textHeight + 2 * kPadY));
+            memos.push_back(Memo{&o, textHeight});
+        }
         if (image.row) {
             TRmCell cell{o.rect.left(), o.rect.width(), box.text, std::nullopt, QString(), o.bold};
             if (format && format->number) {
@@ -416,8 +449,8 @@ TRmLayout::Image TRmLayout::render(const TRmBand &band, bool sheetRow)
             }
             image.row->cells.push_back(std::move(cell));
         }
-        memos.push_back(Memo{&o, textHeight});
-        image.boxes.push_back(std::move(box));
+        if (!m_sheetOnly)
+            image.boxes.push_back(std::move(box));
     }
     // Stretched memos take their text's height; memos that reach the band's
     // bottom grow with it, so a row of framed cells stays even.
@@ -557,7 +590,7 @@ QString TRmLayout::evaluate(const TRmMemoText &text, const TRmFormat **single, Q
         case Kind::Field:
         case Kind::Sum: {
             const Resolved r = resolve(s);
-            const QVariant v = s.kind == Kind::Field ? m_data.find(s.dataSet)->value(m_rows.value(s.dataSet, 0), r.field)
+            const QVariant v = s.kind == Kind::Field ? r.data->value(*r.row, r.field)
                                                      : QVariant(sum(s.dataSet, s.field));
             const TRmFormat &format = *r.format;
             out += format.text(v);
@@ -581,7 +614,8 @@ TRmLayout::Resolved TRmLayout::resolve(const TRmMemoText::Segment &segment)
 {
     if (const auto it = m_resolved.constFind(&segment); it != m_resolved.cend())
         return *it;
-    const Resolved r{fieldOf(segment.dataSet, segment.field), &m_formats.get(segment.format)};
+    const Resolved r{fieldOf(segment.dataSet, segment.field), &m_formats.get(segment.format), &dataSet(segment.dataSet),
+                     &m_rows[segment.dataSet]};
     m_resolved.insert(&segment, r);
     return r;
 }

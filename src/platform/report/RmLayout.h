@@ -5,6 +5,7 @@
 #include "RmTemplate.h"
 #include <QFontMetricsF>
 #include <QHash>
+#include <map>
 #include <optional>
 
 // Lays a template out over its datasets into pages: bands stretched to their
@@ -21,6 +22,10 @@ public:
               const QString &title, const std::optional<QPageLayout> &paper);
     // Throws ERmError for a dataset or field the template names and the data lacks.
     TRmPrepared run();
+    // The rows of the Excel sheet alone: the same bands evaluated in the same
+    // order, without measuring text or breaking pages. Nothing when a row
+    // shows a page number, which only the laid-out pages can give.
+    std::optional<std::vector<TRmSheetRow>> runSheet();
 
 private:
     struct Image; // a band rendered, before it is placed
@@ -83,13 +88,18 @@ private:
     {
         int field = -1;
         const TRmFormat *format = nullptr;
+        const TRmDataSet *data = nullptr;
+        const int *row = nullptr; // the dataset's current row, in m_rows
     };
     QHash<const TRmMemoText::Segment *, Resolved> m_resolved;
     Resolved resolve(const TRmMemoText::Segment &segment);
-    QHash<QString, int> m_rows;          // current row of each dataset
+    std::map<QString, int> m_rows; // current row of each dataset; nodes stay put for Resolved::row
     mutable QHash<QString, int> m_fieldCache;
     QHash<QString, qint64> m_reportSums;
     std::optional<Scope> m_scope;
+
+    bool m_sheetOnly = false; // rows of the sheet only, no pages
+    bool m_needsPages = false; // a sheet row shows a page number
 
     // The page being filled.
     const TRmPage *m_page = nullptr;

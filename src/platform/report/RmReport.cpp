@@ -125,5 +125,12 @@ void TRmReport::ExportPdf(const QString &fileName) const
 
 void TRmReport::ExportXlsx(const QString &fileName) const
 {
-    TRmXlsxExport::Write(m_prepared, m_title, fileName);
+    if (!loaded())
+        throw ERmError(QStringLiteral("报表没有模板"));
+    // The sheet needs the bands' values, not their layout: evaluated straight
+    // from the template unless a row shows a page number.
+    std::optional<std::vector<TRmSheetRow>> rows = TRmLayout(m_template, m_data, m_formats, m_title, m_paper).runSheet();
+    if (!rows)
+        rows = TRmLayout(m_template, m_data, m_formats, m_title, m_paper).run().sheetRows;
+    TRmXlsxExport::Write(*rows, m_title, fileName);
 }

@@ -57,7 +57,8 @@ public:
     static void Draw(const TRmPrepared &prepared, QPagedPaintDevice &device, int first = 0, int last = -1);
     // The prepared report as a PDF file, through the printer's PDF output.
     void ExportPdf(const QString &fileName) const;
-    // The prepared report as one Excel sheet.
+    // The report as one Excel sheet, its bands evaluated from the template and
+    // datasets as they stand (no page layout is needed).
     void ExportXlsx(const QString &fileName) const;
 
 private:

@@ -24,13 +24,13 @@ QString sheetName(const QString &title)
 
 } // namespace
 
-void TRmXlsxExport::Write(const TRmPrepared &report, const QString &title, const QString &fileName)
+void TRmXlsxExport::Write(const std::vector<TRmSheetRow> &rows, const QString &title, const QString &fileName)
 {
     // Columns: the distinct left edges. A column reaches to the next one's
     // edge (longer texts run on into empty cells), but is as wide as the
     // numbers in it, which never run on; the last takes its widest memo.
     std::map<qint64, double> widths, numbers;
-    for (const TRmSheetRow &row : report.sheetRows)
+    for (const TRmSheetRow &row : rows)
         for (const TRmCell &c : row.cells) {
             const qint64 left = qRound64(c.left / kColumnSnap);
             double &w = widths[left];
@@ -52,16 +52,28 @@ void TRmXlsxExport::Write(const TRmPrepared &report, const QString &title, const
     lxw_worksheet *sheet = workbook_add_worksheet(book, sheetName(title).toUtf8().constData());
     if (!sheet)
         sheet = workbook_add_worksheet(book, nullptr);
-    QHash<QString, lxw_format *> formats[2]; // plain, bold
+    // The few formats in use, found by the shared text of the format's name
+    // first: a report looks one up for every numeric cell.
+    struct Format
+    {
+        QString numberFormat;
+        bool bold;
+        lxw_format *format;
+    };
+    std::vector<Format> formats;
     auto formatFor = [&](const QString &numberFormat, bool bold) -> lxw_format * {
-        lxw_format *&f = formats[bold][numberFormat];
-        if (!f) {
-            f = workbook_add_format(book);
-            if (!numberFormat.isEmpty())
-                format_set_num_format(f, numberFormat.toUtf8().constData());
-            if (bold)
-                format_set_bold(f);
-        }
+        for (const Format &f : formats)
+            if (f.bold == bold && f.numberFormat.constData() == numberFormat.constData())
+                return f.format;
+        for (const Format &f : formats)
+            if (f.bold == bold && f.numberFormat == numberFormat)
+                return f.format;
+        lxw_format *f = workbook_add_format(book);
+        if (!numberFormat.isEmpty())
+            format_set_num_format(f, numberFormat.toUtf8().constData());
+        if (bold)
+            format_set_bold(f);
+        formats.push_back(Format{numberFormat, bold, f});
         return f;
     };
     bool ok = true;
@@ -69,7 +81,7 @@ void TRmXlsxExport::Write(const TRmPrepared &report, const QString &title, const
         ok = ok && worksheet_set_column(sheet, column.value(left), column.value(left),
                                         std::clamp(width / Rm::kUnitsPerMm / 2.0, 2.0, 80.0), nullptr) == LXW_NO_ERROR;
     lxw_row_t r = 0;
-    for (const TRmSheetRow &row : report.sheetRows) {
+    for (const TRmSheetRow &row : rows) {
         for (const TRmCell &c : row.cells) {
             const lxw_col_t col = column.value(qRound64(c.left / kColumnSnap));
             if (c.number)

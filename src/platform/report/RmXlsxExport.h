@@ -1,13 +1,13 @@
 #pragma once
+#include "RmPrepared.h"
 #include <QString>
+#include <vector>
 
-class TRmPrepared;
-
-// A prepared report as one Excel sheet: each band a row, each memo in the
+// A report's sheet rows as one Excel sheet: each band a row, each memo in the
 // column of its left edge, numeric values as numbers with their format.
 class TRmXlsxExport
 {
 public:
     // Throws ERmError; a failed write leaves the target as it was.
-    static void Write(const TRmPrepared &report, const QString &sheetName, const QString &fileName);
+    static void Write(const std::vector<TRmSheetRow> &rows, const QString &sheetName, const QString &fileName);
 };

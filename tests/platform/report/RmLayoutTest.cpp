@@ -1,6 +1,7 @@
 // Laying templates out over data: a table of layout cases, sums, page numbers,
 // memos set by name and deleted pages.
 #include "RmError.h"
+#include "RmLayout.h"
 #include "RmTestSupport.h"
 #include <QFontMetricsF>
 #include <QRegularExpression>
@@ -188,6 +189,48 @@ TEST(RmLayout, GroupHeaderKeptWithItsFirstRowAndSums)
             if (c.text == QStringLiteral("小计28000000000"))
                 numeric = numeric || c.number.has_value();
     EXPECT_FALSE(numeric); // literal text around the value: a text cell
+}
+
+TEST(RmLayout, SheetRowsWithoutPagesMatchTheLaidOutSheet)
+{
+    // Groups, sums, a numeric cell, a band cut over pages and page bands: the
+    // sheet evaluated without layout is the laid-out sheet, row for row.
+    Rows rows(40, 7, QStringLiteral("行%1\n次行"));
+    const QString bands = kPageBands + QStringLiteral(
+        "<band kind=\"groupHeader\" dataset=\"D\" field=\"Grp\" height=\"10\"><memo left=\"0\" top=\"0\" width=\"60\""
+        " height=\"10\">组[D.\"Grp\"]</memo></band>"
+        "<band kind=\"masterData\" dataset=\"D\" height=\"10\"><memo left=\"0\" top=\"0\" width=\"40\" height=\"10\""
+        " stretch=\"1\">[D.\"Name\"]</memo><memo left=\"50\" top=\"0\" width=\"20\" height=\"10\" bold=\"1\">"
+        "[D.\"Amt\":integer]</memo></band>"
+        "<band kind=\"groupFooter\" dataset=\"D\" field=\"Grp\" height=\"10\"><memo left=\"50\" top=\"0\" width=\"20\""
+        " height=\"10\">[Sum(D.\"Amt\")]</memo></band>"
+        "<band kind=\"summary\" height=\"400\"><memo left=\"0\" top=\"0\" width=\"60\" height=\"400\">"
+        "总计[Sum(D.\"Amt\")]</memo></band>");
+    const TRmTemplate t = TRmTemplate::parse(rmTemplate(bands));
+    const QHash<QString, TRmDataSet> data{{QStringLiteral("D"), TRmDataSet(rows.ds)}};
+    const TRmFormats formats;
+    const TRmPrepared laidOut = TRmLayout(t, data, formats, QStringLiteral("标题"), std::nullopt).run();
+    ASSERT_GT(laidOut.pageCount(), 2);
+    const auto sheet = TRmLayout(t, data, formats, QStringLiteral("标题"), std::nullopt).runSheet();
+    ASSERT_TRUE(sheet.has_value());
+    ASSERT_EQ(sheet->size(), laidOut.sheetRows.size());
+    for (size_t i = 0; i < sheet->size(); ++i) {
+        const std::vector<TRmCell> &a = (*sheet)[i].cells, &b = laidOut.sheetRows[i].cells;
+        ASSERT_EQ(a.size(), b.size()) << i;
+        for (size_t c = 0; c < a.size(); ++c) {
+            EXPECT_EQ(a[c].left, b[c].left);
+            EXPECT_EQ(a[c].width, b[c].width);
+            EXPECT_EQ(a[c].text, b[c].text) << i;
+            EXPECT_EQ(a[c].number, b[c].number);
+            EXPECT_EQ(a[c].numberFormat, b[c].numberFormat);
+            EXPECT_EQ(a[c].bold, b[c].bold);
+        }
+    }
+    // A sheet row showing a page number needs the pages.
+    const TRmTemplate paged = TRmTemplate::parse(rmTemplate(kRow + QStringLiteral(
+        "<band kind=\"summary\" height=\"10\"><memo left=\"0\" top=\"0\" width=\"60\" height=\"10\">"
+        "共[Pages]页</memo></band>")));
+    EXPECT_FALSE(TRmLayout(paged, data, formats, QString(), std::nullopt).runSheet().has_value());
 }
 
 TEST(RmLayout, BandTallerThanAPageIsCutOverPages)
