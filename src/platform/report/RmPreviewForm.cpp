@@ -298,6 +298,10 @@ void TRmPreviewForm::keyPressEvent(QKeyEvent *event)
 
 bool TRmPreviewForm::eventFilter(QObject *watched, QEvent *event)
 {
+    // The page area gets its size from the layout after the window's own
+    // resize, at the first show too: the fit follows the area itself.
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        applyZoomMode();
     if (watched == m_scroll->viewport() && event->type() == QEvent::Wheel) {
         auto *wheel = static_cast<QWheelEvent *>(event);
         if (wheel->modifiers() & Qt::ControlModifier) {

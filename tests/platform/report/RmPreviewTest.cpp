@@ -69,6 +69,21 @@ protected:
     QStringList messages;
 };
 
+TEST_F(RmPreview, OpensWithTheWholePageFittedToTheShownWindow)
+{
+    // The fit is taken from the page area as laid out in the shown window, not
+    // from its size before the first layout.
+    TRmPreviewForm form(report);
+    form.setStyleSheet(Skin::styleSheet());
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QApplication::processEvents();
+    const double opened = form.zoom();
+    form.findChild<QPushButton *>(QStringLiteral("BtnWholePage"))->click();
+    EXPECT_GT(opened, 0.2);
+    EXPECT_NEAR(opened, form.zoom(), 0.01);
+}
+
 TEST_F(RmPreview, ZoomModesAndPageKeys)
 {
     TRmPreviewForm form(report);
