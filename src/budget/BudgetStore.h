@@ -110,7 +110,7 @@ public:
     // a section without items gives one row whose item columns are NULL.
     DbResult BookItems() const;
     // The material lines of the given classes merged where name, price,
-    // discount, unit, brand, specification, origin, remark, group (ClDl) and
+    // discount, unit, brand, size, origin, remark, group (ClDl) and
     // class agree, each with its whole amount ClSlHj (line amount x item
     // quantity, summed) and its group's LbMc, by group, class and name.
     DbResult BookMaterials(const QList<int> &classes) const;
