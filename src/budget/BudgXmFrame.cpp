@@ -610,11 +610,26 @@ void TBudgXmFrame::HideTabEditor()
     EdtTabName->hide();
 }
 
-void TBudgXmFrame::AddSection()
+bool TBudgXmFrame::beginSectionOperation()
 {
     if (BudgetKind != 1 || !CommitTabEdit())
-        return;
+        return false;
     HideTabEditor();
+    return true;
+}
+
+int TBudgXmFrame::chosenSection()
+{
+    const int index = SelectedIndex();
+    if (index < 0)
+        SkinMessage::MessageDlg(QStringLiteral("请先选择一个分项工程！"), SkinMessage::Information);
+    return index;
+}
+
+void TBudgXmFrame::AddSection()
+{
+    if (!beginSectionOperation())
+        return;
     {
         QScopedValueRollback quiet(m_tabsFromCode, true);
         TbcXm->setCurrentIndex(TbcXm->addTab(QString()));
@@ -625,14 +640,11 @@ void TBudgXmFrame::AddSection()
 
 void TBudgXmFrame::InsertSection()
 {
-    if (BudgetKind != 1 || !CommitTabEdit())
+    if (!beginSectionOperation())
         return;
-    HideTabEditor();
-    const int index = SelectedIndex();
-    if (index < 0) {
-        SkinMessage::MessageDlg(QStringLiteral("请先选择一个分项工程！"), SkinMessage::Information);
+    const int index = chosenSection();
+    if (index < 0)
         return;
-    }
     {
         QScopedValueRollback quiet(m_tabsFromCode, true);
         TbcXm->insertTab(index, QString());
@@ -644,9 +656,8 @@ void TBudgXmFrame::InsertSection()
 
 void TBudgXmFrame::RenameSection()
 {
-    if (BudgetKind != 1 || !CommitTabEdit())
+    if (!beginSectionOperation())
         return;
-    HideTabEditor();
     if (SelectedIndex() < 0)
         return;
     m_editMode = 3;
@@ -655,14 +666,11 @@ void TBudgXmFrame::RenameSection()
 
 void TBudgXmFrame::DeleteSection()
 {
-    if (BudgetKind != 1 || !CommitTabEdit())
+    if (!beginSectionOperation())
         return;
-    HideTabEditor();
-    const int index = SelectedIndex();
-    if (index < 0) {
-        SkinMessage::MessageDlg(QStringLiteral("请先选择一个分项工程！"), SkinMessage::Information);
+    const int index = chosenSection();
+    if (index < 0)
         return;
-    }
     if (SkinMessage::MessageDlg(QStringLiteral("是否确信要删除该分项工程？"), SkinMessage::Warning,
                                 SkinMessage::YesNo) != SkinMessage::mrYes)
         return;

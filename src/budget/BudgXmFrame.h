@@ -133,6 +133,10 @@ private:
 
     void buildUi();
     bool beginOperation();
+    // Section operations start from a committed, hidden name box (kind 1 only).
+    bool beginSectionOperation();
+    // The selected tab's index, or -1 after telling the user to pick one.
+    int chosenSection();
     void pickItems(bool insert);
     void itemChanged();
     void cancelTabEdit();
