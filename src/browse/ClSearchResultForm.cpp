@@ -127,12 +127,10 @@ void TClSearchResultForm::changeEvent(QEvent *event)
 
 void TClSearchResultForm::FormActivate()
 {
-    FlashFrame1->Play(QStringLiteral("Flash/ClZl1/"));
-    FlashFrame2->Play(QStringLiteral("Flash/ClZl2/"));
+    uFormParts::PlayBands(FlashFrame1, FlashFrame2, QStringLiteral("Flash/ClZl"));
 }
 
 void TClSearchResultForm::FormDeactivate()
 {
-    FlashFrame1->StopMovie();
-    FlashFrame2->StopMovie();
+    uFormParts::StopBands(FlashFrame1, FlashFrame2);
 }

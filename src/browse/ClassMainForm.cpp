@@ -293,16 +293,12 @@ void TClassMainForm::changeEvent(QEvent *event)
 
 void TClassMainForm::FormActivate()
 {
-    FlashFrame1->SetMovieFolder(QStringLiteral("Flash/ZxYb1/"));
-    FlashFrame1->PlayRandomMovie();
-    FlashFrame2->SetMovieFolder(QStringLiteral("Flash/ZxYb2/"));
-    FlashFrame2->PlayRandomMovie();
+    uFormParts::PlayBands(FlashFrame1, FlashFrame2, QStringLiteral("Flash/ZxYb"));
     // Searches saved meanwhile by the library hub's picture box show here too.
     TpSearchFrame1->ReloadHistory();
 }
 
 void TClassMainForm::FormDeactivate()
 {
-    FlashFrame1->StopMovie();
-    FlashFrame2->StopMovie();
+    uFormParts::StopBands(FlashFrame1, FlashFrame2);
 }

@@ -164,12 +164,10 @@ void TIntgDataForm::changeEvent(QEvent *event)
 
 void TIntgDataForm::FormActivate()
 {
-    FlashFrame1->Play(QStringLiteral("Flash/ZhZl1/"));
-    FlashFrame2->Play(QStringLiteral("Flash/ZhZl2/"));
+    uFormParts::PlayBands(FlashFrame1, FlashFrame2, QStringLiteral("Flash/ZhZl"));
 }
 
 void TIntgDataForm::FormDeactivate()
 {
-    FlashFrame1->StopMovie();
-    FlashFrame2->StopMovie();
+    uFormParts::StopBands(FlashFrame1, FlashFrame2);
 }

@@ -170,14 +170,10 @@ void TTpSearchResultForm::changeEvent(QEvent *event)
 
 void TTpSearchResultForm::FormActivate()
 {
-    FlashFrame1->SetMovieFolder(QStringLiteral("Flash/TpZl1/"));
-    FlashFrame2->SetMovieFolder(QStringLiteral("Flash/TpZl2/"));
-    FlashFrame1->PlayRandomMovie();
-    FlashFrame2->PlayRandomMovie();
+    uFormParts::PlayBands(FlashFrame1, FlashFrame2, QStringLiteral("Flash/TpZl"));
 }
 
 void TTpSearchResultForm::FormDeactivate()
 {
-    FlashFrame1->StopMovie();
-    FlashFrame2->StopMovie();
+    uFormParts::StopBands(FlashFrame1, FlashFrame2);
 }

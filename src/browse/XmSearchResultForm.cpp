@@ -137,12 +137,10 @@ void TXmSearchResultForm::changeEvent(QEvent *event)
 
 void TXmSearchResultForm::FormActivate()
 {
-    FlashFrame1->Play(QStringLiteral("Flash/XmZl1/"));
-    FlashFrame2->Play(QStringLiteral("Flash/XmZl2/"));
+    uFormParts::PlayBands(FlashFrame1, FlashFrame2, QStringLiteral("Flash/XmZl"));
 }
 
 void TXmSearchResultForm::FormDeactivate()
 {
-    FlashFrame1->StopMovie();
-    FlashFrame2->StopMovie();
+    uFormParts::StopBands(FlashFrame1, FlashFrame2);
 }

@@ -80,6 +80,18 @@ LazyFolderTree *FolderTree(const char *name)
     return tree;
 }
 
+void PlayBands(TFlashFrame *top, TFlashFrame *bottom, const QString &stem)
+{
+    top->Play(stem + QLatin1String("1/"));
+    bottom->Play(stem + QLatin1String("2/"));
+}
+
+void StopBands(TFlashFrame *top, TFlashFrame *bottom)
+{
+    top->StopMovie();
+    bottom->StopMovie();
+}
+
 void FollowActivation(const QWidget *form, const QEvent *event, const std::function<void()> &activate,
                       const std::function<void()> &deactivate)
 {

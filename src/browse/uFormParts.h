@@ -27,6 +27,10 @@ RollPanel *SidePanel(QWidget *parent, const QString &caption, const char *name, 
 // (FlashFrame1) and below (FlashFrame2), made here, and a row between them;
 // returns the row.
 QHBoxLayout *BandedRow(QWidget *form, TFlashFrame *&top, TFlashFrame *&bottom, int band = 62);
+// Starts both decoration bands on movies of their folders: stem + "1/" above,
+// stem + "2/" below (e.g. "Flash/ClZl").
+void PlayBands(TFlashFrame *top, TFlashFrame *bottom, const QString &stem);
+void StopBands(TFlashFrame *top, TFlashFrame *bottom);
 // A library's folder tree: hot tracking, no frame of its own, folder icons.
 LazyFolderTree *FolderTree(const char *name);
 

@@ -226,14 +226,10 @@ void TMyFavoritForm::changeEvent(QEvent *event)
 
 void TMyFavoritForm::FormActivate()
 {
-    FlashFrame1->SetMovieFolder(QStringLiteral("Flash/WxWx1/"));
-    FlashFrame1->PlayRandomMovie();
-    FlashFrame2->SetMovieFolder(QStringLiteral("Flash/WxWx2/"));
-    FlashFrame2->PlayRandomMovie();
+    uFormParts::PlayBands(FlashFrame1, FlashFrame2, QStringLiteral("Flash/WxWx"));
 }
 
 void TMyFavoritForm::FormDeactivate()
 {
-    FlashFrame1->StopMovie();
-    FlashFrame2->StopMovie();
+    uFormParts::StopBands(FlashFrame1, FlashFrame2);
 }
