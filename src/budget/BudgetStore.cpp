@@ -54,6 +54,17 @@ QString TBudgetStore::where(bool withFlID, QVariantList &params) const
     return QStringLiteral(" WHERE KxID = ?");
 }
 
+void TBudgetStore::updateRows(const char *table, const char *set, const QVariant &value, const char *keys,
+                              const QVariantList &keyValues) const
+{
+    QVariantList p{value};
+    const QString w = where(false, p);
+    p << keyValues;
+    m_db.exec(QStringLiteral("UPDATE %1 SET %2%3 AND %4")
+                  .arg(name(table), QLatin1String(set), w, QLatin1String(keys)),
+              p);
+}
+
 void TBudgetStore::insertRow(const char *table, const QString &columns, const QVariantList &values) const
 {
     // The owner's columns first, then the row's.
@@ -212,52 +223,32 @@ std::optional<int> TBudgetStore::SectionPxBh(int fxId) const
 
 void TBudgetStore::SetItemQuantity(int fxId, int xmId, Money::Qty quantity) const
 {
-    QVariantList p{quantity.raw};
-    const QString w = where(false, p);
-    p << fxId << xmId;
-    m_db.exec(QStringLiteral("UPDATE %1 SET XmGcl = ?%2 AND FxID = ? AND XmID = ?").arg(name(tables().Items), w), p);
+    updateRows(tables().Items, "XmGcl = ?", quantity.raw, "FxID = ? AND XmID = ?", {fxId, xmId});
 }
 
 void TBudgetStore::SetItemRemark(int fxId, int xmId, const QString &remark) const
 {
-    QVariantList p{remark};
-    const QString w = where(false, p);
-    p << fxId << xmId;
-    m_db.exec(QStringLiteral("UPDATE %1 SET XmBz = ?%2 AND FxID = ? AND XmID = ?").arg(name(tables().Items), w), p);
+    updateRows(tables().Items, "XmBz = ?", remark, "FxID = ? AND XmID = ?", {fxId, xmId});
 }
 
 void TBudgetStore::SetLineAmount(int fxId, int xmId, int clId, Money::Qty amount) const
 {
-    QVariantList p{amount.raw};
-    const QString w = where(false, p);
-    p << fxId << xmId << clId;
-    m_db.exec(QStringLiteral("UPDATE %1 SET ClSl = ?%2 AND FxID = ? AND XmID = ? AND ClID = ?")
-                  .arg(name(tables().Lines), w),
-              p);
+    updateRows(tables().Lines, "ClSl = ?", amount.raw, "FxID = ? AND XmID = ? AND ClID = ?", {fxId, xmId, clId});
 }
 
 void TBudgetStore::SetMaterialPrice(int clId, Money::Fen price) const
 {
-    QVariantList p{price};
-    const QString w = where(false, p);
-    p << clId;
-    m_db.exec(QStringLiteral("UPDATE %1 SET ClDj = ?%2 AND ClID = ?").arg(name(tables().Lines), w), p);
+    updateRows(tables().Lines, "ClDj = ?", price, "ClID = ?", {clId});
 }
 
 void TBudgetStore::SetMaterialDiscount(int clId, qint64 discount) const
 {
-    QVariantList p{discount};
-    const QString w = where(false, p);
-    p << clId;
-    m_db.exec(QStringLiteral("UPDATE %1 SET ClZk = ?%2 AND ClID = ?").arg(name(tables().Lines), w), p);
+    updateRows(tables().Lines, "ClZk = ?", discount, "ClID = ?", {clId});
 }
 
 void TBudgetStore::SetMaterialRemark(int clId, const QString &remark) const
 {
-    QVariantList p{remark};
-    const QString w = where(false, p);
-    p << clId;
-    m_db.exec(QStringLiteral("UPDATE %1 SET ClBz = ?%2 AND ClID = ?").arg(name(tables().Lines), w), p);
+    updateRows(tables().Lines, "ClBz = ?", remark, "ClID = ?", {clId});
 }
 
 void TBudgetStore::InsertItem(int fxId, const TBudgetItemRow &item) const
@@ -356,18 +347,12 @@ void TBudgetStore::InsertSection(int fxId, const QString &name_, int pxBh) const
 
 void TBudgetStore::ShiftSections(int from, int by) const
 {
-    QVariantList p{by};
-    const QString w = where(false, p);
-    p << from;
-    m_db.exec(QStringLiteral("UPDATE %1 SET PxBh = PxBh + ?%2 AND PxBh >= ?").arg(name(tables().Sections), w), p);
+    updateRows(tables().Sections, "PxBh = PxBh + ?", by, "PxBh >= ?", {from});
 }
 
 void TBudgetStore::RenameSection(int fxId, const QString &name_) const
 {
-    QVariantList p{name_};
-    const QString w = where(false, p);
-    p << fxId;
-    m_db.exec(QStringLiteral("UPDATE %1 SET FxMc = ?%2 AND FxID = ?").arg(name(tables().Sections), w), p);
+    updateRows(tables().Sections, "FxMc = ?", name_, "FxID = ?", {fxId});
 }
 
 void TBudgetStore::DeleteSection(int fxId) const

@@ -158,6 +158,10 @@ private:
     QString where(bool withFlID, QVariantList &params) const;
     int maxOf(const QString &sql, const QVariantList &params) const;
     void insertRow(const char *table, const QString &columns, const QVariantList &values) const;
+    // "UPDATE table SET <set> WHERE <owner> AND <keys>": set takes value, the
+    // keys' placeholders take keyValues (fixed column names only).
+    void updateRows(const char *table, const char *set, const QVariant &value, const char *keys,
+                    const QVariantList &keyValues) const;
 
     const Database &m_db;
     TBudgetOwner m_owner;
