@@ -15,7 +15,7 @@
 
 TClSearchResultForm *ClSearchResultForm = nullptr;
 
-TClSearchResultForm::TClSearchResultForm(QWidget *parent) : QWidget(parent, Qt::Window)
+TClSearchResultForm::TClSearchResultForm(QWidget *parent) : TBandedForm(QStringLiteral("Flash/ClZl"), parent, Qt::Window)
 {
     setObjectName(QStringLiteral("ClSearchResultForm"));
     setWindowTitle(QStringLiteral("材料库"));
@@ -117,20 +117,4 @@ void TClSearchResultForm::ShowLibrary(bool showTree)
     show();
     raise();
     activateWindow();
-}
-
-void TClSearchResultForm::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    uFormParts::FollowActivation(this, event, [this] { FormActivate(); }, [this] { FormDeactivate(); });
-}
-
-void TClSearchResultForm::FormActivate()
-{
-    uFormParts::PlayBands(FlashFrame1, FlashFrame2, QStringLiteral("Flash/ClZl"));
-}
-
-void TClSearchResultForm::FormDeactivate()
-{
-    uFormParts::StopBands(FlashFrame1, FlashFrame2);
 }

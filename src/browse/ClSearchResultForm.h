@@ -1,6 +1,6 @@
 #pragma once
 #include "ClientDataSet.h"
-#include <QWidget>
+#include "BandedForm.h"
 
 class ClientDataSetModel;
 class LazyFolderTree;
@@ -16,7 +16,7 @@ class TWjBrowserFrame;
 // the description and sales-information documents of the current material.
 // Reads only. Not modal; the single instance ClSearchResultForm lives for the
 // whole run and opens on the first folder.
-class TClSearchResultForm : public QWidget
+class TClSearchResultForm : public TBandedForm
 {
     Q_OBJECT
 
@@ -34,8 +34,6 @@ public:
     void ShowDocuments(int description, int sales);
 
     ClientDataSet cDatasetCl;
-    TFlashFrame *FlashFrame1;
-    TFlashFrame *FlashFrame2;
     RollPanel *PnlSmallClList;
     LazyFolderTree *TvClZl;
     RollPanel *PnlClList;
@@ -44,13 +42,8 @@ public:
     TWjBrowserFrame *WjBrowserFrame1;
     TWjBrowserFrame *WjBrowserFrame2;
 
-protected:
-    void changeEvent(QEvent *event) override;
-
 private:
     void FormCreate();
-    void FormActivate();
-    void FormDeactivate();
     void TvClZlChange(QTreeWidgetItem *node);
     void cDatasetClAfterScroll(ClientDataSet &dataSet);
     // The materials just read: the first one's documents, when there is one.

@@ -38,8 +38,9 @@ QPushButton *dataButton(const char *name, const char *caption, QWidget *parent)
 } // namespace
 
 TIntgDataForm::TIntgDataForm(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint)
+    : TBandedForm(QStringLiteral("Flash/ZhZl"), parent,
+                  Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                      | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("IntgDataForm"));
     setWindowTitle(QStringLiteral("综合资料库"));
@@ -154,20 +155,4 @@ void TIntgDataForm::BtnFgDataClick()
 {
     if (WjBrowserForm)
         WjBrowserForm->ShowPanels(true, false); // the regulations tree without the result list
-}
-
-void TIntgDataForm::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    uFormParts::FollowActivation(this, event, [this] { FormActivate(); }, [this] { FormDeactivate(); });
-}
-
-void TIntgDataForm::FormActivate()
-{
-    uFormParts::PlayBands(FlashFrame1, FlashFrame2, QStringLiteral("Flash/ZhZl"));
-}
-
-void TIntgDataForm::FormDeactivate()
-{
-    uFormParts::StopBands(FlashFrame1, FlashFrame2);
 }

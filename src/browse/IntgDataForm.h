@@ -1,7 +1,7 @@
 #pragma once
+#include "BandedForm.h"
 #include <QList>
 #include <QPixmap>
-#include <QWidget>
 
 class QGroupBox;
 class QPushButton;
@@ -17,7 +17,7 @@ class TXmSearchFrame;
 // that search materials, work items, pictures, regulations and documents and
 // open the matching window. Not modal; the single instance IntgDataForm lives
 // for the whole run.
-class TIntgDataForm : public QWidget
+class TIntgDataForm : public TBandedForm
 {
     Q_OBJECT
 
@@ -31,8 +31,6 @@ public:
     void BtnTpDataClick();
     void BtnFgDataClick();
 
-    TFlashFrame *FlashFrame1;
-    TFlashFrame *FlashFrame2;
     QGroupBox *GroupData;
     QPushButton *BtnClData;
     QPushButton *BtnTpData;
@@ -48,14 +46,11 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormCreate();
     void FormShow();
-    void FormActivate();
-    void FormDeactivate();
     // The search boxes in their zigzag, centred in the search area.
     void placeSearchBoxes();
 };

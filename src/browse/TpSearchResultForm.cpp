@@ -17,7 +17,7 @@
 
 TTpSearchResultForm *TpSearchResultForm = nullptr;
 
-TTpSearchResultForm::TTpSearchResultForm(QWidget *parent) : QWidget(parent, Qt::Window)
+TTpSearchResultForm::TTpSearchResultForm(QWidget *parent) : TBandedForm(QStringLiteral("Flash/TpZl"), parent, Qt::Window)
 {
     setObjectName(QStringLiteral("TpSearchResultForm"));
     setWindowTitle(QStringLiteral("图片资料库"));
@@ -160,20 +160,4 @@ void TTpSearchResultForm::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     // The tiles stay while the window is closed, so it opens on what it showed.
     TpListFrame1->Arrange();
-}
-
-void TTpSearchResultForm::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    uFormParts::FollowActivation(this, event, [this] { FormActivate(); }, [this] { FormDeactivate(); });
-}
-
-void TTpSearchResultForm::FormActivate()
-{
-    uFormParts::PlayBands(FlashFrame1, FlashFrame2, QStringLiteral("Flash/TpZl"));
-}
-
-void TTpSearchResultForm::FormDeactivate()
-{
-    uFormParts::StopBands(FlashFrame1, FlashFrame2);
 }

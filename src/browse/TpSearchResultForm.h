@@ -1,6 +1,6 @@
 #pragma once
 #include "uDecoList.h"
-#include <QWidget>
+#include "BandedForm.h"
 
 class LazyFolderTree;
 class QTreeWidgetItem;
@@ -13,7 +13,7 @@ class TTpListFrame;
 // viewer on the grid's pictures; its menu adds the picture to the current
 // customer's favourites. Not modal; the single instance TpSearchResultForm
 // lives for the whole run.
-class TTpSearchResultForm : public QWidget
+class TTpSearchResultForm : public TBandedForm
 {
     Q_OBJECT
 
@@ -40,8 +40,6 @@ public:
 
     const TTpGroup &Group() const { return group_; }
 
-    TFlashFrame *FlashFrame1;
-    TFlashFrame *FlashFrame2;
     RollPanel *PnlSmallTpList;
     LazyFolderTree *TvTpZl;
     RollPanel *PnlTpList;
@@ -49,12 +47,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
     void FormCreate();
-    void FormActivate();
-    void FormDeactivate();
     void TvTpZlChange(QTreeWidgetItem *node);
     void openViewer(int key);
     // Fills the group from rows of TpID, TpMc, TpLx, SxTp.

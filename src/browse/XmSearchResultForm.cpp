@@ -27,7 +27,7 @@ RollPanel *captioned(const QString &name, const QString &caption, QWidget *conte
 
 } // namespace
 
-TXmSearchResultForm::TXmSearchResultForm(QWidget *parent) : QWidget(parent, Qt::Window)
+TXmSearchResultForm::TXmSearchResultForm(QWidget *parent) : TBandedForm(QStringLiteral("Flash/XmZl"), parent, Qt::Window)
 {
     setObjectName(QStringLiteral("XmSearchResultForm"));
     setWindowTitle(QStringLiteral("项目库"));
@@ -127,20 +127,4 @@ void TXmSearchResultForm::ShowLibrary()
     show();
     raise();
     activateWindow();
-}
-
-void TXmSearchResultForm::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    uFormParts::FollowActivation(this, event, [this] { FormActivate(); }, [this] { FormDeactivate(); });
-}
-
-void TXmSearchResultForm::FormActivate()
-{
-    uFormParts::PlayBands(FlashFrame1, FlashFrame2, QStringLiteral("Flash/XmZl"));
-}
-
-void TXmSearchResultForm::FormDeactivate()
-{
-    uFormParts::StopBands(FlashFrame1, FlashFrame2);
 }

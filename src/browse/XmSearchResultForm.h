@@ -1,6 +1,6 @@
 #pragma once
 #include "ClientDataSet.h"
-#include <QWidget>
+#include "BandedForm.h"
 
 class ClientDataSetModel;
 class QTableView;
@@ -14,7 +14,7 @@ class TWjBrowserFrame;
 // line's cost, and the documents of the item or material the user is in.
 // Filled only by the work-item search box; reads only. Not modal; the single
 // instance XmSearchResultForm lives for the whole run.
-class TXmSearchResultForm : public QWidget
+class TXmSearchResultForm : public TBandedForm
 {
     Q_OBJECT
 
@@ -33,21 +33,14 @@ public:
 
     ClientDataSet cDatasetDe;
     ClientDataSet cDatasetDeCl;
-    TFlashFrame *FlashFrame1;
-    TFlashFrame *FlashFrame2;
     QTableView *sGridXm;
     QTableView *sGridCl;
     TDocumentPanes *PnlWj;
     TWjBrowserFrame *WjBrowserFrame1;
     TWjBrowserFrame *WjBrowserFrame2;
 
-protected:
-    void changeEvent(QEvent *event) override;
-
 private:
     void FormCreate();
-    void FormActivate();
-    void FormDeactivate();
     void cDatasetDeAfterScroll(ClientDataSet &dataSet);
     void cDatasetDeClAfterScroll(ClientDataSet &dataSet);
 };
