@@ -60,7 +60,8 @@ QIcon topicIcon(int n, const QString &caption)
 
 } // namespace
 
-TClassMainForm::TClassMainForm(QWidget *parent) : QWidget(parent, Qt::Window)
+TClassMainForm::TClassMainForm(QWidget *parent)
+    : TBandedForm(QStringLiteral("Flash/ZxYb"), parent, Qt::Window)
 {
     setObjectName(QStringLiteral("ClassMainForm"));
     resize(677, 457);
@@ -285,20 +286,9 @@ void TClassMainForm::showEvent(QShowEvent *event)
     ItemListFrame1->Arrange();
 }
 
-void TClassMainForm::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    uFormParts::FollowActivation(this, event, [this] { FormActivate(); }, [this] { FormDeactivate(); });
-}
-
 void TClassMainForm::FormActivate()
 {
-    uFormParts::PlayBands(FlashFrame1, FlashFrame2, QStringLiteral("Flash/ZxYb"));
+    TBandedForm::FormActivate();
     // Searches saved meanwhile by the library hub's picture box show here too.
     TpSearchFrame1->ReloadHistory();
-}
-
-void TClassMainForm::FormDeactivate()
-{
-    uFormParts::StopBands(FlashFrame1, FlashFrame2);
 }

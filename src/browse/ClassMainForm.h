@@ -1,6 +1,6 @@
 #pragma once
 #include "uDecoList.h"
-#include <QWidget>
+#include "BandedForm.h"
 
 class QGroupBox;
 class QToolButton;
@@ -13,7 +13,7 @@ class TTpSearchFrame;
 // The gallery of one decoration category: its style models as double tiles,
 // its styles with the pictures of the selected one, and sixteen guide-topic
 // buttons. Not modal; the single instance ClassMainForm lives for the whole run.
-class TClassMainForm : public QWidget
+class TClassMainForm : public TBandedForm
 {
     Q_OBJECT
 
@@ -50,8 +50,6 @@ public:
     int CategoryId() const { return flId_; }
     const TTpGroup &StylePictureList() const { return group_; }
 
-    TFlashFrame *FlashFrame1;
-    TFlashFrame *FlashFrame2;
     TKxListFrame *KxListFrame1;
     // The picture-name search box at the foot of the model list.
     TTpSearchFrame *TpSearchFrame1;
@@ -61,12 +59,10 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
     void FormCreate();
-    void FormActivate();
-    void FormDeactivate();
+    void FormActivate() override;
     void openViewer(int TpID);
 
     QString code_;

@@ -22,7 +22,8 @@
 
 TMyFavoritForm *MyFavoritForm = nullptr;
 
-TMyFavoritForm::TMyFavoritForm(QWidget *parent) : QWidget(parent, Qt::Window)
+TMyFavoritForm::TMyFavoritForm(QWidget *parent)
+    : TBandedForm(QStringLiteral("Flash/WxWx"), parent, Qt::Window)
 {
     setObjectName(QStringLiteral("MyFavoritForm"));
     setWindowTitle(QStringLiteral("我选我型"));
@@ -216,20 +217,4 @@ void TMyFavoritForm::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     TpListFrame1->Arrange();
     TpListFrame2->Arrange();
-}
-
-void TMyFavoritForm::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    uFormParts::FollowActivation(this, event, [this] { FormActivate(); }, [this] { FormDeactivate(); });
-}
-
-void TMyFavoritForm::FormActivate()
-{
-    uFormParts::PlayBands(FlashFrame1, FlashFrame2, QStringLiteral("Flash/WxWx"));
-}
-
-void TMyFavoritForm::FormDeactivate()
-{
-    uFormParts::StopBands(FlashFrame1, FlashFrame2);
 }

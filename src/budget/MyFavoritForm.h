@@ -1,6 +1,6 @@
 #pragma once
 #include "uDecoList.h"
-#include <QWidget>
+#include "BandedForm.h"
 #include <functional>
 
 class QToolButton;
@@ -11,7 +11,7 @@ class TTpListFrame;
 // schemes as tile grids, with the customer's budget file, uploads, budget and
 // budget book on the tool bar. The single instance MyFavoritForm lives for the
 // whole run and is shown by every OpenForCustomer.
-class TMyFavoritForm : public QWidget
+class TMyFavoritForm : public TBandedForm
 {
     Q_OBJECT
 
@@ -41,8 +41,6 @@ public:
     const TTpGroup &FavouriteList() const { return pictures_; }
     const TLdTpGroup &HighlightList() const { return highlights_; }
 
-    TFlashFrame *FlashFrame1;
-    TFlashFrame *FlashFrame2;
     TTpListFrame *TpListFrame1;
     TTpListFrame *TpListFrame2;
     QWidget *bsSkinToolBar4;
@@ -54,11 +52,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
-    void FormActivate();
-    void FormDeactivate();
     void FavouriteTileClick(int TpID);
     void HighlightTileClick(int TpID, int LdSm);
 
