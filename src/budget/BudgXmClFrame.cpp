@@ -253,6 +253,11 @@ bool TBudgXmClFrame::sGridClUpdateEditValue(int row, int column, const QString &
     const int clId = cDatasetXmCl.asInt(QStringLiteral("ClID"));
     // Each edit is written first; a refused value or a failed write leaves the
     // line as stored.
+    const auto posted = [this](bool reload, const Deltas &d) {
+        cDatasetXmCl.post();
+        sendDeltas(reload, d);
+        return true;
+    };
     try {
         switch (column) {
         case ColClSl: {
@@ -260,30 +265,21 @@ bool TBudgXmClFrame::sGridClUpdateEditValue(int row, int column, const QString &
             if (!v)
                 break;
             SaveClSl(cDatasetXmCl.asInt(QStringLiteral("XmID")), clId, *v);
-            const Deltas d = ApplyClSl(*v);
-            cDatasetXmCl.post();
-            sendDeltas(false, d);
-            return true;
+            return posted(false, ApplyClSl(*v));
         }
         case ColClDj: {
             const std::optional<Money::Fen> p = Money::parsePrice(text);
             if (!p)
                 break;
             SaveClDj(clId, *p);
-            const Deltas d = ApplyClDj(*p);
-            cDatasetXmCl.post();
-            sendDeltas(true, d);
-            return true;
+            return posted(true, ApplyClDj(*p));
         }
         case ColClZk: {
             const std::optional<qint64> z = Money::parseDiscount(text);
             if (!z)
                 break;
             SaveClZk(clId, *z);
-            const Deltas d = ApplyClZk(*z);
-            cDatasetXmCl.post();
-            sendDeltas(true, d);
-            return true;
+            return posted(true, ApplyClZk(*z));
         }
         case ColClBz: {
             const QString remark = text.left(200);
