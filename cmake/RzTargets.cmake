@@ -63,3 +63,20 @@ function(rz_add_subfolders)
     endif()
   endforeach()
 endfunction()
+
+# A program that draws assets at build time into a folder beside the executable,
+# run again whenever it changes:
+# rz_asset_generator(TARGET PROGRAM FOLDER COMMENT sources...), where TARGET is
+# what other targets depend on.
+function(rz_asset_generator target program folder comment)
+  add_executable(${program} ${ARGN})
+  target_link_libraries(${program} PRIVATE rz_platform Qt6::Gui)
+  set(_stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}.stamp)
+  add_custom_command(
+    OUTPUT ${_stamp}
+    COMMAND ${program} ${RZ_ASSET_DIR}/${folder}
+    COMMAND ${CMAKE_COMMAND} -E touch ${_stamp}
+    DEPENDS ${program}
+    COMMENT "${comment}")
+  add_custom_target(${target} ALL DEPENDS ${_stamp})
+endfunction()

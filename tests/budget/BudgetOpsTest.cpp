@@ -34,18 +34,16 @@ std::vector<QVariantList> rowsOf(const DbResult &r)
 }
 
 // A picker whose list the test sets: every listed row, the marked ones in it.
-class FakeItemPicker : public TItemPicker
+template <class Picked>
+struct FakePickerState
 {
-public:
-    int ShowSelect(int id, bool single) override
+    int open(int id, bool single)
     {
         opened << id;
         singles << single;
         return result;
     }
-    int ListedCount() override { return listed; }
-    QList<TPickedItem> MarkedItems() override { return marked; }
-    std::optional<TPickedItem> ChosenItem() override
+    std::optional<Picked> chosen() const
     {
         if (marked.isEmpty())
             return std::nullopt;
@@ -53,33 +51,27 @@ public:
     }
     int result = 1;
     int listed = 0;
-    QList<TPickedItem> marked;
+    QList<Picked> marked;
     QList<int> opened;
     QList<bool> singles;
 };
 
-class FakeMaterialPicker : public TMaterialPicker
+class FakeItemPicker : public TItemPicker, public FakePickerState<TPickedItem>
 {
 public:
-    int ShowSelect(int id, bool single) override
-    {
-        opened << id;
-        singles << single;
-        return result;
-    }
+    int ShowSelect(int id, bool single) override { return open(id, single); }
+    int ListedCount() override { return listed; }
+    QList<TPickedItem> MarkedItems() override { return marked; }
+    std::optional<TPickedItem> ChosenItem() override { return chosen(); }
+};
+
+class FakeMaterialPicker : public TMaterialPicker, public FakePickerState<TPickedMaterial>
+{
+public:
+    int ShowSelect(int id, bool single) override { return open(id, single); }
     int ListedCount() override { return listed; }
     QList<TPickedMaterial> MarkedMaterials() override { return marked; }
-    std::optional<TPickedMaterial> ChosenMaterial() override
-    {
-        if (marked.isEmpty())
-            return std::nullopt;
-        return marked.first();
-    }
-    int result = 1;
-    int listed = 0;
-    QList<TPickedMaterial> marked;
-    QList<int> opened;
-    QList<bool> singles;
+    std::optional<TPickedMaterial> ChosenMaterial() override { return chosen(); }
 };
 
 // A catalogue item: lines (ClID, class, price) with amount 1 each, so its
