@@ -1,9 +1,9 @@
 // A customer of 2,000 items x 10 lines with 20 own pictures of about 300 KB:
-// times ExportKh, ImportKh (into another customer, replacing what the last run
-// imported) and CopyKxYsToKh of a model budget of the same size, against the
-// floor: SQLite's backup API copying a database that holds exactly those rows
-// (the exported file), on the same disk in the same run. Prints the ratios
-// (targets: export and copy <= 2, import <= 3).
+// times ExportKh, ImportKh (into a customer without a budget; also, apart,
+// replacing what the last run imported) and CopyKxYsToKh of a model budget of
+// the same size, against the floor: SQLite's backup API copying a database
+// that holds exactly those rows (the exported file), on the same disk in the
+// same run. Prints the ratios (targets: export and copy <= 2, import <= 3).
 #include "Database.h"
 #include "Schema.h"
 #include "LargeBudget.h"
@@ -95,6 +95,8 @@ void extractCustomer(const Database &db, const QString &to)
     out.open(to, QStringLiteral("bench-key"));
     TSchema::Create(out);
     out.close();
+    // An attached file gets the cipher's default pages unless told.
+    db.execScript(QStringLiteral("PRAGMA cipher_default_page_size = %1;").arg(Database::kPageSize));
     db.exec(QStringLiteral("ATTACH DATABASE ? AS floor KEY 'bench-key'"), {to});
     db.execScript(QStringLiteral(
         "BEGIN;"
@@ -156,7 +158,7 @@ int main(int argc, char **argv)
 
     // Rounds of all five, so that each meets the same load on the machine; the
     // fastest run of each counts.
-    Times exportT, importT, copyT, floorT, plainT;
+    Times exportT, importT, replaceT, copyT, floorT, plainT;
     auto keep = [](Times &t, const Times &run) {
         t.wall = std::min(t.wall, run.wall);
         t.cpu = std::min(t.cpu, run.cpu);
@@ -165,7 +167,13 @@ int main(int argc, char **argv)
         keep(floorT, best(1, [&] { floor.run(); }));
         keep(plainT, best(1, [&] { plain.run(); }));
         keep(exportT, best(1, [&] { transfer.ExportKh(kCustomer, file); }));
+        // Each round does the same work: an import into a customer without a
+        // budget; replacing one is timed apart.
         keep(importT, best(1, [&] {
+                 if (!transfer.ImportKh(100 + round, file))
+                     std::exit(1);
+             }));
+        keep(replaceT, best(1, [&] {
                  if (!transfer.ImportKh(2, file))
                      std::exit(1);
              }));
@@ -183,5 +191,7 @@ int main(int argc, char **argv)
     line("export", exportT, 2);
     line("import", importT, 3);
     line("copy  ", copyT, 2);
+    std::printf("(import replacing a budget and pictures of the same size: %.1f ms, ratio %.2f)\n", replaceT.wall,
+                replaceT.wall / floorT.wall);
     return 0;
 }

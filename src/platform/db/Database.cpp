@@ -2,7 +2,9 @@
 #include "DbError.h"
 #include <sqlite3.h>
 #include <QFileInfo>
+#include <atomic>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -13,23 +15,26 @@ std::vector<Database::ConnectionHook> &hooks()
     return list;
 }
 
-using StatementCache = QHash<QByteArray, sqlite3_stmt *>;
-constexpr int kCachedStatements = 100;
+using StatementCache = Database::StatementCache;
+constexpr size_t kCachedStatements = 100;
 
-// A prepared statement for one call: taken from the connection's cache when
-// the same text ran before, and given back to it (reset, bindings cleared)
-// afterwards, or finalized.
+// A prepared statement for one call: the connection's cached one for the same
+// text when it is free, else a new one, cached afterwards while there is room
+// or finalized.
 class Statement
 {
 public:
     Statement(sqlite3 *db, const QString &sql, StatementCache &cache) : m_db(db), m_cache(cache)
     {
-        m_text = sql.toUtf8();
-        if (sqlite3_stmt *kept = m_cache.take(m_text)) {
-            m_stmt = kept;
+        const auto found = m_cache.find(sql);
+        if (found != m_cache.end() && !found->second.busy) {
+            m_cached = &found->second;
+            m_cached->busy = true;
+            m_stmt = m_cached->stmt;
             return;
         }
-        const QByteArray &text = m_text;
+        // A call nested inside another of the same text prepares its own.
+        const QByteArray text = sql.toUtf8();
         const char *tail = nullptr;
         if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &m_stmt, &tail) != SQLITE_OK)
             throw DbError(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_errcode(db));
@@ -41,15 +46,18 @@ public:
             m_stmt = nullptr;
             throw DbError(QStringLiteral("一次只能执行一条 SQL 语句（多条语句请用脚本）：%1").arg(sql.left(200)));
         }
+        if (found == m_cache.end() && m_cache.size() < kCachedStatements) {
+            m_cached = &m_cache.try_emplace(sql, Database::CachedStatement{m_stmt, true}).first->second;
+        }
     }
     ~Statement()
     {
         if (!m_stmt)
             return;
-        if (m_cache.size() < kCachedStatements && !m_cache.contains(m_text)) {
+        if (m_cached) {
             sqlite3_reset(m_stmt);
             sqlite3_clear_bindings(m_stmt);
-            m_cache.insert(m_text, m_stmt);
+            m_cached->busy = false;
         } else {
             sqlite3_finalize(m_stmt);
         }
@@ -113,6 +121,15 @@ public:
                                              SQLITE_TRANSIENT);
                     break;
                 }
+                case QMetaType::QString: {
+                    // The parameters outlive the step, so SQLite reads the text in
+                    // place. A null string is empty text, as any other.
+                    const QString &t = *static_cast<const QString *>(v.constData());
+                    const void *text = t.isNull() ? static_cast<const void *>(u"") : static_cast<const void *>(t.constData());
+                    rc = sqlite3_bind_text16(m_stmt, n, text, static_cast<int>(t.size() * sizeof(char16_t)),
+                                             SQLITE_STATIC);
+                    break;
+                }
                 default: {
                     QByteArray t = v.toString().toUtf8();
                     rc = sqlite3_bind_text64(m_stmt, n, t.constData(), static_cast<sqlite3_uint64>(t.size()),
@@ -161,11 +178,18 @@ public:
 private:
     sqlite3 *m_db;
     StatementCache &m_cache;
-    QByteArray m_text;
+    Database::CachedStatement *m_cached = nullptr;
     sqlite3_stmt *m_stmt = nullptr;
 };
 
 } // namespace
+
+size_t Database::TextHash::operator()(const QString &s) const noexcept
+{
+    // A fast hash of the whole text: every call looks its statement up by it.
+    return std::hash<std::u16string_view>{}(
+        std::u16string_view(reinterpret_cast<const char16_t *>(s.constData()), static_cast<size_t>(s.size())));
+}
 
 Database::~Database()
 {
@@ -187,11 +211,28 @@ void Database::addConnectionHook(ConnectionHook hook)
 
 namespace {
 
+QByteArray pageSizePragma(int pageSize)
+{
+    return "PRAGMA cipher_page_size = " + QByteArray::number(pageSize) + ';';
+}
+
+// Before SQLite starts: no global lock around every allocation for memory
+// statistics nobody reads. Too late (SQLite already started) only costs speed.
+void configureLibrary()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+}
+
+// A connection is used by one thread at a time, so it takes no lock of its own.
+std::atomic<quint64> openings{0};
+
 sqlite3 *openHandle(const QString &fileName, int flags)
 {
+    configureLibrary();
     QByteArray path = QFileInfo(fileName).absoluteFilePath().toUtf8();
     sqlite3 *db = nullptr;
-    int rc = sqlite3_open_v2(path.constData(), &db, flags, nullptr);
+    int rc = sqlite3_open_v2(path.constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("无法打开数据库");
         const int code = db ? sqlite3_errcode(db) : rc;
@@ -203,20 +244,45 @@ sqlite3 *openHandle(const QString &fileName, int flags)
 
 } // namespace
 
+void Database::openKeyed(int pageSize)
+{
+    close();
+    m_db = openHandle(m_fileName, SQLITE_OPEN_READWRITE);
+    m_opening = ++openings;
+    try {
+        if (!m_key.isEmpty()) {
+            QByteArray k = m_key.toUtf8();
+            const int rc = sqlite3_key(m_db, k.constData(), static_cast<int>(k.size()));
+            k.fill('\0');
+            check(rc, "key");
+            check(sqlite3_exec(m_db, pageSizePragma(pageSize).constData(), nullptr, nullptr, nullptr), "page size");
+        }
+        // Reading the schema proves the key (or that the plain file is a database).
+        query(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
 void Database::open()
 {
     close();
     if (m_fileName.isEmpty())
         throw DbError(QStringLiteral("没有指定数据库文件"));
-    m_db = openHandle(m_fileName, SQLITE_OPEN_READWRITE);
     try {
-        if (!m_key.isEmpty()) {
-            QByteArray k = m_key.toUtf8();
-            check(sqlite3_key(m_db, k.constData(), static_cast<int>(k.size())), "key");
-            k.fill('\0');
+        openKeyed(kPageSize);
+    } catch (const DbError &e) {
+        // Files made before the larger pages still open with their own.
+        if (m_key.isEmpty() || e.code() != SQLITE_NOTADB)
+            throw;
+        try {
+            openKeyed(kLegacyPageSize);
+        } catch (const DbError &) {
+            throw e;
         }
-        // Reading the schema proves the key (or that the plain file is a database).
-        query(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    }
+    try {
         sqlite3_busy_timeout(m_db, 2000);
         for (const auto &hook : hooks())
             hook(m_db);
@@ -231,6 +297,7 @@ void Database::openUntrusted(const QString &fileName, int maxValueBytes)
     close();
     setTarget(fileName, QString());
     m_db = openHandle(fileName, SQLITE_OPEN_READONLY);
+    m_opening = ++openings;
     try {
         // The switches this library has; a newer one gets the rest as well.
 #ifdef SQLITE_DBCONFIG_DEFENSIVE
@@ -253,8 +320,8 @@ void Database::openUntrusted(const QString &fileName, int maxValueBytes)
 
 void Database::close()
 {
-    for (sqlite3_stmt *st : std::as_const(m_prepared))
-        sqlite3_finalize(st);
+    for (const auto &[text, cached] : m_prepared)
+        sqlite3_finalize(cached.stmt);
     m_prepared.clear();
     if (m_db) {
         sqlite3_close_v2(m_db);
@@ -266,14 +333,18 @@ void Database::createFile(const QString &fileName, const QString &key)
 {
     if (QFileInfo::exists(fileName))
         throw DbError(QStringLiteral("文件已经存在：%1").arg(fileName));
+    configureLibrary();
     QByteArray path = QFileInfo(fileName).absoluteFilePath().toUtf8();
     sqlite3 *db = nullptr;
-    int rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
     QString err;
     if (rc == SQLITE_OK && !key.isEmpty()) {
         QByteArray k = key.toUtf8();
         rc = sqlite3_key(db, k.constData(), static_cast<int>(k.size()));
         k.fill('\0');
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(db, pageSizePragma(kPageSize).constData(), nullptr, nullptr, nullptr);
     }
     // A file is only written once something is stored: give it its header now.
     if (rc == SQLITE_OK)
@@ -345,6 +416,14 @@ void Database::execScript(const QString &sql) const
         sqlite3_free(err);
         throw DbError(msg);
     }
+}
+
+Database::DataStamp Database::dataStamp() const
+{
+    if (!m_db)
+        fail(QStringLiteral("数据库没有打开"));
+    return {m_opening, sqlite3_total_changes(m_db),
+            query(QStringLiteral("PRAGMA data_version")).field(0, 0).asInt64()};
 }
 
 bool Database::inTransaction() const

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariantList>
 #include <functional>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -13,10 +14,23 @@ using DbParams = QVariantList;
 
 // One connection to a database file (SQLCipher). Opened encrypted with a key or
 // plain without one. Every value reaches SQL through a bound parameter ("?").
+// A connection is used by one thread at a time (it takes no lock of its own).
 class Database
 {
 public:
     using ConnectionHook = std::function<void(sqlite3 *)>;
+    // Statements prepared before, by their text, reset and kept for the next
+    // call of the same text: preparing costs more than many small writes.
+    struct CachedStatement
+    {
+        sqlite3_stmt *stmt = nullptr;
+        bool busy = false; // a call is using it
+    };
+    struct TextHash
+    {
+        size_t operator()(const QString &s) const noexcept;
+    };
+    using StatementCache = std::unordered_map<QString, CachedStatement, TextHash>;
 
     Database() = default;
     ~Database();
@@ -40,6 +54,11 @@ public:
     bool isOpen() const { return m_db != nullptr; }
 
     // Makes a new, empty database file; refuses a file that exists.
+    // Encrypted files get kPageSize pages: each page is encrypted and signed on
+    // its own, so larger pages make wide writes (a price in every item) cheaper.
+    // open() still reads files made with kLegacyPageSize.
+    static constexpr int kPageSize = 4096;
+    static constexpr int kLegacyPageSize = 1024;
     static void createFile(const QString &fileName, const QString &key);
 
     DbResult query(const QString &sql, const DbParams &params = {}) const;
@@ -51,6 +70,18 @@ public:
     void execScript(const QString &sql) const;
 
     bool inTransaction() const;
+
+    // What the data looked like when read: equal stamps mean the same open
+    // connection and no row changed in between, through it (counted writes,
+    // even undone ones) or committed by another one.
+    struct DataStamp
+    {
+        quint64 connection = 0;
+        qint64 ownChanges = -1;
+        qint64 othersVersion = -1;
+        friend bool operator==(const DataStamp &, const DataStamp &) = default;
+    };
+    DataStamp dataStamp() const;
     sqlite3 *handle() const { return m_db; }
 
     // "Contains" search: the pattern for `col LIKE ? ESCAPE '\'` that matches the
@@ -62,13 +93,14 @@ public:
     static void addConnectionHook(ConnectionHook hook);
 
 private:
+    // Opens the file and, with a key, sets it and the cipher page size.
+    void openKeyed(int pageSize);
     void check(int rc, const char *what) const;
     [[noreturn]] void fail(const QString &what) const;
 
     sqlite3 *m_db = nullptr;
-    // Statements prepared before, by their text, reset and kept for the next
-    // call of the same text: preparing costs more than many small writes.
-    mutable QHash<QByteArray, sqlite3_stmt *> m_prepared;
+    quint64 m_opening = 0; // which opening of any connection this is
+    mutable StatementCache m_prepared;
     QString m_fileName;
     QString m_key;
 };

@@ -2,10 +2,13 @@
 #include "DbError.h"
 #include "Transaction.h"
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -195,6 +198,89 @@ TEST(DatabaseFile, EncryptedFileNeedsItsKey)
     Database right;
     right.open(path, QStringLiteral("s3cret"));
     EXPECT_EQ(right.query(QStringLiteral("SELECT A FROM X")).fieldByName("A").asText(), QStringLiteral("秘密"));
+}
+
+// A file as the first builds made it: the cipher's smaller pages.
+void createLegacyFile(const QString &path, const QByteArray &key)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_key(db, key.constData(), static_cast<int>(key.size())), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA cipher_page_size = 1024; CREATE TABLE X (A TEXT);"
+                           " INSERT INTO X VALUES ('旧文件');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+}
+
+TEST(DatabaseFile, NewFilesGetLargePagesAndOldFilesStillOpen)
+{
+    QTemporaryDir dir;
+    const QString fresh = dir.filePath(QStringLiteral("new.dat"));
+    Database::createFile(fresh, QStringLiteral("k"));
+    {
+        Database db;
+        db.open(fresh, QStringLiteral("k"));
+        db.execScript(QStringLiteral("CREATE TABLE X (A TEXT); INSERT INTO X VALUES ('新文件');"));
+        EXPECT_EQ(db.query(QStringLiteral("PRAGMA page_size")).field(0, 0).asInt(), Database::kPageSize);
+    }
+    const QString old = dir.filePath(QStringLiteral("old.dat"));
+    createLegacyFile(old, "k");
+
+    const struct { QString path; int pageSize; const char *text; } files[] = {
+        {fresh, Database::kPageSize, "新文件"}, {old, Database::kLegacyPageSize, "旧文件"}};
+    for (const auto &f : files) {
+        EXPECT_EQ(QFileInfo(f.path).size() % f.pageSize, 0) << f.text;
+        Database db;
+        db.open(f.path, QStringLiteral("k"));
+        EXPECT_EQ(db.query(QStringLiteral("PRAGMA page_size")).field(0, 0).asInt(), f.pageSize) << f.text;
+        EXPECT_EQ(db.query(QStringLiteral("SELECT A FROM X")).field(0, 0).asText(), QString::fromUtf8(f.text));
+        db.exec(QStringLiteral("INSERT INTO X VALUES ('再写')"));
+        // A wrong key is still told as such, whatever the pages.
+        Database wrong;
+        try {
+            wrong.open(f.path, QStringLiteral("guess"));
+            ADD_FAILURE() << f.text;
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.code(), SQLITE_NOTADB) << f.text;
+        }
+        EXPECT_FALSE(wrong.isOpen());
+    }
+}
+
+TEST(DatabaseFile, DataStampMovesWithEveryChange)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("s.db"));
+    Database::createFile(path, QString());
+    Database db;
+    db.open(path, QString());
+    db.execScript(QStringLiteral("CREATE TABLE X (A INTEGER); INSERT INTO X VALUES (1);"));
+    Database other;
+    other.open(path, QString());
+
+    Database::DataStamp before = db.dataStamp();
+    db.query(QStringLiteral("SELECT * FROM X"));
+    other.query(QStringLiteral("SELECT * FROM X"));
+    EXPECT_EQ(db.dataStamp(), before) << "reads change nothing";
+
+    const struct { const char *what; std::function<void()> change; } changes[] = {
+        {"own write", [&] { db.exec(QStringLiteral("UPDATE X SET A = A + 1")); }},
+        {"own write undone",
+         [&] {
+             Transaction t(db);
+             db.exec(QStringLiteral("UPDATE X SET A = A + 1"));
+         }},
+        {"another connection's commit", [&] { other.exec(QStringLiteral("UPDATE X SET A = A + 1")); }},
+        {"reopened", [&] { db.open(path, QString()); }},
+    };
+    for (const auto &c : changes) {
+        before = db.dataStamp();
+        c.change();
+        EXPECT_FALSE(db.dataStamp() == before) << c.what;
+    }
 }
 
 TEST(DatabaseFile, CreateRefusesAnExistingFileAndOpenRefusesAMissingOne)
