@@ -12,6 +12,10 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+// Each figure is the fastest of this many runs: short runs on a shared machine
+// vary by a third from one to the next.
+constexpr int kRuns = 15;
+
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -45,8 +49,8 @@ int main(int argc, char **argv)
         return 1;
     }
     LargeBudget::BareScan(db);
-    const double load = LargeBudget::BestOf(5, loadAll);
-    const double bare = LargeBudget::BestOf(5, [&] { LargeBudget::BareScan(db); });
+    const double load = LargeBudget::BestOf(kRuns, loadAll);
+    const double bare = LargeBudget::BestOf(kRuns, [&] { LargeBudget::BareScan(db); });
 
     // The price of the first item's first material, which every item uses.
     xm.TbcXm->setCurrentIndex(0);
@@ -58,7 +62,7 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "the price was refused\n");
     };
     changePrice();
-    const double reprice = LargeBudget::BestOf(5, changePrice);
+    const double reprice = LargeBudget::BestOf(kRuns, changePrice);
     if (xm.SectionList().Total() != xm.QueryBudgetTotal()) {
         std::fprintf(stderr, "the total differs from the database's\n");
         return 1;

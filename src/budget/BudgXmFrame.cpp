@@ -219,7 +219,8 @@ void TBudgXmFrame::LoadBudget()
         return;
     }
     LoadFxGcList();
-    m_sections.SetTotal(QueryBudgetTotal());
+    m_snapshot.Take(store());
+    m_sections.SetTotal(m_snapshot.Total());
     showTotals();
     TYsFxGcItem first;
     if (m_sections.GetItem(0, first))
@@ -270,7 +271,9 @@ Money::Fen TBudgXmFrame::QueryBudgetTotal()
 
 void TBudgXmFrame::LoadSectionItems(int index, int fxId)
 {
-    const Money::Fen sum = FillXmDataSet(store().SectionItems(fxId));
+    const TBudgetStore s = store();
+    const std::optional<DbResult> loaded = m_snapshot.Section(s, fxId);
+    const Money::Fen sum = FillXmDataSet(loaded ? *loaded : s.SectionItems(fxId));
     m_shownFxID = fxId;
     m_sections.SetSubtotal(index, sum);
     TYsFxGcItem entry;

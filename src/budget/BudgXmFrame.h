@@ -1,4 +1,5 @@
 #pragma once
+#include "BudgetSnapshot.h"
 #include "BudgetStore.h"
 #include "ClientDataSet.h"
 #include "shell/Money.h"
@@ -161,6 +162,7 @@ private:
     int m_editMode = 0;
     bool m_committing = false;
     int m_shownFxID = -1; // the section whose items the grid shows
+    TBudgetSnapshot m_snapshot; // the budget as loaded, for its tabs
     TItemPicker *m_picker = nullptr;
     std::unique_ptr<TItemPicker> m_ownPicker;
     TYsDataExportProgressForm *m_progress = nullptr;

@@ -99,16 +99,29 @@ DbResult TBudgetStore::Sections() const
 
 DbResult TBudgetStore::SectionItems(int fxId) const
 {
-    // The item view's rows for one section, its four class costs summed in one
-    // pass over the section's lines instead of four look-ups per item.
+    return itemsWithCosts(fxId);
+}
+
+DbResult TBudgetStore::BudgetItems() const
+{
+    return itemsWithCosts(std::nullopt);
+}
+
+DbResult TBudgetStore::itemsWithCosts(std::optional<int> fxId) const
+{
+    // The item view's rows, their four class costs summed in one pass over the
+    // items' lines instead of four look-ups per item.
     QVariantList p;
-    const QString w = where(true, p);
-    p << fxId;
+    QString w = where(true, p);
+    if (fxId) {
+        w += QStringLiteral(" AND FxID = ?");
+        p << *fxId;
+    }
     const QString match = m_owner.Kind == 1 ? QStringLiteral("L.KhID = X.KhID")
                                             : QStringLiteral("L.FlID = X.FlID AND L.KxID = X.KxID");
-    return m_db.query(QStringLiteral("SELECT X.*, %1, %2, %3, %4 FROM (SELECT * FROM %5%6 AND FxID = ?) X"
+    return m_db.query(QStringLiteral("SELECT X.*, %1, %2, %3, %4 FROM (SELECT * FROM %5%6) X"
                                      " LEFT JOIN %7 L ON %8 AND L.FxID = X.FxID AND L.XmID = X.XmID"
-                                     " GROUP BY X.XmID ORDER BY X.PxBh")
+                                     " GROUP BY X.FxID, X.XmID ORDER BY X.FxID, X.PxBh, X.XmID")
                           .arg(classSum(QStringLiteral("= 1")) + QStringLiteral(" AS ZyZcHj"),
                                classSum(QStringLiteral("= 2")) + QStringLiteral(" AS ZcHj"),
                                classSum(QStringLiteral("= 3")) + QStringLiteral(" AS FcHj"),
@@ -161,17 +174,16 @@ DbResult TBudgetStore::ItemLines(int fxId, int xmId) const
 
 Money::Fen TBudgetStore::BudgetTotal() const
 {
-    // The item view's per-unit costs and amounts, in one pass over the lines
-    // instead of four look-ups per item.
+    // The item amounts the sections show, each summed from its lines in one
+    // pass instead of the view's four look-ups per item.
     QVariantList p;
     const QString w = where(false, p);
     const QString key = m_owner.Kind == 1 ? QStringLiteral("KhID") : QStringLiteral("KxID");
     return m_db
-        .query(QStringLiteral("SELECT coalesce(sum(RzItemAmount(M, R, Q)), 0) FROM (SELECT X.XmGcl AS Q, %5 AS M,"
-                              " %6 AS R FROM (SELECT * FROM %1%3) X LEFT JOIN %2 L ON L.%4 = X.%4 AND L.FxID = X.FxID"
-                              " AND L.XmID = X.XmID GROUP BY X.FxID, X.XmID)")
-                   .arg(name(tables().Items), name(tables().Lines), w, key, classSum(QStringLiteral("IN (1, 2, 3)")),
-                        classSum(QStringLiteral("= 4"))),
+        .query(QStringLiteral("SELECT coalesce(sum(A), 0) FROM (SELECT RzItemAmountOfLines(X.XmGcl, L.ClSx, L.ClDj,"
+                              " L.ClSl, L.ClZk) AS A FROM (SELECT * FROM %1%3) X LEFT JOIN %2 L ON L.%4 = X.%4"
+                              " AND L.FxID = X.FxID AND L.XmID = X.XmID GROUP BY X.FxID, X.XmID)")
+                   .arg(name(tables().Items), name(tables().Lines), w, key),
                p)
         .field(0, 0)
         .asInt64();

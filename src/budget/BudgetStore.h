@@ -19,6 +19,7 @@ struct TBudgetOwner
 
     static TBudgetOwner Model(int flId, int kxId) { return {0, flId, kxId, 0}; }
     static TBudgetOwner Customer(int khId) { return {1, 0, 0, khId}; }
+    friend bool operator==(const TBudgetOwner &, const TBudgetOwner &) = default;
 };
 
 // Table names of one budget kind; the only names ever composed into budget SQL.
@@ -90,6 +91,8 @@ public:
     DbResult Sections() const;
     // Items of a section by PxBh, through the item view (all its columns).
     DbResult SectionItems(int fxId) const;
+    // The same columns for every section's items, by FxID, then PxBh.
+    DbResult BudgetItems() const;
     // Lines of an item by ClSx, PxBh (all columns of the line table).
     DbResult ItemLines(int fxId, int xmId) const;
     // The budget total: the sum of every item's amount (Money::itemAmount), 0
@@ -153,6 +156,8 @@ public:
     void DeleteBudget() const;
 
 private:
+    // Items with the view's columns, of one section or (no fxId) of all.
+    DbResult itemsWithCosts(std::optional<int> fxId) const;
     const TBudgetTables &tables() const { return Tables(m_owner.Kind); }
     // " WHERE <owner>" with its parameters; withFlID names FlID as well (kind 0).
     QString where(bool withFlID, QVariantList &params) const;

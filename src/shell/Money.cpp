@@ -20,9 +20,15 @@ qint64 clampToInt64(Wide v)
 
 Wide wideAbs(Wide v) { return v < 0 ? -v : v; }
 
-// a x b, saturated instead of overflowing (absurd inputs only).
+bool fits64(Wide v) { return v == Wide(static_cast<qint64>(v)); }
+
+// a x b, saturated instead of overflowing (absurd inputs only). Products that
+// fit 64 bits, all real ones, take no wide division.
 Wide saturatedProduct(Wide a, Wide b)
 {
+    qint64 small;
+    if (fits64(a) && fits64(b) && !__builtin_mul_overflow(static_cast<qint64>(a), static_cast<qint64>(b), &small))
+        return small;
     if (a == 0 || b == 0)
         return 0;
     if (wideAbs(a) > kWideMax / wideAbs(b))
@@ -30,12 +36,17 @@ Wide saturatedProduct(Wide a, Wide b)
     return a * b;
 }
 
-// Divides rounding to the nearest integer, halves to even.
-Wide divideHalfEven(Wide num, Wide den)
+// num / den truncated toward zero (den > 0), in 64 bits when num fits them.
+Wide quotient(Wide num, qint64 den)
 {
-    Wide q = num / den;
-    Wide r = num % den;
-    Wide twice = wideAbs(r) * 2;
+    return fits64(num) ? Wide(static_cast<qint64>(num) / den) : num / den;
+}
+
+// Divides rounding to the nearest integer, halves to even (den > 0).
+Wide divideHalfEven(Wide num, qint64 den)
+{
+    Wide q = quotient(num, den);
+    const Wide twice = wideAbs(num - q * den) * 2;
     if (twice > den || (twice == den && (q % 2) != 0))
         q += (num < 0) ? -1 : 1;
     return q;
@@ -138,18 +149,18 @@ QString formatScaled(qint64 value, int places)
 Fen lineCost(Fen price, Qty amount, qint64 discount)
 {
     const Wide product = saturatedProduct(saturatedProduct(price, amount.raw), discount);
-    return clampToInt64(product / (Wide(1000) * Qty::kScale));
+    return clampToInt64(quotient(product, 1000 * Qty::kScale));
 }
 
 Fen discountedPrice(Fen price, qint64 discount)
 {
-    return clampToInt64(saturatedProduct(price, discount) / 1000);
+    return clampToInt64(quotient(saturatedProduct(price, discount), 1000));
 }
 
 namespace {
 Fen scaledAmount(Fen perUnitCost, Qty quantity)
 {
-    return clampToInt64(saturatedProduct(perUnitCost, quantity.raw) / Qty::kScale);
+    return clampToInt64(quotient(saturatedProduct(perUnitCost, quantity.raw), Qty::kScale));
 }
 } // namespace
 

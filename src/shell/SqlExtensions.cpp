@@ -44,6 +44,64 @@ void qtyProduct(sqlite3_context *ctx, int, sqlite3_value **argv)
         sqlite3_result_int64(ctx, Money::quantityProduct(Money::Qty::fromRaw(a), Money::Qty::fromRaw(b)).raw);
 }
 
+// The class of a line as the views test it (ClSx IN (1, 2, 3) / ClSx = 4):
+// 1-4, or 0 for anything else (NULL, text, another number).
+int lineClass(sqlite3_value *v)
+{
+    double d = 0;
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        d = static_cast<double>(sqlite3_value_int64(v));
+        break;
+    case SQLITE_FLOAT:
+        d = sqlite3_value_double(v);
+        break;
+    default:
+        return 0;
+    }
+    return d == 1 || d == 2 || d == 3 || d == 4 ? static_cast<int>(d) : 0;
+}
+
+// One item's lines summed per class, for RzItemAmountOfLines.
+struct ItemLines
+{
+    qint64 quantity;
+    qint64 material;
+    qint64 labour;
+    bool failed;
+};
+
+void itemLinesStep(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    auto *acc = static_cast<ItemLines *>(sqlite3_aggregate_context(ctx, sizeof(ItemLines)));
+    if (!acc || acc->failed)
+        return;
+    acc->failed = true;
+    if (!intArg(ctx, argv[0], acc->quantity))
+        return;
+    const int cls = lineClass(argv[1]);
+    if (cls != 0) {
+        qint64 price, amount, discount;
+        if (!intArg(ctx, argv[2], price) || !intArg(ctx, argv[3], amount) || !intArg(ctx, argv[4], discount))
+            return;
+        qint64 &sum = cls == 4 ? acc->labour : acc->material;
+        if (__builtin_add_overflow(sum, Money::lineCost(price, Money::Qty::fromRaw(amount), discount), &sum)) {
+            sqlite3_result_error(ctx, "integer overflow", -1);
+            return;
+        }
+    }
+    acc->failed = false;
+}
+
+void itemLinesFinal(sqlite3_context *ctx)
+{
+    const auto *acc = static_cast<ItemLines *>(sqlite3_aggregate_context(ctx, 0));
+    if (acc && acc->failed)
+        return; // the step's error stands
+    sqlite3_result_int64(ctx, acc ? Money::itemAmount(acc->material, acc->labour, Money::Qty::fromRaw(acc->quantity))
+                                  : 0);
+}
+
 } // namespace
 
 void TSqlExtensions::Register()
@@ -60,6 +118,8 @@ void TSqlExtensions::Install(sqlite3 *db)
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function_v2(db, "RzLineCost", 3, flags, nullptr, &lineCost, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "RzItemAmount", 3, flags, nullptr, &itemAmount, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "RzItemAmountOfLines", 5, flags, nullptr, nullptr, &itemLinesStep, &itemLinesFinal,
+                               nullptr);
     sqlite3_create_function_v2(db, "RzQtyProduct", 2, flags, nullptr, &qtyProduct, nullptr, nullptr, nullptr);
     TPinyinCollation::install(db);
 }

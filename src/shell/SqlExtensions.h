@@ -8,6 +8,11 @@ struct sqlite3;
 //   RzLineCost(ClDj, ClSl, ClZk)   line cost in fen (Money::lineCost)
 //   RzItemAmount(material, labour, XmGcl)
 //                                  item amount in fen (Money::itemAmount)
+//   RzItemAmountOfLines(XmGcl, ClSx, ClDj, ClSl, ClZk)
+//                                  aggregate over one item's lines: the item amount
+//                                  of their summed class costs (classes 1-3 material,
+//                                  4 labour, other lines none); the same figure as
+//                                  RzItemAmount over the class sums, in one call per line
 //   RzQtyProduct(ClSl, XmGcl)      quantity product, 8 places (Money::quantityProduct)
 //   collation PINYIN               (TPinyinCollation)
 // NULL arguments count as 0; any other non-integer argument is an error, since

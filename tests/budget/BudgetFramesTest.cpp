@@ -299,6 +299,51 @@ TEST_F(BudgetFrames, EmptyBudgetAndSection)
     EXPECT_EQ(cl().XmID, 0);
 }
 
+// The load reads every section at once; a tab shows those rows only while
+// nothing was written since, by this connection or another.
+TEST_F(BudgetFrames, TabsReadTheirSectionAgainOnceAnythingChanged)
+{
+    open(TBudgetOwner::Customer(1));
+    for (int fx = 1; fx <= 3; ++fx) {
+        f.Section(fx, QStringLiteral("分项%1").arg(fx), fx);
+        f.Item(fx, fx * 10 + 1, "2", 2).Line(fx, fx * 10 + 1, 1, 1, 100 * fx, "1").Line(fx, fx * 10 + 1, 2, 4, 7, "3");
+        f.Item(fx, fx * 10 + 2, "0.5", 1).Line(fx, fx * 10 + 2, 3, 2, 335, "1");
+    }
+    f.Owner(TBudgetOwner::Customer(2)).Section(1, QStringLiteral("别人的"), 1).Item(1, 11, "9", 1);
+    f.Line(1, 11, 1, 1, 999, "1");
+    load();
+    const TBudgetStore customer(f.db(), TBudgetOwner::Customer(1));
+    EXPECT_EQ(total(), customer.BudgetTotal());
+    EXPECT_EQ(total(), (200 + 400 + 600) + 3 * (42 + 167)); // customer 2's item not counted
+    // Rows as a section read gives them, in its order.
+    for (int i : {1, 2, 0}) {
+        xm().TbcXm->setCurrentIndex(i);
+        const DbResult expected = customer.SectionItems(i + 1);
+        ASSERT_EQ(xm().cDatasetXm.recordCount(), expected.recordCount()) << i;
+        for (int r = 0; r < expected.recordCount(); ++r) {
+            EXPECT_EQ(xm().cDatasetXm.value(r, xm().cDatasetXm.fieldIndex("XmID")), expected.field(r, "XmID").value());
+            EXPECT_EQ(xm().cDatasetXm.value(r, xm().cDatasetXm.fieldIndex("ZcHj")), expected.field(r, "ZcHj").value());
+        }
+    }
+
+    // Written through the same connection behind the frame's back.
+    f.db().exec(QStringLiteral("UPDATE KhYsXm SET XmGcl = ? WHERE KhID = 1 AND XmID = 21"),
+                {TBudgetFixture::Qty("3").raw});
+    xm().TbcXm->setCurrentIndex(1);
+    ASSERT_TRUE(xm().cDatasetXm.locate(QStringLiteral("XmID"), 21));
+    EXPECT_EQ(xm().cDatasetXm.asInt64(QStringLiteral("XmHj")), 200 * 3 + 21 * 3);
+
+    // Committed by another connection.
+    {
+        Database other;
+        other.open(f.fileName(), QString());
+        other.exec(QStringLiteral("UPDATE KhYsXmCl SET ClDj = 1000 WHERE KhID = 1 AND FxID = 3 AND ClID = 3"));
+    }
+    xm().TbcXm->setCurrentIndex(2);
+    ASSERT_TRUE(xm().cDatasetXm.locate(QStringLiteral("XmID"), 32));
+    EXPECT_EQ(xm().cDatasetXm.asInt64(QStringLiteral("XmHj")), 500);
+}
+
 TEST_F(BudgetFrames, ALongSectionNameShowsItsFirstTwentyCharacters)
 {
     open(TBudgetOwner::Customer(1));
