@@ -92,6 +92,7 @@ CREATE INDEX DeZl_Folder ON DeZl (DeMl, PxBh, DeDm);
 CREATE INDEX DeClZl_Item ON DeClZl (DeID, PxBh);
 CREATE INDEX DeClZl_Material ON DeClZl (ClID);
 CREATE INDEX ClZl_Folder ON ClZl (ClMl, PxBh);
+CREATE INDEX ClZl_Class ON ClZl (ClSx, PxBh);
 CREATE INDEX KxYsFxGc_Model ON KxYsFxGc (KxID, PxBh);
 CREATE UNIQUE INDEX KxYsFxGc_Key ON KxYsFxGc (KxID, FxID);
 CREATE INDEX KxYsXm_Section ON KxYsXm (KxID, FxID, PxBh);
