@@ -8,9 +8,15 @@
 #include <algorithm>
 #include <atomic>
 #include <limits>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <optional>
 #include <thread>
 #include <set>
 #include <tuple>
+#include <unordered_set>
 
 namespace {
 
@@ -83,21 +89,32 @@ void checkValue(const TExchangeTable &t, size_t row, const TExchangeColumn &c, c
     }
 }
 
+// Checks each value of rows read from table t, the first being row `first`.
+void checkRows(const TExchangeTable &t, const std::vector<QVariantList> &rows, qint64 first = 0)
+{
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t c = 0; c < t.Columns.size(); ++c)
+            checkValue(t, static_cast<size_t>(first) + r, t.Columns[c], rows[r][int(c)]);
+}
+
+std::vector<QVariantList> queryRows(const Database &file, const TExchangeTable &t, const QString &sql,
+                                    const DbParams &params = {})
+{
+    try {
+        return file.query(sql, params).takeRows();
+    } catch (const DbError &e) {
+        refuse(QStringLiteral("表 %1 无法读取：%2").arg(QLatin1String(t.Name), e.message()));
+    }
+}
+
 // The file's rows of one table (all, or those a condition picks), each value
 // checked against its column.
 std::vector<QVariantList> readTable(const Database &file, const TExchangeTable &t, const QString &condition = {})
 {
-    std::vector<QVariantList> rows;
-    try {
-        rows = file.query(QStringLiteral("SELECT %1 FROM main.\"%2\"%3 ORDER BY rowid")
-                              .arg(t.ColumnList(), QLatin1String(t.Name), condition))
-                   .takeRows();
-    } catch (const DbError &e) {
-        refuse(QStringLiteral("表 %1 无法读取：%2").arg(QLatin1String(t.Name), e.message()));
-    }
-    for (size_t r = 0; r < rows.size(); ++r)
-        for (size_t c = 0; c < t.Columns.size(); ++c)
-            checkValue(t, r, t.Columns[c], rows[r][int(c)]);
+    std::vector<QVariantList> rows = queryRows(
+        file, t,
+        QStringLiteral("SELECT %1 FROM main.\"%2\"%3 ORDER BY rowid").arg(t.ColumnList(), QLatin1String(t.Name), condition));
+    checkRows(t, rows);
     return rows;
 }
 
@@ -144,30 +161,45 @@ void checkStructure(const Database &file)
 
 int intAt(const QVariantList &row, int column) { return static_cast<int>(row[column].toLongLong()); }
 
-// Unique section, item and line keys; items name a section of the file and
-// lines an item of it.
-void checkBudget(const TBudgetFileContent &c)
+// A section's item: (FxID, XmID) in one number.
+using ItemKeys = std::unordered_set<quint64>;
+quint64 itemKey(int fxId, int xmId)
+{
+    return (quint64(quint32(fxId)) << 32) | quint32(xmId);
+}
+using LineKeys = std::set<std::tuple<int, int, int>>;
+
+// Unique section and item keys; items name a section of the file.
+ItemKeys checkSectionsAndItems(const TBudgetFileContent &c)
 {
     std::set<int> sections;
     for (const QVariantList &r : c.Sections)
         if (!sections.insert(intAt(r, 1)).second)
             refuse(QStringLiteral("分项工程 %1 重复").arg(intAt(r, 1)));
-    std::set<std::pair<int, int>> items;
+    ItemKeys items;
     for (const QVariantList &r : c.Items) {
-        const std::pair<int, int> key{intAt(r, 1), intAt(r, 2)};
-        if (!sections.count(key.first))
-            refuse(QStringLiteral("项目 %1 所属的分项工程 %2 不在文件中").arg(key.second).arg(key.first));
-        if (!items.insert(key).second)
-            refuse(QStringLiteral("分项工程 %1 的项目 %2 重复").arg(key.first).arg(key.second));
+        if (!sections.count(intAt(r, 1)))
+            refuse(QStringLiteral("项目 %1 所属的分项工程 %2 不在文件中").arg(intAt(r, 2)).arg(intAt(r, 1)));
+        if (!items.insert(itemKey(intAt(r, 1), intAt(r, 2))).second)
+            refuse(QStringLiteral("分项工程 %1 的项目 %2 重复").arg(intAt(r, 1)).arg(intAt(r, 2)));
     }
-    std::set<std::tuple<int, int, int>> lines;
-    for (const QVariantList &r : c.Lines) {
-        const std::tuple<int, int, int> key{intAt(r, 1), intAt(r, 2), intAt(r, 3)};
-        if (!items.count({intAt(r, 1), intAt(r, 2)}))
-            refuse(QStringLiteral("材料 %1 所属的项目 %2 不在文件中").arg(intAt(r, 3)).arg(intAt(r, 2)));
-        if (!lines.insert(key).second)
+    return items;
+}
+
+// Unique line keys, among these lines and those seen before.
+void checkLineKeys(const std::vector<QVariantList> &rows, LineKeys &seen)
+{
+    for (const QVariantList &r : rows)
+        if (!seen.insert({intAt(r, 1), intAt(r, 2), intAt(r, 3)}).second)
             refuse(QStringLiteral("项目 %1 的材料 %2 重复").arg(intAt(r, 2)).arg(intAt(r, 3)));
-    }
+}
+
+// Lines name an item of the file.
+void checkLineItems(const std::vector<QVariantList> &rows, const ItemKeys &items)
+{
+    for (const QVariantList &r : rows)
+        if (!items.count(itemKey(intAt(r, 1), intAt(r, 2))))
+            refuse(QStringLiteral("材料 %1 所属的项目 %2 不在文件中").arg(intAt(r, 3)).arg(intAt(r, 2)));
 }
 
 // Keeps the first row of each picture id (column 1).
@@ -181,81 +213,251 @@ std::vector<QVariantList> firstOfEach(std::vector<QVariantList> rows)
     return out;
 }
 
-void readPictures(const Database &file, TBudgetFileContent &c)
+// The file's own pictures: read, then decoded to check them on worker threads
+// while the caller reads the budget rows (decoding is the larger part of an
+// import's reading). finish() waits and refuses what failed; leaving without it
+// (a refusal elsewhere) still waits for the workers.
+class PictureChecks
 {
-    const QString named = QStringLiteral(" WHERE TpID IN (SELECT KhTp FROM main.KhTp WHERE KhTp < 0)");
-    const qint64 total = scalar(file, QStringLiteral("SELECT coalesce(sum(length(CAST(YsTp AS BLOB))), 0)"
-                                                     " + coalesce(sum(length(CAST(SxTp AS BLOB))), 0) FROM main.TpZl")
-                                          + named);
-    if (total > F::kMaxPictureTotal)
-        refuse(QStringLiteral("图片共超过 %1 字节").arg(F::kMaxPictureTotal));
-    const TExchangeTable &t = F::table(F::TpZl);
-    const int kind = t.IndexOf("TpLx"), full = t.IndexOf("YsTp"), thumb = t.IndexOf("SxTp");
-    std::vector<QVariantList> rows = readTable(file, t, named);
-    for (const QVariantList &row : rows)
-        if (c.Pictures.contains(intAt(row, 0)))
-            refuse(QStringLiteral("图片 %1 重复").arg(intAt(row, 0)));
-        else
-            c.Pictures.insert(intAt(row, 0), row);
-    // Decoding is most of an import's work: the pictures are checked side by
-    // side, each on its own.
-    const size_t checks = rows.size() * 2;
-    std::vector<QString> why(checks);
-    std::atomic<size_t> next{0};
-    auto worker = [&] {
-        for (size_t i = next++; i < checks; i = next++) {
-            const QVariantList &row = rows[i / 2];
+public:
+    PictureChecks(const Database &file, TBudgetFileContent &c) : m_t(F::table(F::TpZl))
+    {
+        const QString named = QStringLiteral(" WHERE TpID IN (SELECT KhTp FROM main.KhTp WHERE KhTp < 0)");
+        const qint64 total =
+            scalar(file, QStringLiteral("SELECT coalesce(sum(length(CAST(YsTp AS BLOB))), 0)"
+                                        " + coalesce(sum(length(CAST(SxTp AS BLOB))), 0) FROM main.TpZl") +
+                             named);
+        if (total > F::kMaxPictureTotal)
+            refuse(QStringLiteral("图片共超过 %1 字节").arg(F::kMaxPictureTotal));
+        m_rows = readTable(file, m_t, named);
+        for (const QVariantList &row : m_rows)
+            if (c.Pictures.contains(intAt(row, 0)))
+                refuse(QStringLiteral("图片 %1 重复").arg(intAt(row, 0)));
+            else
+                c.Pictures.insert(intAt(row, 0), row);
+        m_why.resize(m_rows.size() * 2);
+        const size_t workers = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), 4);
+        for (size_t i = 0; i < std::min(workers, m_why.size()); ++i)
+            m_threads.emplace_back([this] { work(); });
+    }
+    ~PictureChecks() { join(); }
+    PictureChecks(const PictureChecks &) = delete;
+    PictureChecks &operator=(const PictureChecks &) = delete;
+
+    void finish()
+    {
+        join();
+        for (size_t i = 0; i < m_why.size(); ++i)
+            if (!m_why[i].isEmpty())
+                refuse(QStringLiteral("图片 %1 的 %2：%3")
+                           .arg(intAt(m_rows[i / 2], 0))
+                           .arg(QLatin1String(m_t.Columns[column(i)].Name), m_why[i]));
+    }
+
+private:
+    // Check i is the full picture (even) or the thumbnail (odd) of row i / 2.
+    int column(size_t i) const { return m_t.IndexOf(i % 2 ? "SxTp" : "YsTp"); }
+
+    void work()
+    {
+        const int kind = m_t.IndexOf("TpLx");
+        for (size_t i = m_next++; i < m_why.size(); i = m_next++) {
+            const QVariantList &row = m_rows[i / 2];
             try {
-                why[i] = TUserPictures::CheckPicture(row[i % 2 ? thumb : full].toByteArray(), intAt(row, kind));
+                m_why[i] = TUserPictures::CheckPicture(row[column(i)].toByteArray(), intAt(row, kind));
             } catch (...) {
-                why[i] = QStringLiteral("图片无法解码");
+                m_why[i] = QStringLiteral("图片无法解码");
             }
         }
-    };
-    std::vector<std::thread> threads;
-    const size_t helpers = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), 4) - 1;
-    for (size_t i = 0; i < std::min(helpers, checks); ++i)
-        threads.emplace_back(worker);
-    worker();
-    for (std::thread &th : threads)
-        th.join();
-    for (size_t i = 0; i < checks; ++i)
-        if (!why[i].isEmpty())
-            refuse(QStringLiteral("图片 %1 的 %2：%3")
-                       .arg(intAt(rows[i / 2], 0))
-                       .arg(QLatin1String(t.Columns[i % 2 ? thumb : full].Name), why[i]));
-    for (const QVariantList &f : c.Favourites)
-        if (intAt(f, 1) < 0 && !c.Pictures.contains(intAt(f, 1)))
-            refuse(QStringLiteral("收藏的图片 %1 不在文件中").arg(intAt(f, 1)));
-}
+    }
+
+    void join()
+    {
+        for (std::thread &th : m_threads)
+            th.join();
+        m_threads.clear();
+    }
+
+    const TExchangeTable &m_t;
+    std::vector<QVariantList> m_rows;
+    std::vector<QString> m_why;
+    std::atomic<size_t> m_next{0};
+    std::vector<std::thread> m_threads;
+};
+
+// The lines, read, their values checked and their keys found unique on a worker
+// thread with a connection of its own from the moment the file's structure is
+// checked, a part at a time, while the reader goes on with the other tables and
+// its caller writes the parts already read.
+class LinesAhead
+{
+public:
+    explicit LinesAhead(const QString &fileName) : m_fileName(fileName), m_worker([this] { work(); }) {}
+    ~LinesAhead()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        m_worker.join();
+    }
+    LinesAhead(const LinesAhead &) = delete;
+    LinesAhead &operator=(const LinesAhead &) = delete;
+
+    // The next part in file order; none once all are read. Throws what
+    // stopped the reading.
+    std::vector<QVariantList> Next()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_parts.empty() || m_done; });
+        if (!m_parts.empty()) {
+            std::vector<QVariantList> part = std::move(m_parts.front());
+            m_parts.pop_front();
+            m_changed.notify_all();
+            return part;
+        }
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+        return {};
+    }
+
+private:
+    static constexpr int kPart = 1000;
+    static constexpr size_t kPartsAhead = 64; // bounds what waits in memory
+
+    void work()
+    {
+        try {
+            Database file;
+            try {
+                file.openUntrusted(m_fileName, static_cast<int>(TUserPictures::kMaxBytes + 1024));
+            } catch (const DbError &e) {
+                refuse(QStringLiteral("不是数据库文件：%1").arg(e.message()));
+            }
+            const TExchangeTable &t = F::table(F::KhYsXmCl);
+            qint64 read = 0, lastRowid = 0;
+            LineKeys keys;
+            for (;;) {
+                {
+                    std::unique_lock lock(m_mutex);
+                    m_changed.wait(lock, [this] { return m_stop || m_parts.size() < kPartsAhead; });
+                    if (m_stop)
+                        break;
+                }
+                // The row id comes last and goes again once the part is read.
+                std::vector<QVariantList> part = queryRows(
+                    file, t,
+                    QStringLiteral("SELECT %1, rowid FROM main.KhYsXmCl%2 ORDER BY rowid LIMIT ?")
+                        .arg(t.ColumnList(), read == 0 ? QString() : QStringLiteral(" WHERE rowid > ?")),
+                    read == 0 ? DbParams{kPart} : DbParams{lastRowid, kPart});
+                if (part.empty())
+                    break;
+                lastRowid = part.back().last().toLongLong();
+                for (QVariantList &r : part)
+                    r.removeLast();
+                checkRows(t, part, read);
+                checkLineKeys(part, keys);
+                read += static_cast<qint64>(part.size());
+                const std::lock_guard lock(m_mutex);
+                m_parts.push_back(std::move(part));
+                m_changed.notify_all();
+            }
+        } catch (...) {
+            const std::lock_guard lock(m_mutex);
+            m_failure = std::current_exception();
+        }
+        {
+            const std::lock_guard lock(m_mutex);
+            m_done = true;
+        }
+        m_changed.notify_all();
+    }
+
+    const QString m_fileName;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::vector<QVariantList>> m_parts;
+    std::exception_ptr m_failure;
+    bool m_done = false;
+    bool m_stop = false;
+    std::thread m_worker; // last: starts once the rest is ready
+};
 
 } // namespace
 
-TBudgetFileContent TBudgetFileReader::Read(const QString &fileName)
+struct TBudgetFileReader::Private
+{
+    Database file;
+    TBudgetFileContent content;
+    std::optional<PictureChecks> pictures;
+    std::optional<LinesAhead> lines;
+    ItemKeys items;
+    qint64 lineCount = 0;
+};
+
+TBudgetFileReader::TBudgetFileReader(const QString &fileName) : d(std::make_unique<Private>())
 {
     const QFileInfo info(fileName);
     if (!info.isFile())
         refuse(QStringLiteral("文件不存在"));
     if (info.size() > F::kMaxFileBytes)
         refuse(QStringLiteral("文件超过 %1 字节").arg(F::kMaxFileBytes));
-    Database file;
+    Database &file = d->file;
     try {
         file.openUntrusted(fileName, static_cast<int>(TUserPictures::kMaxBytes + 1024));
     } catch (const DbError &e) {
         refuse(QStringLiteral("不是数据库文件：%1").arg(e.message()));
     }
     checkStructure(file);
+    d->lineCount = scalar(file, QStringLiteral("SELECT count(*) FROM main.KhYsXmCl"));
+    d->lines.emplace(fileName);
 
-    TBudgetFileContent c;
+    TBudgetFileContent &c = d->content;
     c.Favourites = firstOfEach(readTable(file, F::table(F::KhTp)));
     c.Highlights = firstOfEach(readTable(file, F::table(F::KhLdTp)));
     for (const QVariantList &h : c.Highlights)
         if (intAt(h, 1) < 0)
             refuse(QStringLiteral("亮点收藏 %1 是用户图片").arg(intAt(h, 1)));
+    d->pictures.emplace(file, c);
+    for (const QVariantList &f : c.Favourites)
+        if (intAt(f, 1) < 0 && !c.Pictures.contains(intAt(f, 1)))
+            refuse(QStringLiteral("收藏的图片 %1 不在文件中").arg(intAt(f, 1)));
     c.Sections = readTable(file, F::table(F::KhYsFxGc));
     c.Items = readTable(file, F::table(F::KhYsXm));
-    c.Lines = readTable(file, F::table(F::KhYsXmCl));
-    checkBudget(c);
-    readPictures(file, c);
-    return c;
+    d->items = checkSectionsAndItems(c);
+}
+
+TBudgetFileReader::~TBudgetFileReader() = default;
+
+TBudgetFileContent &TBudgetFileReader::Content()
+{
+    return d->content;
+}
+
+qint64 TBudgetFileReader::LineCount() const
+{
+    return d->lineCount;
+}
+
+std::vector<QVariantList> TBudgetFileReader::NextLines()
+{
+    std::vector<QVariantList> part = d->lines->Next();
+    checkLineItems(part, d->items);
+    return part;
+}
+
+void TBudgetFileReader::Finish()
+{
+    d->pictures->finish();
+}
+
+TBudgetFileContent TBudgetFileReader::Read(const QString &fileName)
+{
+    TBudgetFileReader reader(fileName);
+    std::vector<QVariantList> &lines = reader.Content().Lines;
+    for (std::vector<QVariantList> part; !(part = reader.NextLines()).empty();)
+        lines.insert(lines.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
+    reader.Finish();
+    return std::move(reader.Content());
 }

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <QVariantList>
+#include <memory>
 #include <vector>
 
 // Why a budget file is refused; the message names the first fault found.
@@ -33,8 +34,33 @@ struct TBudgetFileContent
 // the file, each negative favourite with its picture row, pictures that decode
 // as their kind within the user pictures' limits, no user picture among the
 // highlight favourites, and row limits. Throws TBudgetFileError.
+//
+// Read does it all at once. An import that writes while the lines are still
+// being read takes the steps itself: the constructor makes every check but
+// those of the lines and the picture decoding, and leaves a worker thread
+// reading the lines ahead; NextLines hands them out part by part with their
+// checks made; Finish waits for the pictures. Any step may refuse, so the
+// writes go in a transaction undone on refusal.
 class TBudgetFileReader
 {
 public:
+    explicit TBudgetFileReader(const QString &fileName);
+    ~TBudgetFileReader();
+    TBudgetFileReader(const TBudgetFileReader &) = delete;
+    TBudgetFileReader &operator=(const TBudgetFileReader &) = delete;
+
+    // Everything read so far; Lines stays empty (NextLines hands them out).
+    TBudgetFileContent &Content();
+    // How many lines the file holds.
+    qint64 LineCount() const;
+    // The next lines in file order; none once all are read.
+    std::vector<QVariantList> NextLines();
+    // Waits for the picture checks; refuses a picture that failed.
+    void Finish();
+
     static TBudgetFileContent Read(const QString &fileName);
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
 };

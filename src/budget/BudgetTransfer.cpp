@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QTemporaryFile>
+#include <optional>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -237,48 +238,72 @@ void TBudgetTransfer::ExportKh(int KhID, const QString &FileName)
 bool TBudgetTransfer::ImportKh(int KhID, const QString &FileName)
 {
     Steps steps(m_progress, QStringLiteral("导入客户预算"));
-    TBudgetFileContent c;
-    try {
-        c = TBudgetFileReader::Read(FileName);
-    } catch (const TBudgetFileError &) {
+    const auto refused = [] {
         SkinMessage::MessageDlg(QStringLiteral("选择的导入文件已损坏！"), SkinMessage::Error);
         return false;
+    };
+    std::optional<TBudgetFileReader> file;
+    try {
+        file.emplace(FileName);
+    } catch (const TBudgetFileError &) {
+        return refused();
     }
+    TBudgetFileContent &c = file->Content();
     auto &notifier = TCustomerDataNotifier::Instance();
     const int what = TCustomerDataNotifier::Budget | TCustomerDataNotifier::Favourites;
-    notifier.NotifyReplacing(KhID, what);
-    WideCache cache(m_db);
-    Transaction t(m_db);
-    TUserPictures::DeleteKhPictures(m_db, KhID);
-    DeleteKhBudget(KhID);
+    try {
+        // The lines are still being read and checked while the rest is
+        // written; a refusal on the way undoes the transaction.
+        notifier.NotifyReplacing(KhID, what);
+        WideCache cache(m_db);
+        Transaction t(m_db);
+        TUserPictures::DeleteKhPictures(m_db, KhID);
+        DeleteKhBudget(KhID);
 
-    // Favourites in file order; a user picture comes along the first time one
-    // names it and takes the next user-picture id.
-    steps.begin(QStringLiteral("正在拷贝客户图片..."), c.Favourites.size());
-    const QString pictureInsert = insertInto(F::table(F::TpZl));
-    const QString favouriteInsert = insertInto(F::table(F::KhTp));
-    QHash<int, int> newIds;
-    for (size_t i = 0; i < c.Favourites.size(); ++i) {
-        QVariantList &f = c.Favourites[i];
-        f[0] = KhID;
-        const int old = f[1].toInt();
-        if (old < 0) {
-            if (!newIds.contains(old)) {
-                QVariantList picture = c.Pictures.value(old);
-                picture[0] = TUserPictures::NextUserPictureId(m_db);
-                m_db.exec(pictureInsert, picture);
-                newIds.insert(old, picture[0].toInt());
+        // Favourites in file order; a user picture comes along the first time one
+        // names it and takes the next user-picture id.
+        steps.begin(QStringLiteral("正在拷贝客户图片..."), c.Favourites.size());
+        const QString pictureInsert = insertInto(F::table(F::TpZl));
+        const QString favouriteInsert = insertInto(F::table(F::KhTp));
+        QHash<int, int> newIds;
+        for (size_t i = 0; i < c.Favourites.size(); ++i) {
+            QVariantList &f = c.Favourites[i];
+            f[0] = KhID;
+            const int old = f[1].toInt();
+            if (old < 0) {
+                if (!newIds.contains(old)) {
+                    QVariantList picture = c.Pictures.value(old);
+                    picture[0] = TUserPictures::NextUserPictureId(m_db);
+                    m_db.exec(pictureInsert, picture);
+                    newIds.insert(old, picture[0].toInt());
+                }
+                f[1] = newIds.value(old);
             }
-            f[1] = newIds.value(old);
+            m_db.exec(favouriteInsert, f);
+            steps.at(i + 1);
         }
-        m_db.exec(favouriteInsert, f);
-        steps.at(i + 1);
+        importRows(m_db, steps, F::KhLdTp, c.Highlights, KhID, QStringLiteral("正在拷贝客户亮点图片..."));
+        importRows(m_db, steps, F::KhYsFxGc, c.Sections, KhID, QStringLiteral("正在拷贝客户预算分项工程..."));
+        importRows(m_db, steps, F::KhYsXm, c.Items, KhID, QStringLiteral("正在拷贝客户预算项目..."));
+        steps.begin(QStringLiteral("正在拷贝客户预算项目材料..."), static_cast<size_t>(file->LineCount()));
+        const QString lineInsert = insertInto(F::table(F::KhYsXmCl));
+        size_t written = 0;
+        // Parts are freed only once all are written: freeing them here would
+        // wait on the allocator the reading thread is using.
+        std::vector<std::vector<QVariantList>> parts;
+        for (std::vector<QVariantList> part; !(part = file->NextLines()).empty();) {
+            for (QVariantList &row : part) {
+                row[0] = KhID;
+                m_db.exec(lineInsert, row);
+                steps.at(++written);
+            }
+            parts.push_back(std::move(part));
+        }
+        file->Finish();
+        t.commit();
+    } catch (const TBudgetFileError &) {
+        return refused();
     }
-    importRows(m_db, steps, F::KhLdTp, c.Highlights, KhID, QStringLiteral("正在拷贝客户亮点图片..."));
-    importRows(m_db, steps, F::KhYsFxGc, c.Sections, KhID, QStringLiteral("正在拷贝客户预算分项工程..."));
-    importRows(m_db, steps, F::KhYsXm, c.Items, KhID, QStringLiteral("正在拷贝客户预算项目..."));
-    importRows(m_db, steps, F::KhYsXmCl, c.Lines, KhID, QStringLiteral("正在拷贝客户预算项目材料..."));
-    t.commit();
     notifier.NotifyReplaced(KhID, what);
     return true;
 }

@@ -117,7 +117,11 @@ TEST_F(BudgetFileImport, RefusedFilesChangeNothing)
         EXPECT_FALSE(TBudgetTransfer(f.db(), &progress).ImportKh(30, path)) << c.name;
         EXPECT_EQ(log.texts, QStringList{QStringLiteral("选择的导入文件已损坏！")}) << c.name;
         EXPECT_EQ(log.kinds, QList<SkinMessage::Kind>{SkinMessage::Error}) << c.name;
-        EXPECT_EQ(progress.calls, (QStringList{"start 导入客户预算", "finish"})) << c.name;
+        // A fault in the lines is found while the rest is being written (and
+        // undone): the window may have shown steps, and is closed.
+        ASSERT_FALSE(progress.calls.isEmpty()) << c.name;
+        EXPECT_EQ(progress.calls.first(), QStringLiteral("start 导入客户预算")) << c.name;
+        EXPECT_EQ(progress.calls.last(), QStringLiteral("finish")) << c.name;
         EXPECT_EQ(state(), before) << c.name;
     }
     // The good file itself passes, and passes unchanged by the reads above.
