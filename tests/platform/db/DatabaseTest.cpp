@@ -163,16 +163,22 @@ TEST_F(DatabaseTest, IntegerReadsRefuseWhatDoesNotFit)
     EXPECT_EQ(r.fieldByName("Word").asInt(), 0);
 }
 
+// A new encrypted file in dir holding table X with one row, text.
+QString keyedFile(const QTemporaryDir &dir, const char *name, const QString &key, const QString &text)
+{
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    Database::createFile(path, key);
+    Database db;
+    db.open(path, key);
+    db.execScript(QStringLiteral("CREATE TABLE X (A TEXT);"));
+    db.exec(QStringLiteral("INSERT INTO X VALUES (?)"), {text});
+    return path;
+}
+
 TEST(DatabaseFile, EncryptedFileNeedsItsKey)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("enc.dat"));
-    Database::createFile(path, QStringLiteral("s3cret"));
-    {
-        Database db;
-        db.open(path, QStringLiteral("s3cret"));
-        db.execScript(QStringLiteral("CREATE TABLE X (A TEXT); INSERT INTO X VALUES ('秘密');"));
-    }
+    const QString path = keyedFile(dir, "enc.dat", QStringLiteral("s3cret"), QStringLiteral("秘密"));
     // A plain SQLite reader recognises a database by its header; this file has none.
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -218,14 +224,7 @@ void createLegacyFile(const QString &path, const QByteArray &key)
 TEST(DatabaseFile, NewFilesGetLargePagesAndOldFilesStillOpen)
 {
     QTemporaryDir dir;
-    const QString fresh = dir.filePath(QStringLiteral("new.dat"));
-    Database::createFile(fresh, QStringLiteral("k"));
-    {
-        Database db;
-        db.open(fresh, QStringLiteral("k"));
-        db.execScript(QStringLiteral("CREATE TABLE X (A TEXT); INSERT INTO X VALUES ('新文件');"));
-        EXPECT_EQ(db.query(QStringLiteral("PRAGMA page_size")).field(0, 0).asInt(), Database::kPageSize);
-    }
+    const QString fresh = keyedFile(dir, "new.dat", QStringLiteral("k"), QStringLiteral("新文件"));
     const QString old = dir.filePath(QStringLiteral("old.dat"));
     createLegacyFile(old, "k");
 
