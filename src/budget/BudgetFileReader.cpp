@@ -359,6 +359,9 @@ private:
                 checkRows(t, part, read);
                 checkLineKeys(part, keys);
                 read += static_cast<qint64>(part.size());
+                // Counted before on the other connection; the file may have grown since.
+                if (read > t.MaxRows)
+                    refuse(QStringLiteral("表 %1 超过 %2 行").arg(QLatin1String(t.Name)).arg(t.MaxRows));
                 const std::lock_guard lock(m_mutex);
                 m_parts.push_back(std::move(part));
                 m_changed.notify_all();

@@ -139,6 +139,43 @@ TEST_F(BudgetFileImport, AFailureAtTheLastRowChangesNothing)
     }
 }
 
+// Lines come in parts while the rest is written: every part arrives, in file
+// order, and a fault in the last part still undoes everything.
+TEST_F(BudgetFileImport, ManyLinesInPartsAndAFaultInTheLast)
+{
+    const QString many = copy(QStringLiteral("many.ydk"));
+    onFile(many, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1000 UNION ALL SELECT i + 1 FROM n WHERE i < 3499)"
+                                " INSERT INTO KhYsXmCl SELECT KhID, FxID, XmID, i, ClMc, ClDj, ClZk, ClDw, ClPp, ClGg,"
+                                " ClCd, ClSx, ClBz, ClTp, ClSm, ClGys, ClSl, PxBh, ClDl FROM n,"
+                                " (SELECT * FROM KhYsXmCl LIMIT 1);"));
+    const TBudgetFileContent c = TBudgetFileReader::Read(many);
+    ASSERT_GT(c.Lines.size(), 2500u);
+    EXPECT_EQ(c.Lines.back()[3].toInt(), 3499);
+    for (size_t i = 1; i < c.Lines.size(); ++i)
+        if (c.Lines[i - 1][3].toInt() >= 1000)
+            EXPECT_EQ(c.Lines[i][3].toInt(), c.Lines[i - 1][3].toInt() + 1) << i;
+
+    const QStringList before = state();
+    const struct { const char *name; const char *script; } faults[] = {
+        {"a bad value", "UPDATE KhYsXmCl SET ClSx = 9 WHERE rowid = (SELECT max(rowid) FROM KhYsXmCl);"},
+        {"a key twice", "UPDATE KhYsXmCl SET ClID = 1000 WHERE rowid = (SELECT max(rowid) FROM KhYsXmCl);"},
+        {"no such item", "UPDATE KhYsXmCl SET XmID = 99 WHERE rowid = (SELECT max(rowid) FROM KhYsXmCl);"},
+    };
+    for (const auto &fault : faults) {
+        const QString path = dir.filePath(QStringLiteral("fault.ydk"));
+        QFile::remove(path);
+        QFile::copy(many, path);
+        onFile(path, QString::fromLatin1(fault.script));
+        TMessageLog log;
+        EXPECT_FALSE(TBudgetTransfer(f.db(), nullptr).ImportKh(30, path)) << fault.name;
+        EXPECT_EQ(log.texts, QStringList{QStringLiteral("选择的导入文件已损坏！")}) << fault.name;
+        EXPECT_EQ(state(), before) << fault.name;
+    }
+    EXPECT_TRUE(TBudgetTransfer(f.db(), nullptr).ImportKh(30, many));
+    EXPECT_EQ(f.db().query(QStringLiteral("SELECT count(*) FROM KhYsXmCl WHERE KhID = 30")).field(0, 0).asInt(),
+              int(c.Lines.size()));
+}
+
 // Seeded mutations of a good file, of its bytes and of its rows: an import
 // never crashes and never throws; it either refuses the file with the customer
 // as before or takes the file as the checks read it. Other customers keep
