@@ -10,10 +10,11 @@
 #include <QApplication>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 
-// Each figure is the fastest of this many runs: short runs on a shared machine
-// vary by a third from one to the next.
+// Each figure is the fastest of this many rounds: short runs on a shared
+// machine vary by a third from one to the next.
 constexpr int kRuns = 15;
 
 int main(int argc, char **argv)
@@ -37,6 +38,7 @@ int main(int argc, char **argv)
     cl.OnMaterialDelta = [&xm](bool reload, Money::Fen a, Money::Fen b, Money::Fen c, Money::Fen d) {
         xm.ApplyMaterialDelta(reload, a, b, c, d);
     };
+    cl.OnMaterialChanging = [&xm](int clId) { xm.MaterialChanging(clId); };
 
     const auto loadAll = [&] {
         xm.LoadBudget();
@@ -49,11 +51,8 @@ int main(int argc, char **argv)
         return 1;
     }
     LargeBudget::BareScan(db);
-    const double load = LargeBudget::BestOf(kRuns, loadAll);
-    const double bare = LargeBudget::BestOf(kRuns, [&] { LargeBudget::BareScan(db); });
 
     // The price of the first item's first material, which every item uses.
-    xm.TbcXm->setCurrentIndex(0);
     int price = 1000;
     const auto changePrice = [&] {
         ClientDataSetModel *m = cl.GridModel();
@@ -61,8 +60,15 @@ int main(int argc, char **argv)
         if (!m->setData(m->index(0, 4), QString::number(price / 100.0), Qt::EditRole))
             std::fprintf(stderr, "the price was refused\n");
     };
-    changePrice();
-    const double reprice = LargeBudget::BestOf(kRuns, changePrice);
+    // Rounds of all three, so that each meets the same load on the machine;
+    // the fastest run of each counts.
+    double load = 1e300, bare = 1e300, reprice = 1e300;
+    for (int round = 0; round < kRuns; ++round) {
+        load = std::min(load, LargeBudget::BestOf(1, loadAll));
+        bare = std::min(bare, LargeBudget::BestOf(1, [&] { LargeBudget::BareScan(db); }));
+        xm.TbcXm->setCurrentIndex(0);
+        reprice = std::min(reprice, LargeBudget::BestOf(1, changePrice));
+    }
     if (xm.SectionList().Total() != xm.QueryBudgetTotal()) {
         std::fprintf(stderr, "the total differs from the database's\n");
         return 1;

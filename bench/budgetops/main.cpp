@@ -175,6 +175,7 @@ int main(int argc, char **argv)
             cl.OnMaterialDelta = [&xm](bool r, Money::Fen a, Money::Fen b, Money::Fen c, Money::Fen d) {
                 xm.ApplyMaterialDelta(r, a, b, c, d);
             };
+            cl.OnMaterialChanging = [&xm](int clId) { xm.MaterialChanging(clId); };
             xm.SetItemPicker(&items);
             xm.SetProgressForm(&progress);
             cl.SetMaterialPicker(&materials);

@@ -142,6 +142,7 @@ void TBudgWindow::wireFrames()
     BudgXmClFrame1->OnMaterialDelta = [this](bool reload, Money::Fen a, Money::Fen b, Money::Fen c, Money::Fen d) {
         BudgXmFrame1->ApplyMaterialDelta(reload, a, b, c, d);
     };
+    BudgXmClFrame1->OnMaterialChanging = [this](int clId) { BudgXmFrame1->MaterialChanging(clId); };
     BudgXmClFrame1->SetDocumentsCallback(
         [this](int ClTp, int ClSm, int ClGys) { ShowMaterialDocuments(ClTp, ClSm, ClGys); });
 }

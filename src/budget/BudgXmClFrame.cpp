@@ -240,6 +240,12 @@ void TBudgXmClFrame::SaveClBz(int clId, const QString &remark)
     store().SetMaterialRemark(clId, remark);
 }
 
+void TBudgXmClFrame::materialChanging(int clId)
+{
+    if (OnMaterialChanging)
+        OnMaterialChanging(clId);
+}
+
 void TBudgXmClFrame::sendDeltas(bool reload, const Deltas &d)
 {
     if (OnMaterialDelta)
@@ -271,6 +277,7 @@ bool TBudgXmClFrame::sGridClUpdateEditValue(int row, int column, const QString &
             const std::optional<Money::Fen> p = Money::parsePrice(text);
             if (!p)
                 break;
+            materialChanging(clId);
             SaveClDj(clId, *p);
             return posted(true, ApplyClDj(*p));
         }
@@ -278,6 +285,7 @@ bool TBudgXmClFrame::sGridClUpdateEditValue(int row, int column, const QString &
             const std::optional<qint64> z = Money::parseDiscount(text);
             if (!z)
                 break;
+            materialChanging(clId);
             SaveClZk(clId, *z);
             return posted(true, ApplyClZk(*z));
         }
@@ -291,6 +299,7 @@ bool TBudgXmClFrame::sGridClUpdateEditValue(int row, int column, const QString &
             return false;
         }
     } catch (const DbError &e) {
+        materialChanging(0);
         BudgetEntry::SaveFailed(e);
         return false;
     }

@@ -78,6 +78,9 @@ public:
     int FxID = 0;
     int XmID = 0;
     TDeltaEvent OnMaterialDelta;
+    // Before a change to every line of a material is written (price,
+    // discount): its ClID; 0 when the write failed.
+    std::function<void(int ClID)> OnMaterialChanging;
 
     ClientDataSet cDatasetXmCl;
     QTableView *sGridCl = nullptr;
@@ -100,6 +103,7 @@ protected:
     const Database *db() const;
     TBudgetStore store() const;
     void sendDeltas(bool reload, const Deltas &d);
+    void materialChanging(int clId);
     // Adds a line's cost to (sign 1) or takes it from (sign -1) the deltas.
     static void addToDeltas(Deltas &d, int cls, Money::Fen cost, int sign);
 

@@ -438,6 +438,8 @@ void TBudgXmFrame::ApplyMaterialDelta(bool reload, Money::Fen dZyZc, Money::Fen 
     const int xmId = cDatasetXm.asInt(QStringLiteral("XmID"));
     const bool hasLine = MaterialDataSet && MaterialDataSet->active() && MaterialDataSet->recNo() >= 0;
     const int clId = hasLine ? MaterialDataSet->asInt(QStringLiteral("ClID")) : 0;
+    const TBudgetStore s = store();
+    m_snapshot.MaterialChanged(s, clId);
     {
         ClientDataSet::ControlsLock items(cDatasetXm);
         std::optional<ClientDataSet::ControlsLock> lines;
@@ -447,8 +449,20 @@ void TBudgXmFrame::ApplyMaterialDelta(bool reload, Money::Fen dZyZc, Money::Fen 
         if (cDatasetXm.locate(QStringLiteral("XmID"), xmId) && hasLine)
             MaterialDataSet->locate(QStringLiteral("ClID"), clId);
     }
-    m_sections.SetTotal(QueryBudgetTotal());
+    m_sections.SetTotal(m_snapshot.Current(s) ? m_snapshot.Total() : QueryBudgetTotal());
     showTotals();
+}
+
+void TBudgXmFrame::MaterialChanging(int clId)
+{
+    if (!connected())
+        return;
+    try {
+        m_snapshot.MaterialChanging(store(), clId);
+    } catch (const DbError &) {
+        // Then the reload reads the whole budget.
+        m_snapshot.MaterialChanging(store(), 0);
+    }
 }
 
 bool TBudgXmFrame::eventFilter(QObject *watched, QEvent *event)

@@ -61,6 +61,10 @@ public:
     // section and the total are read again, also when all four are 0, since a
     // price change moves other items of the budget as well.
     void ApplyMaterialDelta(bool reload, Money::Fen dZyZc, Money::Fen dZc, Money::Fen dFc, Money::Fen dRg);
+    // Said by the line frame before it writes a change to every line of a
+    // material (price, discount), so that the reload after it reads those
+    // lines instead of the whole budget; 0 when the write did not happen.
+    void MaterialChanging(int clId);
 
     // Item operations of the grid's popup menu (增加, 插入, 调换, 删除项目). Each
     // first commits a section name being typed; without a section they do

@@ -1,4 +1,6 @@
 #include "BudgetSnapshot.h"
+#include <array>
+#include <utility>
 
 void TBudgetSnapshot::Take(const TBudgetStore &store)
 {
@@ -25,9 +27,123 @@ void TBudgetSnapshot::Take(const TBudgetStore &store)
     m_stamp = stamp;
 }
 
+bool TBudgetSnapshot::Current(const TBudgetStore &store) const
+{
+    return m_db == &store.Connection() && m_owner == store.Owner() && m_stamp == m_db->dataStamp();
+}
+
 std::optional<DbResult> TBudgetSnapshot::Section(const TBudgetStore &store, int fxId) const
 {
-    if (m_db != &store.Connection() || !(m_owner == store.Owner()) || !(m_stamp == m_db->dataStamp()))
+    if (!Current(store))
         return std::nullopt;
     return DbResult(m_columns, m_sections.value(fxId));
+}
+
+void TBudgetSnapshot::MaterialChanging(const TBudgetStore &store, int clId)
+{
+    m_changing.reset();
+    if (clId != 0 && Current(store))
+        m_changing = Changing{clId, m_stamp, store.MaterialLines(clId).takeRows()};
+}
+
+bool TBudgetSnapshot::MaterialChanged(const TBudgetStore &store, int clId)
+{
+    const std::optional<Changing> changing = std::exchange(m_changing, std::nullopt);
+    if (!changing || changing->clId != clId || m_db != &store.Connection() || !(m_owner == store.Owner())
+        || !(m_stamp == changing->stamp))
+        return false;
+    // Exactly the noted lines were written, on this connection only.
+    Database::DataStamp expected = changing->stamp;
+    expected.ownChanges += static_cast<qint64>(changing->lines.size());
+    const Database::DataStamp now = m_db->dataStamp();
+    if (!(now == expected))
+        return false;
+    if (!applyLineChanges(changing->lines, store.MaterialLines(clId).takeRows()))
+        return false; // the stamp no longer matches: stale
+    m_stamp = now;
+    return true;
+}
+
+namespace {
+
+// A line's class as the item view tests it (ClSx = 1 ... ClSx = 4), or 0.
+int lineClass(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::LongLong) {
+        const qint64 c = v.toLongLong();
+        return c >= 1 && c <= 4 ? static_cast<int>(c) : 0;
+    }
+    if (v.typeId() == QMetaType::Double) {
+        const double c = v.toDouble();
+        return c == 1 || c == 2 || c == 3 || c == 4 ? static_cast<int>(c) : 0;
+    }
+    return 0;
+}
+
+// Money as the SQL functions read it: an integer, NULL as 0; nothing else.
+std::optional<qint64> money(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return 0;
+    if (v.typeId() == QMetaType::LongLong)
+        return v.toLongLong();
+    return std::nullopt;
+}
+
+std::optional<Money::Fen> lineCost(const QVariantList &line)
+{
+    const std::optional<qint64> price = money(line[3]), amount = money(line[4]), discount = money(line[5]);
+    if (!price || !amount || !discount)
+        return std::nullopt;
+    return Money::lineCost(*price, Money::Qty::fromRaw(*amount), *discount);
+}
+
+} // namespace
+
+bool TBudgetSnapshot::applyLineChanges(const std::vector<QVariantList> &before,
+                                       const std::vector<QVariantList> &after)
+{
+    if (before.size() != after.size())
+        return false;
+    const int classColumn[] = {m_columns.indexOf(QStringLiteral("ZyZcHj")), m_columns.indexOf(QStringLiteral("ZcHj")),
+                               m_columns.indexOf(QStringLiteral("FcHj")), m_columns.indexOf(QStringLiteral("RgHj"))};
+    const int xmColumn = m_columns.indexOf(QStringLiteral("XmID"));
+    const int quantityColumn = m_columns.indexOf(QStringLiteral("XmGcl"));
+    // Class cost changes per item, all checked before any row moves.
+    QHash<QVariantList *, std::array<Money::Fen, 4>> changes;
+    QHash<int, QHash<int, QVariantList *>> items; // FxID -> XmID -> row, as needed
+    for (size_t i = 0; i < before.size(); ++i) {
+        const QVariantList &b = before[i], &a = after[i];
+        const int fxId = b[0].toInt(), xmId = b[1].toInt(), cls = lineClass(b[2]);
+        if (a[0].toInt() != fxId || a[1].toInt() != xmId || lineClass(a[2]) != cls)
+            return false;
+        if (cls == 0)
+            continue;
+        const std::optional<Money::Fen> was = lineCost(b), is = lineCost(a);
+        if (!was || !is)
+            return false;
+        if (!items.contains(fxId)) {
+            QHash<int, QVariantList *> &rows = items[fxId];
+            if (const auto section = m_sections.find(fxId); section != m_sections.end())
+                for (QVariantList &row : *section)
+                    rows.insert(row[xmColumn].toInt(), &row);
+        }
+        // A line of no item of the budget counts in no total.
+        if (QVariantList *row = items[fxId].value(xmId))
+            changes[row][static_cast<size_t>(cls - 1)] += *is - *was;
+    }
+    for (auto it = changes.begin(); it != changes.end(); ++it) {
+        QVariantList &row = *it.key();
+        const auto amount = [&] {
+            return Money::itemAmount(row[classColumn[0]].toLongLong() + row[classColumn[1]].toLongLong()
+                                         + row[classColumn[2]].toLongLong(),
+                                     row[classColumn[3]].toLongLong(),
+                                     Money::Qty::fromRaw(row[quantityColumn].toLongLong()));
+        };
+        m_total -= amount();
+        for (size_t c = 0; c < 4; ++c)
+            row[classColumn[c]] = row[classColumn[c]].toLongLong() + it.value()[c];
+        m_total += amount();
+    }
+    return true;
 }

@@ -20,10 +20,32 @@ public:
     // without items), while nothing changed since Take for the same owner
     // and connection; nothing otherwise.
     std::optional<DbResult> Section(const TBudgetStore &store, int fxId) const;
+    // Whether the rows are the database's for store's owner and connection.
+    bool Current(const TBudgetStore &store) const;
     // Sum of the item amounts as of Take, the figure BudgetTotal gives.
     Money::Fen Total() const { return m_total; }
 
+    // A change to every line of one material (its price or discount) leaves
+    // the rows current without reading the budget again: MaterialChanging,
+    // while current, notes the material's lines; MaterialChanged, right after
+    // the write, reads them again and moves the items' class costs and the
+    // total by the difference, if the write changed exactly those lines and
+    // nothing else was written; otherwise the rows stay stale. Returns whether
+    // the rows are current.
+    void MaterialChanging(const TBudgetStore &store, int clId);
+    bool MaterialChanged(const TBudgetStore &store, int clId);
+
 private:
+    bool applyLineChanges(const std::vector<QVariantList> &before, const std::vector<QVariantList> &after);
+
+    struct Changing
+    {
+        int clId = 0;
+        Database::DataStamp stamp;
+        std::vector<QVariantList> lines;
+    };
+    std::optional<Changing> m_changing;
+
     const Database *m_db = nullptr;
     TBudgetOwner m_owner;
     Database::DataStamp m_stamp;

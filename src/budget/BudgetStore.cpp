@@ -172,6 +172,16 @@ DbResult TBudgetStore::ItemLines(int fxId, int xmId) const
         p);
 }
 
+DbResult TBudgetStore::MaterialLines(int clId) const
+{
+    QVariantList p;
+    const QString w = where(false, p); // as updateRows picks them
+    p << clId;
+    return m_db.query(QStringLiteral("SELECT FxID, XmID, ClSx, ClDj, ClSl, ClZk FROM %1%2 AND ClID = ? ORDER BY rowid")
+                          .arg(name(tables().Lines), w),
+                      p);
+}
+
 Money::Fen TBudgetStore::BudgetTotal() const
 {
     // The item amounts the sections show, each summed from its lines in one

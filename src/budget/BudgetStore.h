@@ -95,6 +95,9 @@ public:
     DbResult BudgetItems() const;
     // Lines of an item by ClSx, PxBh (all columns of the line table).
     DbResult ItemLines(int fxId, int xmId) const;
+    // The lines a material-wide change (price, discount, remark) writes, in
+    // row order: FxID, XmID, ClSx, ClDj, ClSl, ClZk.
+    DbResult MaterialLines(int clId) const;
     // The budget total: the sum of every item's amount (Money::itemAmount), 0
     // for a budget without items.
     Money::Fen BudgetTotal() const;

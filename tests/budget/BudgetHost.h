@@ -34,6 +34,7 @@ public:
         cl->OnMaterialDelta = [this](bool reload, Money::Fen a, Money::Fen b, Money::Fen c, Money::Fen d) {
             xm->ApplyMaterialDelta(reload, a, b, c, d);
         };
+        cl->OnMaterialChanging = [this](int clId) { xm->MaterialChanging(clId); };
         SetOwner(owner);
     }
 
