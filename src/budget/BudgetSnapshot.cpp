@@ -22,6 +22,10 @@ void TBudgetSnapshot::Take(const TBudgetStore &store)
                                      Money::Qty::fromRaw(row[quantity].toLongLong()));
         m_sections[row[fxId].toInt()].push_back(std::move(row));
     }
+    // A model's total takes its lines by KxID alone and its sections by FlID
+    // too: the same rows only while the two agree, so its own statement counts.
+    if (store.Owner().Kind != 1)
+        m_total = store.BudgetTotal();
     m_db = &store.Connection();
     m_owner = store.Owner();
     m_stamp = stamp;
@@ -42,7 +46,8 @@ std::optional<DbResult> TBudgetSnapshot::Section(const TBudgetStore &store, int 
 void TBudgetSnapshot::MaterialChanging(const TBudgetStore &store, int clId)
 {
     m_changing.reset();
-    if (clId != 0 && Current(store))
+    // Only a customer's total moves with the rows (see Take).
+    if (clId != 0 && store.Owner().Kind == 1 && Current(store))
         m_changing = Changing{clId, m_stamp, store.MaterialLines(clId).takeRows()};
 }
 

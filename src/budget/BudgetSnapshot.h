@@ -22,7 +22,8 @@ public:
     std::optional<DbResult> Section(const TBudgetStore &store, int fxId) const;
     // Whether the rows are the database's for store's owner and connection.
     bool Current(const TBudgetStore &store) const;
-    // Sum of the item amounts as of Take, the figure BudgetTotal gives.
+    // The budget total as of Take, the figure BudgetTotal gives: the sum of
+    // the rows' item amounts for a customer's budget.
     Money::Fen Total() const { return m_total; }
 
     // A change to every line of one material (its price or discount) leaves
@@ -30,8 +31,8 @@ public:
     // while current, notes the material's lines; MaterialChanged, right after
     // the write, reads them again and moves the items' class costs and the
     // total by the difference, if the write changed exactly those lines and
-    // nothing else was written; otherwise the rows stay stale. Returns whether
-    // the rows are current.
+    // nothing else was written; otherwise (and for a model's budget) the rows
+    // stay stale. Returns whether the rows are current.
     void MaterialChanging(const TBudgetStore &store, int clId);
     bool MaterialChanged(const TBudgetStore &store, int clId);
 

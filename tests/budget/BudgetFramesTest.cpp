@@ -136,6 +136,66 @@ TEST_P(BudgetFramesKinds, MoneyThroughTheFrames)
     EXPECT_TRUE(messages.texts.isEmpty());
 }
 
+// A price or discount change moves the loaded budget by the material's lines
+// alone; every tab and the total must still be what the database says, also
+// when someone else wrote in between.
+TEST_P(BudgetFramesKinds, MaterialWideChangesKeepEveryTabRight)
+{
+    const TBudgetOwner owner = GetParam() == 0 ? TBudgetOwner::Model(3, 7) : TBudgetOwner::Customer(1);
+    const QString lines = GetParam() == 0 ? QStringLiteral("KxYsXmCl") : QStringLiteral("KhYsXmCl");
+    const QString items = GetParam() == 0 ? QStringLiteral("KxYsXm") : QStringLiteral("KhYsXm");
+    open(owner);
+    for (int fx = 1; fx <= 3; ++fx) {
+        f.Section(fx, QStringLiteral("分项%1").arg(fx), fx);
+        f.Item(fx, fx * 10 + 1, "1.5", 1).Line(fx, fx * 10 + 1, 1, fx, 333, "0.7", 950).Line(fx, fx * 10 + 1, 2, 4, 50, "2");
+        f.Item(fx, fx * 10 + 2, "3", 2).Line(fx, fx * 10 + 2, 1, 4, 333, "1.25").Line(fx, fx * 10 + 2, 3, 1, 7, "1");
+    }
+    f.Line(2, 99, 1, 1, 333, "5"); // of no item: counts nowhere
+    f.Item(3, 33, "2", 3).Line(3, 33, 1, 1, 333, "1");
+    f.db().exec(QStringLiteral("UPDATE %1 SET ClSx = 5 WHERE FxID = 3 AND XmID = 33").arg(lines)); // of no class
+    f.Item(2, 23, "1", 3).Line(2, 23, 3, 1, 7, "1");
+    if (GetParam() == 0) // the same model under another category: in the total (by KxID), in no tab
+        f.db().exec(QStringLiteral("INSERT INTO KxYsXmCl (FlID, KxID, FxID, XmID, ClID, ClDj, ClZk, ClSx, ClSl)"
+                                   " VALUES (4, 7, 2, 23, 1, 333, 1000, 1, ?)"),
+                    {TBudgetFixture::Qty("9").raw});
+    load();
+    const TBudgetStore customer(f.db(), owner);
+    const auto expectAsStored = [&](const char *what) {
+        EXPECT_EQ(total(), customer.BudgetTotal()) << what;
+        for (int i : {1, 2, 0}) {
+            xm().TbcXm->setCurrentIndex(i);
+            const DbResult rows = customer.SectionItems(i + 1);
+            ASSERT_EQ(xm().cDatasetXm.recordCount(), rows.recordCount()) << what;
+            for (int r = 0; r < rows.recordCount(); ++r)
+                for (const char *column : {"ZyZcHj", "ZcHj", "FcHj", "RgHj"})
+                    EXPECT_EQ(xm().cDatasetXm.value(r, xm().cDatasetXm.fieldIndex(column)), rows.field(r, column).value())
+                        << what << " " << column;
+        }
+    };
+    const auto onFirstLineOfMaterial1 = [&] {
+        xm().TbcXm->setCurrentIndex(0);
+        xm().cDatasetXm.moveTo(0);
+        EXPECT_TRUE(cl().cDatasetXmCl.locate(QStringLiteral("ClID"), 1));
+        return cl().cDatasetXmCl.recNo();
+    };
+
+    EXPECT_TRUE(type(cl(), onFirstLineOfMaterial1(), 4, QStringLiteral("12.34")));
+    expectAsStored("price");
+    EXPECT_TRUE(type(cl(), onFirstLineOfMaterial1(), 5, QStringLiteral("8.8")));
+    expectAsStored("discount");
+
+    // Another connection commits between the notice and the write.
+    const int row = onFirstLineOfMaterial1();
+    cl().OnMaterialChanging = [&](int clId) {
+        xm().MaterialChanging(clId);
+        Database other;
+        other.open(f.fileName(), QString());
+        other.exec(QStringLiteral("UPDATE %1 SET XmGcl = ? WHERE XmID = 22").arg(items), {TBudgetFixture::Qty("7").raw});
+    };
+    EXPECT_TRUE(type(cl(), row, 4, QStringLiteral("1")));
+    expectAsStored("a write in between");
+}
+
 INSTANTIATE_TEST_SUITE_P(, BudgetFramesKinds, ::testing::Values(0, 1));
 
 TEST_F(BudgetFrames, EntriesThroughTheGrids)
@@ -342,59 +402,6 @@ TEST_F(BudgetFrames, TabsReadTheirSectionAgainOnceAnythingChanged)
     xm().TbcXm->setCurrentIndex(2);
     ASSERT_TRUE(xm().cDatasetXm.locate(QStringLiteral("XmID"), 32));
     EXPECT_EQ(xm().cDatasetXm.asInt64(QStringLiteral("XmHj")), 500);
-}
-
-// A price or discount change moves the loaded budget by the material's lines
-// alone; every tab and the total must still be what the database says, also
-// when someone else wrote in between.
-TEST_F(BudgetFrames, MaterialWideChangesKeepEveryTabRight)
-{
-    open(TBudgetOwner::Customer(1));
-    for (int fx = 1; fx <= 3; ++fx) {
-        f.Section(fx, QStringLiteral("分项%1").arg(fx), fx);
-        f.Item(fx, fx * 10 + 1, "1.5", 1).Line(fx, fx * 10 + 1, 1, fx, 333, "0.7", 950).Line(fx, fx * 10 + 1, 2, 4, 50, "2");
-        f.Item(fx, fx * 10 + 2, "3", 2).Line(fx, fx * 10 + 2, 1, 4, 333, "1.25").Line(fx, fx * 10 + 2, 3, 1, 7, "1");
-    }
-    f.Line(2, 99, 1, 1, 333, "5"); // of no item: counts nowhere
-    f.Item(3, 33, "2", 3).Line(3, 33, 1, 1, 333, "1");
-    f.db().exec(QStringLiteral("UPDATE KhYsXmCl SET ClSx = 5 WHERE FxID = 3 AND XmID = 33")); // of no class
-    load();
-    const TBudgetStore customer(f.db(), TBudgetOwner::Customer(1));
-    const auto expectAsStored = [&](const char *what) {
-        EXPECT_EQ(total(), customer.BudgetTotal()) << what;
-        for (int i : {1, 2, 0}) {
-            xm().TbcXm->setCurrentIndex(i);
-            const DbResult rows = customer.SectionItems(i + 1);
-            ASSERT_EQ(xm().cDatasetXm.recordCount(), rows.recordCount()) << what;
-            for (int r = 0; r < rows.recordCount(); ++r)
-                for (const char *column : {"ZyZcHj", "ZcHj", "FcHj", "RgHj"})
-                    EXPECT_EQ(xm().cDatasetXm.value(r, xm().cDatasetXm.fieldIndex(column)), rows.field(r, column).value())
-                        << what << " " << column;
-        }
-    };
-    const auto onFirstLineOfMaterial1 = [&] {
-        xm().TbcXm->setCurrentIndex(0);
-        xm().cDatasetXm.moveTo(0);
-        EXPECT_TRUE(cl().cDatasetXmCl.locate(QStringLiteral("ClID"), 1));
-        return cl().cDatasetXmCl.recNo();
-    };
-
-    EXPECT_TRUE(type(cl(), onFirstLineOfMaterial1(), 4, QStringLiteral("12.34")));
-    expectAsStored("price");
-    EXPECT_TRUE(type(cl(), onFirstLineOfMaterial1(), 5, QStringLiteral("8.8")));
-    expectAsStored("discount");
-
-    // Another connection commits between the notice and the write.
-    const int row = onFirstLineOfMaterial1();
-    cl().OnMaterialChanging = [&](int clId) {
-        xm().MaterialChanging(clId);
-        Database other;
-        other.open(f.fileName(), QString());
-        other.exec(QStringLiteral("UPDATE KhYsXm SET XmGcl = ? WHERE KhID = 1 AND XmID = 22"),
-                   {TBudgetFixture::Qty("7").raw});
-    };
-    EXPECT_TRUE(type(cl(), row, 4, QStringLiteral("1")));
-    expectAsStored("a write in between");
 }
 
 TEST_F(BudgetFrames, ALongSectionNameShowsItsFirstTwentyCharacters)
