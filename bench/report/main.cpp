@@ -77,8 +77,8 @@ int main(int argc, char **argv)
     std::printf("book: %d pages, %zu sheet rows\n", report.Prepared().pageCount(), report.Prepared().sheetRows.size());
 
     double prepare = 1e9, toPdf = 1e9, pdfFloor = 1e9, toXlsx = 1e9, xlsxFloor = 1e9;
-    // Interleaved, the best of five each: the machine's other work hits all alike.
-    for (int run = 0; run < 5; ++run) {
+    // Interleaved, the best of fifteen each: the machine's other work hits all alike.
+    for (int run = 0; run < 15; ++run) {
         prepare = std::min(prepare, LargeBudget::BestOf(1, [&] { report.PrepareReport(); }));
         toPdf = std::min(toPdf, LargeBudget::BestOf(1, [&] {
             report.PrepareReport();
