@@ -127,8 +127,10 @@ qint64 scalar(const Database &file, const QString &sql)
     }
 }
 
-void checkStructure(const Database &file)
+// Returns how many lines the file holds.
+qint64 checkStructure(const Database &file)
 {
+    qint64 lines = 0;
     DbResult check;
     try {
         check = file.query(QStringLiteral("PRAGMA quick_check"));
@@ -156,7 +158,10 @@ void checkStructure(const Database &file)
         const qint64 rows = scalar(file, QStringLiteral("SELECT count(*) FROM main.\"%1\"").arg(QLatin1String(t.Name)));
         if (rows > t.MaxRows)
             refuse(QStringLiteral("表 %1 超过 %2 行").arg(QLatin1String(t.Name)).arg(t.MaxRows));
+        if (&t == &F::table(F::KhYsXmCl))
+            lines = rows;
     }
+    return lines;
 }
 
 int intAt(const QVariantList &row, int column) { return static_cast<int>(row[column].toLongLong()); }
@@ -412,8 +417,7 @@ TBudgetFileReader::TBudgetFileReader(const QString &fileName) : d(std::make_uniq
     } catch (const DbError &e) {
         refuse(QStringLiteral("不是数据库文件：%1").arg(e.message()));
     }
-    checkStructure(file);
-    d->lineCount = scalar(file, QStringLiteral("SELECT count(*) FROM main.KhYsXmCl"));
+    d->lineCount = checkStructure(file);
     d->lines.emplace(fileName);
 
     TBudgetFileContent &c = d->content;

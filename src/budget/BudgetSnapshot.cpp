@@ -1,4 +1,5 @@
 #include "BudgetSnapshot.h"
+#include "shell/SqlExtensions.h"
 #include <array>
 #include <utility>
 
@@ -15,16 +16,17 @@ void TBudgetSnapshot::Take(const TBudgetStore &store)
     const int quantity = items.columnIndex(QStringLiteral("XmGcl"));
     const int classes[] = {items.columnIndex(QStringLiteral("ZyZcHj")), items.columnIndex(QStringLiteral("ZcHj")),
                            items.columnIndex(QStringLiteral("FcHj")), items.columnIndex(QStringLiteral("RgHj"))};
-    for (QVariantList &row : items.takeRows()) {
-        const Money::Fen material =
-            row[classes[0]].toLongLong() + row[classes[1]].toLongLong() + row[classes[2]].toLongLong();
-        m_total += Money::itemAmount(material, row[classes[3]].toLongLong(),
-                                     Money::Qty::fromRaw(row[quantity].toLongLong()));
-        m_sections[row[fxId].toInt()].push_back(std::move(row));
-    }
     // A model's total takes its lines by KxID alone and its sections by FlID
     // too: the same rows only while the two agree, so its own statement counts.
-    if (store.Owner().Kind != 1)
+    const bool rowsMakeTotal = store.Owner().Kind == 1;
+    for (QVariantList &row : items.takeRows()) {
+        if (rowsMakeTotal)
+            m_total += Money::itemAmount(row[classes[0]].toLongLong() + row[classes[1]].toLongLong()
+                                             + row[classes[2]].toLongLong(),
+                                         row[classes[3]].toLongLong(), Money::Qty::fromRaw(row[quantity].toLongLong()));
+        m_sections[row[fxId].toInt()].push_back(std::move(row));
+    }
+    if (!rowsMakeTotal)
         m_total = store.BudgetTotal();
     m_db = &store.Connection();
     m_owner = store.Owner();
@@ -71,18 +73,11 @@ bool TBudgetSnapshot::MaterialChanged(const TBudgetStore &store, int clId)
 
 namespace {
 
-// A line's class as the item view tests it (ClSx = 1 ... ClSx = 4), or 0.
+// A line's class (TSqlExtensions::LineClass); text and NULL have none.
 int lineClass(const QVariant &v)
 {
-    if (v.typeId() == QMetaType::LongLong) {
-        const qint64 c = v.toLongLong();
-        return c >= 1 && c <= 4 ? static_cast<int>(c) : 0;
-    }
-    if (v.typeId() == QMetaType::Double) {
-        const double c = v.toDouble();
-        return c == 1 || c == 2 || c == 3 || c == 4 ? static_cast<int>(c) : 0;
-    }
-    return 0;
+    const int type = v.typeId();
+    return type == QMetaType::LongLong || type == QMetaType::Double ? TSqlExtensions::LineClass(v.toDouble()) : 0;
 }
 
 // Money as the SQL functions read it: an integer, NULL as 0; nothing else.

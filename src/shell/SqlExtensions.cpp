@@ -44,22 +44,17 @@ void qtyProduct(sqlite3_context *ctx, int, sqlite3_value **argv)
         sqlite3_result_int64(ctx, Money::quantityProduct(Money::Qty::fromRaw(a), Money::Qty::fromRaw(b)).raw);
 }
 
-// The class of a line as the views test it (ClSx IN (1, 2, 3) / ClSx = 4):
-// 1-4, or 0 for anything else (NULL, text, another number).
+// The class of a line (TSqlExtensions::LineClass); text, blobs and NULL have none.
 int lineClass(sqlite3_value *v)
 {
-    double d = 0;
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
-        d = static_cast<double>(sqlite3_value_int64(v));
-        break;
+        return TSqlExtensions::LineClass(static_cast<double>(sqlite3_value_int64(v)));
     case SQLITE_FLOAT:
-        d = sqlite3_value_double(v);
-        break;
+        return TSqlExtensions::LineClass(sqlite3_value_double(v));
     default:
         return 0;
     }
-    return d == 1 || d == 2 || d == 3 || d == 4 ? static_cast<int>(d) : 0;
 }
 
 // One item's lines summed per class, for RzItemAmountOfLines.

@@ -26,4 +26,7 @@ public:
     static void Register();
     // Adds them to one connection that is already open.
     static void Install(sqlite3 *db);
+    // A line's class as the views test it (ClSx IN (1, 2, 3) / ClSx = 4): 1-4
+    // for a number equal to one of them, 0 for any other.
+    static int LineClass(double clSx) { return clSx == 1 || clSx == 2 || clSx == 3 || clSx == 4 ? int(clSx) : 0; }
 };

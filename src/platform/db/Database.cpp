@@ -46,9 +46,8 @@ public:
             m_stmt = nullptr;
             throw DbError(QStringLiteral("一次只能执行一条 SQL 语句（多条语句请用脚本）：%1").arg(sql.left(200)));
         }
-        if (found == m_cache.end() && m_cache.size() < kCachedStatements) {
+        if (found == m_cache.end() && m_cache.size() < kCachedStatements)
             m_cached = &m_cache.try_emplace(sql, Database::CachedStatement{m_stmt, true}).first->second;
-        }
     }
     ~Statement()
     {
