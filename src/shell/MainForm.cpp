@@ -123,6 +123,11 @@ void TMainForm::LoadCurrentCustomer()
         uPubDefine::CurrentKhID = 0;
         return;
     }
+    // Without the library no customer can be chosen; start-up already said why.
+    if (!TDM::IsOpen()) {
+        uPubDefine::CurrentKhID = -1;
+        return;
+    }
     const DbResult &r = DM->AQryTemp.open(QStringLiteral("Select * from KhZl  where XzBz=1"));
     uPubDefine::CurrentKhID = r.recordCount() > 0 ? r.fieldByName(QStringLiteral("KhID")).asInt() : -1;
 }

@@ -97,9 +97,9 @@ TEST_F(BudgetWalkTest, MenuCategoryModelBudgetCopyCustomerBudget)
         kx.PictureTileClick(nullptr, kx.TpListFrame1->Tile(0)->Key(), 0);
     look(kx, QStringLiteral("budgetwalk-4-model-budget.png"), 2500); // past the picture's transition
 
-    // The customer chosen in the customer records (the menu's edition command
-    // made it the household, 0).
-    uPubDefine::CurrentKhID = 1;
+    // The customer marked current in the customer records, as the menu's
+    // edition command found him.
+    EXPECT_EQ(uPubDefine::CurrentKhID, 1);
     messages.clear();
     QTest::mouseClick(kx.BtnCopyBudg, Qt::LeftButton);
     EXPECT_EQ(messages, (QStringList{QStringLiteral("该客户已有预算，是否用样板预算替换？"),
@@ -113,6 +113,7 @@ TEST_F(BudgetWalkTest, MenuCategoryModelBudgetCopyCustomerBudget)
 
     SkinMessage::setInterceptor(nullptr);
     uPubDefine::CurrentKhID = 0;
+    uPubDefine::CurrentEdition = 0;
 }
 
 } // namespace

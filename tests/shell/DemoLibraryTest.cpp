@@ -100,7 +100,14 @@ TEST_F(DemoLibraryTest, ContentIsWhatTheWindowsExpect)
     EXPECT_EQ(count(QStringLiteral("SELECT sum(RzItemAmount(ZyZcHj + ZcHj + FcHj, RgHj, XmGcl)) FROM V_KxYsXm"
                                    " WHERE KxID = 1")),
               sections);
+    // One live customer is marked current (the menu's edition follows the
+    // mark), and the first start finds favourites and a budget under him.
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM KhZl WHERE XzBz = 1")), 1);
+    const int current = count(QStringLiteral("SELECT KhID FROM KhZl WHERE XzBz = 1 AND coalesce(ScBz, 0) = 0"));
+    EXPECT_GT(current, 0);
+    for (const char *table : {"KhTp", "KhLdTp", "KhYsFxGc", "KhYsXm", "KhYsXmCl"})
+        EXPECT_GT(count(QStringLiteral("SELECT count(*) FROM %1 WHERE KhID = ?").arg(QLatin1String(table)), {current}), 0)
+            << table;
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GcSfXm WHERE SfXmGs = ?"),
                     {QStringLiteral("(材料费+人工费)*5%")}),
               1);

@@ -105,8 +105,9 @@ TEST_F(MainFormTest, MenuShowsCategoriesAndAnnouncesTheEdition)
     form->StartMenu();
     ASSERT_EQ(spy.size(), 1);
     EXPECT_EQ(spy[0][0].toString(), QStringLiteral("banben"));
-    EXPECT_EQ(spy[0][1].toString(), QStringLiteral("1"));
-    EXPECT_EQ(uPubDefine::CurrentEdition, 1);
+    EXPECT_EQ(spy[0][1].toString(), QStringLiteral("2"));
+    EXPECT_EQ(uPubDefine::CurrentEdition, 2);
+    EXPECT_EQ(uPubDefine::CurrentKhID, -1); // no customer is marked current
 
     QList<QPushButton *> buttons = form->ShockwaveFlash1->findChildren<QPushButton *>();
     QStringList captions;
@@ -247,7 +248,9 @@ TEST_F(MainFormTest, ClosingTheMainWindowEndsTheProgram)
 TEST_F(MainFormTest, WithoutTheLibraryTheMenuSaysWhy)
 {
     DM->ACon.close();
+    uPubDefine::CurrentKhID = 0;
     form->StartMenu();
+    EXPECT_EQ(uPubDefine::CurrentKhID, -1); // no customer, and no second box
     auto *notice = form->ShockwaveFlash1->findChild<QLabel *>(QStringLiteral("menuNotice"));
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->text(), TMainForm::noLibraryNotice());
