@@ -219,11 +219,13 @@ void TBudgXmFrame::LoadBudget()
         return;
     }
     LoadFxGcList();
-    m_snapshot.Take(store());
+    TYsFxGcItem first;
+    const bool any = m_sections.GetItem(0, first);
+    // The total and the first section only: other tabs read theirs when shown.
+    m_snapshot.Take(store(), any ? first.FxID : 0);
     m_sections.SetTotal(m_snapshot.Total());
     showTotals();
-    TYsFxGcItem first;
-    if (m_sections.GetItem(0, first))
+    if (any)
         LoadSectionItems(0, first.FxID);
     else
         showEmptyBudget();

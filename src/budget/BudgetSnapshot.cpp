@@ -3,34 +3,27 @@
 #include <array>
 #include <utility>
 
-void TBudgetSnapshot::Take(const TBudgetStore &store)
+void TBudgetSnapshot::Take(const TBudgetStore &store, int firstFxId)
 {
     m_db = nullptr;
     m_sections.clear();
-    m_total = 0;
+    m_columns.clear();
     // Stamped before reading: a write in between only makes the rows look stale.
     const Database::DataStamp stamp = store.Connection().dataStamp();
-    DbResult items = store.BudgetItems();
-    m_columns = items.columns();
-    const int fxId = items.columnIndex(QStringLiteral("FxID"));
-    const int quantity = items.columnIndex(QStringLiteral("XmGcl"));
-    const int classes[] = {items.columnIndex(QStringLiteral("ZyZcHj")), items.columnIndex(QStringLiteral("ZcHj")),
-                           items.columnIndex(QStringLiteral("FcHj")), items.columnIndex(QStringLiteral("RgHj"))};
-    // A model's total takes its lines by KxID alone and its sections by FlID
-    // too: the same rows only while the two agree, so its own statement counts.
-    const bool rowsMakeTotal = store.Owner().Kind == 1;
-    for (QVariantList &row : items.takeRows()) {
-        if (rowsMakeTotal)
-            m_total += Money::itemAmount(row[classes[0]].toLongLong() + row[classes[1]].toLongLong()
-                                             + row[classes[2]].toLongLong(),
-                                         row[classes[3]].toLongLong(), Money::Qty::fromRaw(row[quantity].toLongLong()));
-        m_sections[row[fxId].toInt()].push_back(std::move(row));
-    }
-    if (!rowsMakeTotal)
-        m_total = store.BudgetTotal();
+    m_total = store.BudgetTotal();
+    if (firstFxId != 0)
+        readSection(store, firstFxId);
     m_db = &store.Connection();
     m_owner = store.Owner();
     m_stamp = stamp;
+}
+
+void TBudgetSnapshot::readSection(const TBudgetStore &store, int fxId)
+{
+    DbResult items = store.SectionItems(fxId);
+    if (m_columns.isEmpty())
+        m_columns = items.columns();
+    m_sections.insert(fxId, items.takeRows());
 }
 
 bool TBudgetSnapshot::Current(const TBudgetStore &store) const
@@ -38,10 +31,12 @@ bool TBudgetSnapshot::Current(const TBudgetStore &store) const
     return m_db == &store.Connection() && m_owner == store.Owner() && m_stamp == m_db->dataStamp();
 }
 
-std::optional<DbResult> TBudgetSnapshot::Section(const TBudgetStore &store, int fxId) const
+std::optional<DbResult> TBudgetSnapshot::Section(const TBudgetStore &store, int fxId)
 {
     if (!Current(store))
         return std::nullopt;
+    if (!m_sections.contains(fxId))
+        readSection(store, fxId);
     return DbResult(m_columns, m_sections.value(fxId));
 }
 
@@ -49,8 +44,14 @@ void TBudgetSnapshot::MaterialChanging(const TBudgetStore &store, int clId)
 {
     m_changing.reset();
     // Only a customer's total moves with the rows (see Take).
-    if (clId != 0 && store.Owner().Kind == 1 && Current(store))
-        m_changing = Changing{clId, m_stamp, store.MaterialLines(clId).takeRows()};
+    if (clId == 0 || store.Owner().Kind != 1 || !Current(store))
+        return;
+    std::vector<QVariantList> lines = store.MaterialLines(clId).takeRows();
+    // The items of the lines' sections must be at hand to move their amounts.
+    for (const QVariantList &line : lines)
+        if (!m_sections.contains(line[0].toInt()))
+            readSection(store, line[0].toInt());
+    m_changing = Changing{clId, m_stamp, std::move(lines)};
 }
 
 bool TBudgetSnapshot::MaterialChanged(const TBudgetStore &store, int clId)
@@ -105,10 +106,10 @@ bool TBudgetSnapshot::applyLineChanges(const std::vector<QVariantList> &before,
 {
     if (before.size() != after.size())
         return false;
-    const int classColumn[] = {m_columns.indexOf(QStringLiteral("ZyZcHj")), m_columns.indexOf(QStringLiteral("ZcHj")),
-                               m_columns.indexOf(QStringLiteral("FcHj")), m_columns.indexOf(QStringLiteral("RgHj"))};
-    const int xmColumn = m_columns.indexOf(QStringLiteral("XmID"));
-    const int quantityColumn = m_columns.indexOf(QStringLiteral("XmGcl"));
+    const auto column = [this](const char *name) { return static_cast<int>(m_columns.indexOf(QLatin1String(name))); };
+    const int classColumn[] = {column("ZyZcHj"), column("ZcHj"), column("FcHj"), column("RgHj")};
+    const int xmColumn = column("XmID");
+    const int quantityColumn = column("XmGcl");
     // Class cost changes per item, all checked before any row moves.
     QHash<QVariantList *, std::array<Money::Fen, 4>> changes;
     QHash<int, QHash<int, QVariantList *>> items; // FxID -> XmID -> row, as needed

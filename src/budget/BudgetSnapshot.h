@@ -7,19 +7,21 @@
 #include <optional>
 #include <vector>
 
-// Every section's item rows of one budget from a single read, with the total
-// of their amounts. Loading a budget reads its lines once this way; its tabs
+// The item rows of one budget's sections, each read once when first asked
+// for, and the budget total from one aggregate. Loading a budget reads only
+// its total and its first section, so a large budget shows at once; its tabs
 // then show these rows for as long as the database holds exactly what was
 // read, and read their section again as soon as anything was written.
 class TBudgetSnapshot
 {
 public:
-    // Reads the budget of store's owner; replaces what was held.
-    void Take(const TBudgetStore &store);
-    // The rows SectionItems would give for the section (none for a section
-    // without items), while nothing changed since Take for the same owner
-    // and connection; nothing otherwise.
-    std::optional<DbResult> Section(const TBudgetStore &store, int fxId) const;
+    // Reads the total of store's owner's budget and the items of section
+    // firstFxId (0: none); replaces what was held.
+    void Take(const TBudgetStore &store, int firstFxId);
+    // The rows SectionItems gives for the section (none for a section without
+    // items), read now when the section was not read yet, while nothing
+    // changed since Take for the same owner and connection; nothing otherwise.
+    std::optional<DbResult> Section(const TBudgetStore &store, int fxId);
     // Whether the rows are the database's for store's owner and connection.
     bool Current(const TBudgetStore &store) const;
     // The budget total as of Take, the figure BudgetTotal gives: the sum of
@@ -38,6 +40,8 @@ public:
 
 private:
     bool applyLineChanges(const std::vector<QVariantList> &before, const std::vector<QVariantList> &after);
+    // Reads a section's items into the held rows (columns from the first read).
+    void readSection(const TBudgetStore &store, int fxId);
 
     struct Changing
     {
@@ -51,6 +55,6 @@ private:
     TBudgetOwner m_owner;
     Database::DataStamp m_stamp;
     QStringList m_columns;
-    QHash<int, std::vector<QVariantList>> m_sections;
+    QHash<int, std::vector<QVariantList>> m_sections; // the sections read so far
     Money::Fen m_total = 0;
 };

@@ -279,6 +279,31 @@ TEST_F(BudgetFrames, APriceChangeReachesOtherItemsAndTheTotal)
     EXPECT_EQ(cl().cDatasetXmCl.asInt(QStringLiteral("ClID")), 2);
     EXPECT_EQ(amountOf(1), (600 + 25) * 2);
     EXPECT_EQ(total(), f.store().BudgetTotal());
+
+    // The second section, read only now that its tab is shown, has the new price.
+    xm().TbcXm->setCurrentIndex(1);
+    EXPECT_EQ(xm().cDatasetXm.asInt(QStringLiteral("XmID")), 3);
+    EXPECT_EQ(amountOf(0), 200);
+    EXPECT_EQ(subtotal(), 200);
+    EXPECT_EQ(total(), f.store().BudgetTotal());
+}
+
+TEST_F(BudgetFrames, ATabReadAfterAWriteElsewhereShowsTheDatabase)
+{
+    // Loading reads the first section and the total; a write made meanwhile by
+    // another connection reaches the tabs read later and the total.
+    open(TBudgetOwner::Customer(1));
+    f.Section(1, QStringLiteral("一"), 1).Section(2, QStringLiteral("二"), 2);
+    f.Item(1, 1, "1", 1).Line(1, 1, 1, 1, 100, "1");
+    f.Item(2, 2, "1", 1).Line(2, 2, 1, 1, 100, "1");
+    load();
+    EXPECT_EQ(total(), 200);
+    Database other;
+    other.open(f.fileName(), QString());
+    other.exec(QStringLiteral("UPDATE KhYsXm SET XmGcl = ? WHERE XmID = 2"), {qint64(3) * Money::Qty::kScale});
+    xm().TbcXm->setCurrentIndex(1);
+    EXPECT_EQ(amountOf(0), 300);
+    EXPECT_EQ(subtotal(), 300);
 }
 
 TEST_F(BudgetFrames, AFailingUpdateChangesNeitherScreenNorDatabase)
