@@ -4,6 +4,7 @@
 #include "OpCode.h"
 #include "ValueBudget.h"
 #include "VariantMath.h"
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -99,6 +100,13 @@ void TBinProg::verify()
             if (ins.b < 0 || ins.b > 200)
                 outOfRange("Array size", ins.b);
             break;
+        case opSave: case opRestore:
+            reg(ins.a);
+            if (ins.b < 0 || ins.b > RegisterLimit - ins.a)
+                outOfRange("Register count", ins.b);
+            if (ins.b > 0)
+                reg(ins.a + ins.b - 1);
+            break;
         case opGetVar: case opSetVar: x.c = operandItem(i); break;
         case opStoreEl: reg(ins.b); x.c = operandItem(i); break;
         default: break;  // invalid opcodes fail only when executed
@@ -132,6 +140,11 @@ qint32 TBinProg::LabelAddress(int label) const
 void TBinProg::RunFrom(qint32 start)
 {
     const TValueBudget::TRunScope budget(m_memoryBudget);
+    struct TRelease  // saves that a failed run left hold nothing past it
+    {
+        std::vector<TVariant> &saved;
+        ~TRelease() { saved.clear(); }
+    } release{m_saved};
     try {
         execute(start);
     } catch (const std::bad_alloc &) {  // the budget leaves little room for it
@@ -142,6 +155,7 @@ void TBinProg::RunFrom(qint32 start)
 void TBinProg::execute(qint32 start)
 {
     m_stack.clear();
+    m_saved.clear();
     m_hostObject = -1;
     const TExecItem *const code = m_exec.data();
     const qint32 count = qint32(m_image.code.size());
@@ -210,6 +224,19 @@ void TBinProg::execute(qint32 start)
             ip = code + m_stack.back();
             m_stack.pop_back();
             break;
+        case opSave:
+            if (m_saved.size() + size_t(ins.b) > size_t(SaveLimit))
+                throw ELimitError(QStringLiteral("Save stack overflow"));
+            m_saved.insert(m_saved.end(), r + ins.a, r + ins.a + ins.b);
+            break;
+        case opRestore: {
+            if (m_saved.size() < size_t(ins.b))
+                outOfRange("Restore count", ins.b);
+            const auto from = m_saved.end() - ins.b;
+            std::move(from, m_saved.end(), r + ins.a);
+            m_saved.erase(from, m_saved.end());
+            break;
+        }
         case opNewArr: r[ins.a] = TVariant::NewArray(ins.b + 1); break;
         case opStoreEl: ++ip; r[ins.c].SetElement(ins.a, r[ins.b]); break;
         case opGetVar:

@@ -10,8 +10,9 @@ class tobjcollect;
 
 // A loaded program and the register machine that runs it. Loading checks every
 // register, constant and label number the instructions name, so a run never
-// reaches outside the machine; the program counter, the return stack, host
-// calls, the step budget and the memory budget are checked while running. Registers keep their
+// reaches outside the machine; the program counter, the return and save
+// stacks, host calls, the step budget and the memory budget are checked while
+// running. Registers keep their
 // values from one run to the next; the return stack and the host object start
 // afresh with every run.
 class TBinProg
@@ -19,6 +20,8 @@ class TBinProg
 public:
     static constexpr int RegisterLimit = 1001;
     static constexpr int StackLimit = 1001;
+    // Values the routines' saves may hold at once.
+    static constexpr int SaveLimit = 1 << 16;
     static constexpr int ArgCapacity = TFunItem::ArgCapacity;
     static constexpr qint64 DefaultStepBudget = 10'000'000;
     // Bytes of strings and arrays a run may hold beyond what it started with.
@@ -75,6 +78,7 @@ private:
     std::vector<TVariant> m_regs;
     std::vector<TVariant> m_args;   // made on the first host call
     std::vector<qint32> m_stack;    // grows up to StackLimit
+    std::vector<TVariant> m_saved;  // SAVE and RESTORE; up to SaveLimit, empty between runs
     qint32 m_hostObject = -1;
     qint64 m_stepBudget = DefaultStepBudget;
     qint64 m_memoryBudget = DefaultMemoryBudget;

@@ -49,7 +49,7 @@ QString TDisassembler::Listing(const TProgImage &image, const TFunList *routines
         case opLoadC: text += QStringLiteral(" %1, c%2").arg(reg(ins.a)).arg(ins.b); break;
         case opStop: case opRet: break;
         case opSetObj: text += QStringLiteral(" %1").arg(ins.a); break;
-        case opNewArr: text += QStringLiteral(" %1, %2").arg(reg(ins.a)).arg(ins.b); break;
+        case opNewArr: case opSave: case opRestore: text += QStringLiteral(" %1, %2").arg(reg(ins.a)).arg(ins.b); break;
         case opGetVar:
         case opSetVar:
             text += QStringLiteral(" v%1, p%2, %3").arg(ins.a).arg(ins.b).arg(reg(image.code.size() > i + 1 ? image.code[i + 1].a : -1));

@@ -32,6 +32,7 @@ int TExprCompiler::PeekReg()
 {
     if (m_nextReg >= RegisterLimit)
         SyntaxError(QStringLiteral("Too many registers"));
+    m_highReg = qMax(m_highReg, m_nextReg + 1);  // a peeked register is written too
     return m_nextReg;
 }
 
@@ -470,8 +471,15 @@ void TExprCompiler::EmitHostObject()
 // A routine of the script. Every argument is evaluated into its own temporary
 // before any is moved into the parameters, so an argument that calls the same
 // routine ("Max(1, Max(2, 3))") cannot overwrite a parameter already passed.
+// What the caller holds while it waits (the 10 of "10 + F(1)") is in its own
+// temporaries, which no other body uses; but a body entered again while it
+// waits (recursion, directly or through another routine) reuses its own, so a
+// call inside a body saves the body's live temporaries across the CALL.
+// Parameters, locals and results are fixed registers: a routine entered again
+// overwrites those.
 int TExprCompiler::CompileScriptCall(int position)
 {
+    const int waiting = m_nextReg;
     const int scope = m_idents.ScopeOfIdent(position);
     const TIdentListItem item = m_idents.Item(position);
     QList<int> args, params;
@@ -496,10 +504,17 @@ int TExprCompiler::CompileScriptCall(int position)
         SyntaxError(QStringLiteral("Procedure %1 not found").arg(Text(m_idents.Name(position))));
     for (int i = 0; i < args.size(); ++i)
         Emit(opMove, params[i], args[i]);
+    const int live = m_tempBase >= 0 ? waiting - m_tempBase : 0;
+    if (live > 0)
+        Emit(opSave, m_tempBase, live);
     Emit(opCall, item.value, 0);
+    if (live > 0)
+        Emit(opRestore, m_tempBase, live);
+    // A var argument is a variable, below every temporary.
     for (int i = 0; i < args.size(); ++i)
         if (item.paramIsVar[i])
             Emit(opMove, args[i], params[i]);
+    m_nextReg = waiting;  // the arguments are passed
     return m_idents.Item(result).value;
 }
 

@@ -16,7 +16,11 @@ class THalEngine;
 // that appends three-address instructions as it reads. Every variable,
 // parameter and routine result owns a register for the whole run;
 // temporaries take the registers above them and are reused statement by
-// statement.
+// statement. A routine body's temporaries are its own: nothing compiled after
+// the body (a later variable, another body, the main block) uses them, so a
+// call cannot overwrite what its caller holds, except when the routine is
+// entered again while it waits; for that a call inside a routine body saves
+// the body's live temporaries around the CALL.
 class TExprCompiler
 {
 public:
@@ -89,6 +93,8 @@ protected:
     THalEngine &m_engine;
     int m_scope = TIdentList::Root;  // a routine's or a class's names inside it
     int m_nextReg = 0;
+    int m_highReg = 0;    // one past the highest register used so far
+    int m_tempBase = -1;  // the first temporary of the routine body being compiled; -1 outside bodies
     int m_depth = 0;
     TIdentList m_labelNames;
     TIdentList m_idents;

@@ -283,15 +283,18 @@ void THalCompiler::CompileRoutineBody(int routine)
     }
     // Routines nest through their declarations: bounded like expressions.
     const DepthGuard guard(*this);
-    const int saved = m_scope;
+    const int saved = m_scope, savedBase = m_tempBase;
     m_scope = m_idents.ScopeOfIdent(routine);
     CompileDeclarations();
     const int label = m_idents.Item(routine).value;
     PlaceLabel(label);
     m_labels.MarkReferenced(label);
+    m_tempBase = m_nextReg;
     CompileBlock();
     ExpectSemicolon();
     m_scope = saved;
+    m_tempBase = savedBase;
+    m_nextReg = m_highReg;  // the body keeps its temporaries: nothing after it reuses them
     Emit(opRet, 0, 0);
 }
 

@@ -39,6 +39,8 @@ const char *OpCodeName(qint32 op)
     case opRet: return "RET";
     case opNewArr: return "NEWARR";
     case opStoreEl: return "STOREEL";
+    case opSave: return "SAVE";
+    case opRestore: return "RESTORE";
     default: return nullptr;
     }
 }

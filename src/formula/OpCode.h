@@ -40,6 +40,10 @@ enum TOpCode : qint32 {
     opRet = 50,
     opNewArr = 51,
     opStoreEl = 52,
+    // Saves registers A .. A+B-1 on the machine's save stack, and takes them
+    // back: a routine body's temporaries across a call that may enter it again.
+    opSave = 53,
+    opRestore = 54,
 };
 
 // Mnemonic of a valid opcode, nullptr for an invalid one.

@@ -163,7 +163,7 @@ TEST(BinProg, ArraysAndHostRoutines)
 
 TEST(BinProg, BoundsAreRefusedNotOverrun)
 {
-    struct Case { const char *what; Asm a; } cases[4];
+    struct Case { const char *what; Asm a; } cases[6];
     cases[0] = {"register beyond the machine", {}};
     cases[0].a.op(opInc, 1001).op(opStop);
     cases[1] = {"constant beyond the table", {}};
@@ -172,6 +172,10 @@ TEST(BinProg, BoundsAreRefusedNotOverrun)
     cases[2].a.op(opJmp, 0).op(opStop);
     cases[3] = {"operand item missing", {}};
     cases[3].a.op(opGetVar, 0, 0);
+    cases[4] = {"saved registers beyond the machine", {}};
+    cases[4].a.op(opSave, 1000, 2).op(opStop);
+    cases[5] = {"a negative count of saved registers", {}};
+    cases[5].a.op(opRestore, 3, -1).op(opStop);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_THROW(c.a.load(), ERangeError);
@@ -201,6 +205,31 @@ TEST(BinProg, BoundsAreRefusedNotOverrun)
     badRoutine.op(opHostCall, 0, 12345).op(opStop);
     TBinProg p4 = badRoutine.load();
     EXPECT_THROW(p4.Run(), ERangeError);
+}
+
+// A routine's temporaries are saved across a call that may enter it again;
+// the saves are bounded and a restore takes back only what was saved.
+TEST(BinProg, SavesAreBoundedAndRestoreOnlyWhatWasSaved)
+{
+    Asm roundTrip;
+    roundTrip.op(opLoadC, 1, roundTrip.c(V::FromInt(7))).op(opSave, 0, 2).op(opInc, 1).op(opInc, 0);
+    roundTrip.op(opRestore, 0, 2).op(opStop);
+    TBinProg p1 = roundTrip.load();
+    p1.Run();
+    EXPECT_EQ(p1.Register(0).intValue(), 0);
+    EXPECT_EQ(p1.Register(1).intValue(), 7);
+
+    Asm endless;
+    const int top = endless.label(0);
+    endless.op(opSave, 0, 1000).op(opJmp, top);
+    TBinProg p2 = endless.load();
+    EXPECT_THROW(p2.Run(), ELimitError);
+
+    Asm unsaved;  // restoring more than is saved, also after a failed run
+    unsaved.op(opSave, 0, 1).op(opRestore, 0, 2).op(opStop);
+    TBinProg p3 = unsaved.load();
+    EXPECT_THROW(p3.Run(), ERangeError);
+    EXPECT_THROW(p3.Run(), ERangeError);
 }
 
 TEST(BinProg, StepBudgetStopsEndlessLoops)

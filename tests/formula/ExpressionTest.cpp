@@ -47,7 +47,10 @@ TEST(Expressions, ValuesPrecedenceAndKinds)
         {"$10 div 10", K::Int, 1},  // a decimal word after "$" and a keyword
         // Strings compare by the bytes of the Chinese code page: B0A1 < B0C9.
         {"'\xb0\xa1'<'\xb0\xc9'", K::Bool, 1},
-        {"'\xb0\xc9'<'\xb0\xa1b'", K::Bool, 0},
+        // A byte decides before the length does: B0C9 > B0A1 62. The literal
+        // is split so that the "b" is not read as part of the escape.
+        {"'\xb0\xc9'<'\xb0\xa1" "b'", K::Bool, 0},
+        {"'\xb0\xa1'>'\xb0" "b'", K::Bool, 1},  // bytes above 0x7F are unsigned
     };
     for (const ValueCase &c : cases) {
         SCOPED_TRACE(c.expression.constData());
@@ -159,6 +162,58 @@ TEST(Calls, ScriptRoutinesTakeEveryArgumentBeforeAnyParameter)
     EXPECT_EQ(RunScript(max + "begin Result := Max(1, Max(2, 3)) end.").intValue(), 3);
     EXPECT_EQ(RunScript(max + "begin Result := Max(Max(5, 4), 1) end.").intValue(), 5);
     EXPECT_EQ(SyntaxMessage(max + "begin Result := Max end."), "Invalid procedure usage");
+}
+
+// A call inside an expression leaves what the caller holds around it: the
+// values it already computed, its variables, and in a routine that is entered
+// again while it waits, that routine's own half-done expressions.
+TEST(Calls, RoutineCallsInsideExpressionsKeepTheCallersValues)
+{
+    const QByteArray f = "function F(a: Integer): Integer; begin Result := a * 2 end;";
+    const QByteArray max = "function Max(a, b: Integer): Integer;"
+                           "begin if a > b then Result := a else Result := b end;";
+    const QByteArray rate = "function Rate(m: Integer): Integer;"
+                            "begin if m > 1000 then Result := 5 else Result := 8 end;";
+    const QByteArray fact = "function Fact(n: Integer): Integer;"
+                            "begin if n <= 1 then Result := 1 else Result := n * Fact(n - 1) end;";
+    struct Case { const char *what; QByteArray source; double value; } cases[] = {
+        {"right of an operator", f + "begin Result := 10 + F(1) end.", 12},
+        {"left of an operator", f + "begin Result := F(1) + 10 end.", 12},
+        {"on both sides", f + "begin Result := F(1) * F(2) - F(3) end.", 2},
+        {"a fee rate", rate + "var m: Integer; begin m := 500; Result := m * Rate(m) * 0.01 end.", 40},
+        {"nested as the last argument", max + "begin Result := Max(10, Max(1, 2)) end.", 10},
+        {"nested deeper", max + "begin Result := 1 + Max(2, 3 + Max(4, 5)) end.", 9},
+        {"a variable declared after the routine", f + "var m: Integer; begin m := 5; Result := F(1) + m end.", 7},
+        {"a routine calling another inside an expression",
+         f + "function G(a: Integer): Integer; begin Result := a + F(a) * 10 end; begin Result := G(1) + 100 end.", 121},
+        {"recursion", fact + "begin Result := Fact(5) end.", 120},
+        {"recursion 500 deep",
+         "function S(n: Integer): Integer; begin if n = 0 then Result := 0 else Result := n + S(n - 1) end;"
+         "begin Result := S(500) end.", 125250},
+        {"recursion through another routine",
+         "function B(n: Integer): Integer; forward;"
+         "function A(n: Integer): Integer; begin if n = 0 then Result := 0 else Result := n + B(n - 1) end;"
+         "function B(n: Integer): Integer; begin if n = 0 then Result := 0 else Result := 2 * n + A(n - 1) end;"
+         "begin Result := A(4) end.", 14},
+        {"in a condition", f + "begin if F(2) > 1 + F(1) then Result := 1 else Result := 2 end.", 1},
+        {"in a condition inside a recursive routine",
+         "function C(n: Integer): Integer;"
+         "begin if n = 0 then Result := 0 else if 10 + C(n - 1) > 10 then Result := 2 else Result := 1 end;"
+         "begin Result := C(3) * 10 + C(1) end.", 21},
+        {"in for bounds",
+         f + "var i, s: Integer; begin s := 0; for i := F(1) to 1 + F(2) + F(0) do s := s * 10 + i; Result := s end.",
+         2345},
+        {"in a while condition",
+         f + "var k: Integer; begin k := 0; while F(k) < 10 + F(0) do k := k + 1; Result := k end.", 5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectResult(c.source, c.value);
+    }
+    const TVariant list = RunScript(f + "begin Result := [7, F(1), F(2)] end.");
+    ASSERT_EQ(list.ArrayCount(), 4);
+    EXPECT_EQ(list.Element(1).intValue(), 7);
+    EXPECT_EQ(list.Element(3).intValue(), 4);
 }
 
 TEST(Calls, ARoutinesOwnNamesComeBeforeHostVariables)

@@ -38,6 +38,8 @@ const QList<QByteArray> kScripts = {
     "var a: Integer; begin a := [1, 2, 3]; Result := [a, a]; Result := [Result, Result] end.",
     "begin Result := $1F + 0x10 + #65 + 'a'#66'b' end.",
     "procedure R; begin R end; begin R end.",
+    "function S(n: Integer): Integer; begin if n = 0 then Result := 0 else Result := n + S(n - 1) end;"
+    " begin Result := 10 * S(20) + S(3) end.",
     "begin Result := 1 shl 31 shr 1 xor -1 mod 7 div 2 / 3 end.",
 };
 

@@ -3,6 +3,7 @@
 #include "formula/EngineError.h"
 #include "formula/HalCompiler.h"
 #include "formula/HalEngine.h"
+#include <gtest/gtest.h>
 
 // Compiles a script with no component and runs it once; returns Result.
 inline TVariant RunScript(const QByteArray &source)
@@ -38,4 +39,14 @@ inline QString SyntaxMessage(const QByteArray &source)
     const QString full = ErrorOf(source);
     const qsizetype start = full.indexOf(QLatin1String("\r\n"));
     return start < 0 ? full : full.mid(start + 2).chopped(1);
+}
+
+// Expects a script's Result as a number; an engine error fails the test.
+inline void ExpectResult(const QByteArray &source, double expected)
+{
+    try {
+        EXPECT_DOUBLE_EQ(RunScript(source).ToDouble(), expected);
+    } catch (const EEngineError &e) {
+        ADD_FAILURE() << e.message().toStdString();
+    }
 }

@@ -51,11 +51,7 @@ TEST(Statements, ControlFlowAndRoutines)
     };
     for (const RunCase &c : cases) {
         SCOPED_TRACE(c.what);
-        try {
-            EXPECT_EQ(RunScript(c.source).ToInt(), c.result);
-        } catch (const EEngineError &e) {
-            ADD_FAILURE() << e.message().toStdString();
-        }
+        ExpectResult(c.source, c.result);
     }
 }
 
