@@ -73,7 +73,7 @@ int TExprCompiler::LookupLocalIdent(const QByteArray &name) const
 
 bool TExprCompiler::FindHostVariable(const QByteArray &name, int &provider, int &id) const
 {
-    return m_engine.Variables().FindVariable(QString::fromLatin1(name), m_owner, provider, id);
+    return m_engine.Variables().FindVariable(Text(name), m_owner, provider, id);
 }
 
 int TExprCompiler::FindHostRoutine(QByteArray name) const

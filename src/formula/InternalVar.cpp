@@ -1,4 +1,6 @@
 #include "InternalVar.h"
+#include "ByteHash.h"
+#include "CodePage.h"
 #include "DynaVars.h"
 
 TInternalVar::TInternalVar(TDynaVars &registry)
@@ -13,7 +15,7 @@ int TInternalVar::NameToID(const QString &name) const
 {
     if (name.compare(QLatin1String("Result"), Qt::CaseInsensitive) == 0)
         return 0;
-    const QByteArray key = name.toUtf8().toUpper();
+    const QByteArray key = UpperName(TCodePage::Encode(name));  // names are held in the code page
     for (size_t i = 0; i < m_names.size(); ++i)
         if (m_names[i] == key)
             return int(i) + 1;
@@ -39,7 +41,7 @@ void TInternalVar::SetValue(int id, const TVariant &value)
 
 int TInternalVar::AddVariable(const QByteArray &name)
 {
-    m_names.push_back(name.toUpper());
+    m_names.push_back(UpperName(name));
     m_values.emplace_back();
     return int(m_names.size());
 }

@@ -17,7 +17,7 @@ public:
     int NameToID(const QString &name) const;
     TVariant GetValue(int id) const;
     void SetValue(int id, const TVariant &value);
-    // Adds a named internal variable; returns its id.
+    // Adds a named internal variable (its name in the code page); returns its id.
     int AddVariable(const QByteArray &name);
 
     const TVariant &Result() const { return m_result; }
@@ -25,6 +25,6 @@ public:
 
 private:
     TVariant m_result;
-    std::vector<QByteArray> m_names;  // upper-cased
+    std::vector<QByteArray> m_names;  // upper-cased, in the code page
     std::vector<TVariant> m_values;
 };

@@ -106,6 +106,33 @@ TEST(HalComp, OwnHostVariablesAreVisibleToItsScriptsOnly)
     EXPECT_EQ(errorOf(other), "Syntax error in  (2): \r\nUnknown identifier: M.");
 }
 
+// Names reach the component's look-up as the script's code page has them:
+// 中文 is D6D0 CEC4, which the lexer takes as an identifier.
+TEST(HalComp, OwnHostVariablesWithChineseNames)
+{
+    THalComp comp, other;
+    comp.setObjectName("HalComp1");
+    QString asked;
+    int written = 0;
+    comp.SetVarNameTOID([&asked](const QString &name) {
+        asked = name;
+        return name == QStringLiteral("中文") ? 3 : -1;
+    });
+    comp.SetGetVar([](int id) { return TVariant::FromInt(id == 3 ? 21 : 0); });
+    comp.SetSetVar([&written](int id, const TVariant &v) { written = id == 3 ? v.ToInt() : -1; });
+    comp.Loaded();
+    comp.SetExpression("中文*2");
+    EXPECT_EQ(comp.EvaluateScript().intValue(), 42);
+    comp.SetScript({"begin 中文 := 中文 + 1 end."});
+    comp.EvaluateScript();
+    EXPECT_EQ(written, 22);
+    comp.SetExpression("中文文*2");
+    EXPECT_EQ(errorOf(comp), "Syntax error in  (2): \r\nUnknown identifier: 中文文.");
+    EXPECT_EQ(asked, "中文文");
+    other.SetExpression("中文");
+    EXPECT_EQ(errorOf(other), "Syntax error in  (2): \r\nUnknown identifier: 中文.");
+}
+
 TEST(HalComp, OwnerComponentsAndLinkedEvents)
 {
     QObject form;
