@@ -264,19 +264,31 @@ bool TBudgXmClFrame::sGridClUpdateEditValue(int row, int column, const QString &
         sendDeltas(reload, d);
         return true;
     };
+    const auto outOfRange = [&text](const QString &fault) {
+        if (fault.isEmpty())
+            return false;
+        BudgetEntry::RefuseRange(text, fault);
+        return true;
+    };
     try {
         switch (column) {
         case ColClSl: {
             const std::optional<Money::Qty> v = Money::parseQty(text);
             if (!v)
                 break;
-            SaveClSl(cDatasetXmCl.asInt(QStringLiteral("XmID")), clId, *v);
+            const int xmId = cDatasetXmCl.asInt(QStringLiteral("XmID"));
+            // The amount is multiplied by its item's quantity.
+            if (outOfRange(Money::rangeFault(std::nullopt, *v, store().ItemQuantity(FxID, xmId).value_or(Money::Qty{}))))
+                return false;
+            SaveClSl(xmId, clId, *v);
             return posted(false, ApplyClSl(*v));
         }
         case ColClDj: {
             const std::optional<Money::Fen> p = Money::parsePrice(text);
             if (!p)
                 break;
+            if (outOfRange(Money::rangeFault(*p)))
+                return false;
             materialChanging(clId);
             SaveClDj(clId, *p);
             return posted(true, ApplyClDj(*p));

@@ -353,8 +353,15 @@ bool TBudgXmFrame::sGridXmUpdateEditValue(int row, int column, const QString &te
             return false;
         }
         cDatasetXm.moveTo(row);
+        const int xmId = cDatasetXm.asInt(QStringLiteral("XmID"));
         try {
-            SaveXmGcl(cDatasetXm.asInt(QStringLiteral("XmID")), *q);
+            // The quantity multiplies every line of the item.
+            const QString fault = Money::rangeFault(std::nullopt, store().MaxLineAmount(m_shownFxID, xmId), *q);
+            if (!fault.isEmpty()) {
+                BudgetEntry::RefuseRange(text, fault);
+                return false;
+            }
+            SaveXmGcl(xmId, *q);
         } catch (const RzError &e) {
             BudgetEntry::SaveFailed(e);
             return false;

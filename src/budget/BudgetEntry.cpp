@@ -14,6 +14,16 @@ void RefuseNumber(const QString &typed)
     SkinMessage::MessageDlg(NotANumberText(typed), SkinMessage::Warning);
 }
 
+QString OutOfRangeText(const QString &typed, const QString &fault)
+{
+    return QStringLiteral("“%1”超出范围！%2。").arg(typed.trimmed(), fault);
+}
+
+void RefuseRange(const QString &typed, const QString &fault)
+{
+    SkinMessage::MessageDlg(OutOfRangeText(typed, fault), SkinMessage::Warning);
+}
+
 QString SaveFailedText(const RzError &error)
 {
     return QStringLiteral("保存失败，数据未作改动：%1").arg(error.message());

@@ -7,9 +7,12 @@ class RzError;
 // the line or row then stays as stored.
 namespace BudgetEntry {
 
-// Typed text that is not a number, or a number beyond what Money takes.
+// Typed text that is not a number.
 QString NotANumberText(const QString &typed);
 void RefuseNumber(const QString &typed);
+// A number outside its range; fault is Money::rangeFault's text.
+QString OutOfRangeText(const QString &typed, const QString &fault);
+void RefuseRange(const QString &typed, const QString &fault);
 // A write the database refused.
 QString SaveFailedText(const RzError &error);
 void SaveFailed(const RzError &error);

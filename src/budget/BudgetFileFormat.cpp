@@ -1,5 +1,6 @@
 #include "BudgetFileFormat.h"
 #include "Database.h"
+#include "shell/Money.h"
 #include "shell/Schema.h"
 
 namespace {
@@ -38,7 +39,8 @@ std::array<TExchangeTable, 6> makeTables()
           {"ClPp", K::Text, 40}, {"ClGg", K::Text, 40}, {"ClCd", K::Text, 40},  {"ClSx", K::Class},
           {"ClBz", K::Text, 200}, {"ClTp", K::Int},     {"ClSm", K::Int},       {"ClGys", K::Int},
           {"ClSl", K::Qty},      {"PxBh", K::Int},      {"ClDl", K::Int}},
-         200000},
+         // The money ranges are proven for a budget of this many lines.
+         int(Money::kMaxBudgetLines)},
     }};
 }
 

@@ -16,7 +16,7 @@
 #include <thread>
 #include <set>
 #include <tuple>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace {
 
@@ -71,12 +71,17 @@ void checkValue(const TExchangeTable &t, size_t row, const TExchangeColumn &c, c
             refuse(where(t, row, c) + QStringLiteral("不是图片数据"));
         return;
     case TExchangeKind::Qty:
-        if (!integer || !Money::qtyInRange(Money::Qty::fromRaw(n)))
-            refuse(where(t, row, c) + QStringLiteral("不是范围内的数量"));
+        if (!integer)
+            refuse(where(t, row, c) + QStringLiteral("不是数量"));
+        if (const QString fault = Money::rangeFault(std::nullopt, std::nullopt, Money::Qty::fromRaw(n));
+            !fault.isEmpty())
+            refuse(where(t, row, c) + QStringLiteral("超出范围：") + fault);
         return;
     case TExchangeKind::Money:
-        if (!integer || !Money::priceInRange(n))
-            refuse(where(t, row, c) + QStringLiteral("不是范围内的金额"));
+        if (!integer)
+            refuse(where(t, row, c) + QStringLiteral("不是金额"));
+        if (const QString fault = Money::rangeFault(n); !fault.isEmpty())
+            refuse(where(t, row, c) + QStringLiteral("超出范围：") + fault);
         return;
     case TExchangeKind::Discount:
         if (!integer || n < 0 || n > Money::kNoDiscount)
@@ -166,8 +171,8 @@ qint64 checkStructure(const Database &file)
 
 int intAt(const QVariantList &row, int column) { return static_cast<int>(row[column].toLongLong()); }
 
-// A section's item: (FxID, XmID) in one number.
-using ItemKeys = std::unordered_set<quint64>;
+// A section's item: (FxID, XmID) in one number, with the item's quantity.
+using ItemKeys = std::unordered_map<quint64, Money::Qty>;
 quint64 itemKey(int fxId, int xmId)
 {
     return (quint64(quint32(fxId)) << 32) | quint32(xmId);
@@ -182,10 +187,11 @@ ItemKeys checkSectionsAndItems(const TBudgetFileContent &c)
         if (!sections.insert(intAt(r, 1)).second)
             refuse(QStringLiteral("分项工程 %1 重复").arg(intAt(r, 1)));
     ItemKeys items;
+    const int quantity = F::table(F::KhYsXm).IndexOf("XmGcl");
     for (const QVariantList &r : c.Items) {
         if (!sections.count(intAt(r, 1)))
             refuse(QStringLiteral("项目 %1 所属的分项工程 %2 不在文件中").arg(intAt(r, 2)).arg(intAt(r, 1)));
-        if (!items.insert(itemKey(intAt(r, 1), intAt(r, 2))).second)
+        if (!items.emplace(itemKey(intAt(r, 1), intAt(r, 2)), Money::Qty::fromRaw(r[quantity].toLongLong())).second)
             refuse(QStringLiteral("分项工程 %1 的项目 %2 重复").arg(intAt(r, 1)).arg(intAt(r, 2)));
     }
     return items;
@@ -199,12 +205,18 @@ void checkLineKeys(const std::vector<QVariantList> &rows, LineKeys &seen)
             refuse(QStringLiteral("项目 %1 的材料 %2 重复").arg(intAt(r, 2)).arg(intAt(r, 3)));
 }
 
-// Lines name an item of the file.
+// Lines name an item of the file, and their amounts times its quantity stay in range.
 void checkLineItems(const std::vector<QVariantList> &rows, const ItemKeys &items)
 {
-    for (const QVariantList &r : rows)
-        if (!items.count(itemKey(intAt(r, 1), intAt(r, 2))))
+    const int amount = F::table(F::KhYsXmCl).IndexOf("ClSl");
+    for (const QVariantList &r : rows) {
+        const auto item = items.find(itemKey(intAt(r, 1), intAt(r, 2)));
+        if (item == items.end())
             refuse(QStringLiteral("材料 %1 所属的项目 %2 不在文件中").arg(intAt(r, 3)).arg(intAt(r, 2)));
+        if (const QString fault = Money::rangeFault(std::nullopt, Money::Qty::fromRaw(r[amount].toLongLong()), item->second);
+            !fault.isEmpty())
+            refuse(QStringLiteral("项目 %1 的材料 %2 超出范围：%3").arg(intAt(r, 2)).arg(intAt(r, 3)).arg(fault));
+    }
 }
 
 // Keeps the first row of each picture id (column 1).

@@ -54,15 +54,22 @@ QString TBudgetStore::where(bool withFlID, QVariantList &params) const
     return QStringLiteral(" WHERE KxID = ?");
 }
 
-void TBudgetStore::updateRows(const char *table, const char *set, const QVariant &value, const char *keys,
-                              const QVariantList &keyValues) const
+int TBudgetStore::updateRows(const char *table, const char *set, const QVariant &value, const char *keys,
+                             const QVariantList &keyValues) const
 {
     QVariantList p{value};
     const QString w = where(false, p);
     p << keyValues;
-    m_db.exec(QStringLiteral("UPDATE %1 SET %2%3 AND %4")
+    return m_db.exec(QStringLiteral("UPDATE %1 SET %2%3 AND %4")
                   .arg(name(table), QLatin1String(set), w, QLatin1String(keys)),
               p);
+}
+
+void TBudgetStore::updateEdited(const char *table, const char *set, const QVariant &value, const char *keys,
+                                const QVariantList &keyValues) const
+{
+    if (updateRows(table, set, value, keys, keyValues) == 0)
+        throw DbError(QStringLiteral("预算中已没有这条记录"));
 }
 
 void TBudgetStore::insertRow(const char *table, const QString &columns, const QVariantList &values) const
@@ -243,34 +250,59 @@ std::optional<int> TBudgetStore::SectionPxBh(int fxId) const
     return r.field(0, 0).asInt();
 }
 
+std::optional<Money::Qty> TBudgetStore::ItemQuantity(int fxId, int xmId) const
+{
+    QVariantList p;
+    const QString w = where(true, p);
+    p << fxId << xmId;
+    const DbResult r =
+        m_db.query(QStringLiteral("SELECT XmGcl FROM %1%2 AND FxID = ? AND XmID = ?").arg(name(tables().Items), w), p);
+    if (r.isEmpty())
+        return std::nullopt;
+    return Money::Qty::fromRaw(r.field(0, 0).asInt64());
+}
+
+Money::Qty TBudgetStore::MaxLineAmount(int fxId, int xmId) const
+{
+    QVariantList p;
+    const QString w = where(true, p);
+    p << fxId << xmId;
+    const DbResult r = m_db.query(
+        QStringLiteral("SELECT max(ClSl), min(ClSl) FROM %1%2 AND FxID = ? AND XmID = ?").arg(name(tables().Lines), w),
+        p);
+    // The larger magnitude of the two ends, without abs() on a stored extreme.
+    const qint64 high = r.field(0, 0).asInt64(), low = r.field(0, 1).asInt64();
+    return Money::Qty::fromRaw(low < -high ? low : high);
+}
+
 void TBudgetStore::SetItemQuantity(int fxId, int xmId, Money::Qty quantity) const
 {
-    updateRows(tables().Items, "XmGcl = ?", quantity.raw, "FxID = ? AND XmID = ?", {fxId, xmId});
+    updateEdited(tables().Items, "XmGcl = ?", quantity.raw, "FxID = ? AND XmID = ?", {fxId, xmId});
 }
 
 void TBudgetStore::SetItemRemark(int fxId, int xmId, const QString &remark) const
 {
-    updateRows(tables().Items, "XmBz = ?", remark, "FxID = ? AND XmID = ?", {fxId, xmId});
+    updateEdited(tables().Items, "XmBz = ?", remark, "FxID = ? AND XmID = ?", {fxId, xmId});
 }
 
 void TBudgetStore::SetLineAmount(int fxId, int xmId, int clId, Money::Qty amount) const
 {
-    updateRows(tables().Lines, "ClSl = ?", amount.raw, "FxID = ? AND XmID = ? AND ClID = ?", {fxId, xmId, clId});
+    updateEdited(tables().Lines, "ClSl = ?", amount.raw, "FxID = ? AND XmID = ? AND ClID = ?", {fxId, xmId, clId});
 }
 
 void TBudgetStore::SetMaterialPrice(int clId, Money::Fen price) const
 {
-    updateRows(tables().Lines, "ClDj = ?", price, "ClID = ?", {clId});
+    updateEdited(tables().Lines, "ClDj = ?", price, "ClID = ?", {clId});
 }
 
 void TBudgetStore::SetMaterialDiscount(int clId, qint64 discount) const
 {
-    updateRows(tables().Lines, "ClZk = ?", discount, "ClID = ?", {clId});
+    updateEdited(tables().Lines, "ClZk = ?", discount, "ClID = ?", {clId});
 }
 
 void TBudgetStore::SetMaterialRemark(int clId, const QString &remark) const
 {
-    updateRows(tables().Lines, "ClBz = ?", remark, "ClID = ?", {clId});
+    updateEdited(tables().Lines, "ClBz = ?", remark, "ClID = ?", {clId});
 }
 
 void TBudgetStore::InsertItem(int fxId, const TBudgetItemRow &item) const
@@ -374,7 +406,7 @@ void TBudgetStore::ShiftSections(int from, int by) const
 
 void TBudgetStore::RenameSection(int fxId, const QString &name_) const
 {
-    updateRows(tables().Sections, "FxMc = ?", name_, "FxID = ?", {fxId});
+    updateEdited(tables().Sections, "FxMc = ?", name_, "FxID = ?", {fxId});
 }
 
 void TBudgetStore::DeleteSection(int fxId) const

@@ -109,6 +109,10 @@ public:
     int MaxFxID() const;
     // PxBh of a section, or nothing when it has no row.
     std::optional<int> SectionPxBh(int fxId) const;
+    // What an entry's range check needs: an item's quantity (nothing when it
+    // has no row) and the largest amount in magnitude among its lines (0 for none).
+    std::optional<Money::Qty> ItemQuantity(int fxId, int xmId) const;
+    Money::Qty MaxLineAmount(int fxId, int xmId) const;
 
     // The budget book's reads (customer budgets).
     // Every section by PxBh with its items by PxBh through the item view:
@@ -121,7 +125,9 @@ public:
     // quantity, summed) and its group's LbMc, by group, class and name.
     DbResult BookMaterials(const QList<int> &classes) const;
 
-    // Edits from the grids.
+    // Edits from the grids. Each changes the row it names (the material-wide
+    // ones every line of the material) and throws DbError when there is no
+    // such row, so that a grid never shows a value the database did not take.
     void SetItemQuantity(int fxId, int xmId, Money::Qty quantity) const;
     void SetItemRemark(int fxId, int xmId, const QString &remark) const;
     void SetLineAmount(int fxId, int xmId, int clId, Money::Qty amount) const;
@@ -152,6 +158,7 @@ public:
     // Sections (customer budgets only).
     void InsertSection(int fxId, const QString &name, int pxBh) const;
     void ShiftSections(int from, int by) const;
+    // Throws DbError, like the edits, when the section has no row.
     void RenameSection(int fxId, const QString &name) const;
     void DeleteSection(int fxId) const;
 
@@ -168,8 +175,11 @@ private:
     void insertRow(const char *table, const QString &columns, const QVariantList &values) const;
     // "UPDATE table SET <set> WHERE <owner> AND <keys>": set takes value, the
     // keys' placeholders take keyValues (fixed column names only).
-    void updateRows(const char *table, const char *set, const QVariant &value, const char *keys,
-                    const QVariantList &keyValues) const;
+    int updateRows(const char *table, const char *set, const QVariant &value, const char *keys,
+                   const QVariantList &keyValues) const;
+    // updateRows for an edit: no row changed is an error.
+    void updateEdited(const char *table, const char *set, const QVariant &value, const char *keys,
+                      const QVariantList &keyValues) const;
 
     const Database &m_db;
     TBudgetOwner m_owner;

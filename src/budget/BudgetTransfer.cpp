@@ -117,6 +117,32 @@ void importRows(const Database &db, Steps &steps, F::Table table, std::vector<QV
     }
 }
 
+// A model's prices, amounts and quantities keep to the ranges typed and
+// imported ones keep to; a model that does not is refused before anything is
+// written.
+void checkModelRanges(const Database &db, int FlID, int KxID)
+{
+    const TBudgetTables &model = TBudgetStore::Tables(0);
+    const auto qty = [](const DbField &f) { return Money::Qty::fromRaw(f.asInt64()); };
+    QString fault;
+    const DbResult items = db.query(
+        QStringLiteral("SELECT XmGcl FROM %1 WHERE FlID = ? AND KxID = ?").arg(QLatin1String(model.Items)), {FlID, KxID});
+    for (int r = 0; r < items.recordCount() && fault.isEmpty(); ++r)
+        fault = Money::rangeFault(std::nullopt, std::nullopt, qty(items.field(r, 0)));
+    const DbResult lines = db.query(
+        QStringLiteral("SELECT L.ClDj, L.ClSl, X.XmGcl FROM %1 L LEFT JOIN %2 X ON X.FlID = L.FlID AND X.KxID = L.KxID"
+                       " AND X.FxID = L.FxID AND X.XmID = L.XmID WHERE L.FlID = ? AND L.KxID = ?")
+            .arg(QLatin1String(model.Lines), QLatin1String(model.Items)),
+        {FlID, KxID});
+    for (int r = 0; r < lines.recordCount() && fault.isEmpty(); ++r) {
+        const DbField price = lines.field(r, 0);
+        fault = Money::rangeFault(price.isNull() ? std::nullopt : std::optional<Money::Fen>(price.asInt64()),
+                                  qty(lines.field(r, 1)), qty(lines.field(r, 2)));
+    }
+    if (!fault.isEmpty())
+        throw RzError(QStringLiteral("样板预算中有超出范围的数值，未拷贝：%1").arg(fault));
+}
+
 } // namespace
 
 TBudgetTransfer::TBudgetTransfer(const Database &db, TTransferProgress *progress) : m_db(db), m_progress(progress) {}
@@ -130,6 +156,7 @@ void TBudgetTransfer::DeleteKhBudget(int KhID)
 
 void TBudgetTransfer::CopyKxYsToKh(int FlID, int KxID, int KhID)
 {
+    checkModelRanges(m_db, FlID, KxID);
     Steps steps(m_progress, QStringLiteral("拷贝款型预算"));
     auto &notifier = TCustomerDataNotifier::Instance();
     notifier.NotifyReplacing(KhID, TCustomerDataNotifier::Budget);

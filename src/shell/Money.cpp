@@ -52,10 +52,12 @@ Wide divideHalfEven(Wide num, qint64 den)
     return q;
 }
 
-// Exact decimal text -> integer scaled by 10^places, halves to even. The integer
-// part may have at most maxWholeDigits digits.
-std::optional<qint64> parseScaled(const QString &input, int places, int maxWholeDigits)
+// Exact decimal text -> integer scaled by 10^places, halves to even. A whole
+// part of more than 18 digits saturates: the value is then beyond any range.
+std::optional<qint64> parseScaled(const QString &input, int places)
 {
+    constexpr int maxWholeDigits = 18;
+    bool huge = false;
     const QString text = input.trimmed();
     int i = 0;
     bool negative = false;
@@ -86,8 +88,9 @@ std::optional<qint64> parseScaled(const QString &input, int places, int maxWhole
             if (wholeDigits > 0 || d != 0)
                 ++wholeDigits;
             if (wholeDigits > maxWholeDigits)
-                return std::nullopt;
-            value = value * 10 + d;
+                huge = true;
+            else
+                value = value * 10 + d;
         } else if (fracDigits < places) {
             value = value * 10 + d;
             ++fracDigits;
@@ -99,6 +102,8 @@ std::optional<qint64> parseScaled(const QString &input, int places, int maxWhole
     }
     if (!anyDigit)
         return std::nullopt;
+    if (huge)
+        return negative ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
     for (; fracDigits < places; ++fracDigits)
         value *= 10;
     if (firstDropped > 5 || (firstDropped == 5 && (restNonZero || value % 2 != 0)))
@@ -220,10 +225,7 @@ QString formatQty(Qty q)
 
 std::optional<Fen> parsePrice(const QString &text)
 {
-    const std::optional<Fen> fen = parseScaled(text, 2, 15);
-    if (!fen || !priceInRange(*fen))
-        return std::nullopt;
-    return fen;
+    return parseScaled(text, 2);
 }
 
 std::optional<qint64> parseDiscount(const QString &text)
@@ -231,20 +233,42 @@ std::optional<qint64> parseDiscount(const QString &text)
     if (text.trimmed().isEmpty())
         return kNoDiscount;
     // The range is judged on the typed value, before rounding to thousandths.
-    const std::optional<qint64> exact = parseScaled(text, 8, 15);
+    const std::optional<qint64> exact = parseScaled(text, 8);
     if (!exact)
         return std::nullopt;
     if (*exact < 0 || *exact >= 10 * Qty::kScale)
         return kNoDiscount;
-    return parseScaled(text, 2, 15);
+    return parseScaled(text, 2);
 }
 
 std::optional<Qty> parseQty(const QString &text)
 {
-    const std::optional<qint64> v = parseScaled(text, 8, 10);
-    if (!v || !qtyInRange(Qty::fromRaw(*v)))
+    const std::optional<qint64> v = parseScaled(text, 8);
+    if (!v)
         return std::nullopt;
     return Qty::fromRaw(*v);
+}
+
+bool wholeInRange(Qty amount, Qty quantity)
+{
+    const Wide whole = wideAbs(Wide(amount.raw) * quantity.raw);
+    return whole < Wide(kWholeLimit) * Qty::kScale;
+}
+
+QString rangeFault(std::optional<Fen> price, std::optional<Qty> amount, std::optional<Qty> quantity)
+{
+    const auto range = [](const char *what, qint64 limit, const char *unit = "") {
+        return QStringLiteral("%1须大于 -%2 且小于 %2%3").arg(QString::fromUtf8(what)).arg(limit).arg(QString::fromUtf8(unit));
+    };
+    if (price && !priceInRange(*price))
+        return range("单价", kPriceLimit / 100, " 元");
+    if (amount && !qtyInRange(*amount))
+        return range("配比数量", kQtyLimit / Qty::kScale);
+    if (quantity && !qtyInRange(*quantity))
+        return range("工程量", kQtyLimit / Qty::kScale);
+    if (amount && quantity && !wholeInRange(*amount, *quantity))
+        return range("材料总量（配比数量×工程量）", kWholeLimit / Qty::kScale);
+    return QString();
 }
 
 } // namespace Money

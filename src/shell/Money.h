@@ -2,6 +2,7 @@
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
+#include <limits>
 #include <optional>
 
 // Money, quantities and discounts: every rule the budget, the views, the pickers
@@ -63,22 +64,67 @@ QString formatDiscountFraction(qint64 discount);
 // Shortest decimal text of a quantity: 0.5, 2.5, 3, -0.125.
 QString formatQty(Qty q);
 
-// The one range that typed and imported prices and quantities keep to: below
-// 10^10 in magnitude (yuan, or units of quantity), so no product of a price, an
-// amount and a quantity, nor any sum of them, can overflow.
-constexpr Fen kPriceLimit = 1000000000000; // 10^10 yuan in fen
-constexpr qint64 kQtyLimit = 1000000000000000000; // 10^10 x 10^8
+// The ranges every price, quantity and line keeps to once entry, the
+// budget-file import or the copy of a model's budget has let it in; RangeFault
+// below is the one check all three call.
+//   price     |ClDj|               < kPriceLimit  = 10^8 fen (1,000,000 yuan)
+//   quantity  |XmGcl|, |ClSl|      < kQtyLimit    = 10^5 units
+//   line      |ClSl x XmGcl|       < kWholeLimit  = 4 x 10^5 units, the whole
+//             amount of a line's material in its item
+// and a budget file holds at most kMaxBudgetLines = 2 x 10^5 lines.
+//
+// Why nothing of the largest budget a file may hold overflows 64 bits
+// (2^63 - 1 > 9.22 x 10^18). Write n <= 2 x 10^5 for its lines, P, A, Q for a
+// line's price, amount and its item's quantity; a discount Z is 0..1000, so
+// Z / 1000 <= 1. Bounds hold for magnitudes, whatever the signs:
+// - line cost ClJj = trunc(P x A x Z / 1000): |ClJj| <= |P| x |A| < 10^8 x 10^5
+//   = 10^13 (P x A.raw x Z is formed in 128 bits).
+// - an item's cost per unit, of one class or of several, is a sum of its
+//   lines' ClJj: < n x 10^13 = 2 x 10^18.
+// - each part of an item amount, trunc(C x Q) with C such a sum, is at most
+//   the sum over the item's lines of |ClJj| x |Q| <= |P| x |A x Q|
+//   < 10^8 x 4 x 10^5 = 4 x 10^13 per line (C x Q.raw is formed in 128 bits).
+//   Every line counts in one item only, so the item amounts of the whole
+//   budget together stay below n x 4 x 10^13 = 8 x 10^18: every item amount,
+//   section subtotal, budget total, the budget book's 材料费, 人工费 and their
+//   sum, and every partial sum on the way in any order.
+// - the budget book's whole amount of a merged material, the sum of
+//   quantityProduct(A, Q) over its lines: each rounds to at most
+//   4 x 10^5 x 10^8 raw, so the sum stays <= n x 4 x 10^13 = 8 x 10^18 raw;
+//   its cost, |P| x that / 10^8, < 10^8 x 8 x 10^10 = 8 x 10^18.
+// A budget built in the program is checked value by value the same way; only
+// one holding more lines than a file may could pass these bounds.
+constexpr Fen kPriceLimit = 100000000;                          // 10^6 yuan in fen
+constexpr qint64 kQtyLimit = qint64(100000) * Qty::kScale;      // 10^5 units, raw
+constexpr qint64 kWholeLimit = qint64(400000) * Qty::kScale;    // 4 x 10^5 units, raw
+constexpr qint64 kMaxBudgetLines = 200000;
+static_assert(__int128(kMaxBudgetLines) * kWholeLimit <= std::numeric_limits<qint64>::max());
+static_assert(__int128(kMaxBudgetLines) * kPriceLimit * (kWholeLimit / Qty::kScale)
+              <= std::numeric_limits<qint64>::max());
+static_assert(__int128(kMaxBudgetLines) * kPriceLimit * (kQtyLimit / Qty::kScale)
+              <= std::numeric_limits<qint64>::max());
 inline bool priceInRange(Fen price) { return price > -kPriceLimit && price < kPriceLimit; }
 inline bool qtyInRange(Qty q) { return q.raw > -kQtyLimit && q.raw < kQtyLimit; }
+// |amount x quantity| < kWholeLimit, exactly.
+bool wholeInRange(Qty amount, Qty quantity);
+
+// The one range check. Each value may be absent: a price, a line's amount,
+// an item's quantity; with both an amount and a quantity the line's whole
+// amount is checked too. Empty when everything is in range; otherwise what
+// is out of range, with its range ("单价须大于 -1000000 且小于 1000000 元").
+QString rangeFault(std::optional<Fen> price, std::optional<Qty> amount = std::nullopt,
+                   std::optional<Qty> quantity = std::nullopt);
 
 // Yuan typed by the user -> fen, exactly, halves to even ("12.345" -> 1234,
-// "12.375" -> 1238). Empty or not a number gives nothing.
+// "12.375" -> 1238). Empty or not a number gives nothing; a number of any
+// size gives a value (saturated at 64 bits), which rangeFault judges.
 std::optional<Fen> parsePrice(const QString &text);
 // A discount typed as the Chinese figure: "9.5" -> 950; blank, 10 or more, or
 // below 0 -> 1000. Not a number gives nothing.
 std::optional<qint64> parseDiscount(const QString &text);
 // A typed quantity, rounded to 8 places with halves to even. Accepts an optional
-// sign and a plain decimal with a point; empty or not a number gives nothing.
+// sign and a plain decimal with a point; empty or not a number gives nothing;
+// as for prices, the range is rangeFault's.
 std::optional<Qty> parseQty(const QString &text);
 
 } // namespace Money

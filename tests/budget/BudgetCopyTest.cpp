@@ -102,6 +102,31 @@ TEST_F(BudgetCopy, AFailingRowChangesNothing)
     }
 }
 
+// A model holding a value beyond the ranges that entry and import keep to
+// is refused whole, with what is out of range, before anything is written.
+TEST_F(BudgetCopy, AModelOutOfRangeIsRefused)
+{
+    const QStringList before = customer(f.db(), 12);
+    const struct { const char *change; const char *fault; } cases[] = {
+        {"UPDATE KxYsXmCl SET ClDj = 100000000 WHERE ClID = 104", "单价须大于 -1000000 且小于 1000000 元"},
+        {"UPDATE KxYsXm SET XmGcl = -10000000000000 WHERE FxID = 1", "工程量须大于 -100000 且小于 100000"},
+        {"UPDATE KxYsXm SET XmGcl = 1000000000000 WHERE FxID = 1; UPDATE KxYsXmCl SET ClSl = 4000000000 WHERE ClID = 101", "材料总量（配比数量×工程量）须大于 -400000 且小于 400000"},
+    };
+    for (const auto &c : cases) {
+        f.db().execScript(QStringLiteral("SAVEPOINT s; %1;").arg(QLatin1String(c.change)));
+        try {
+            transfer.CopyKxYsToKh(3, 7, 12);
+            ADD_FAILURE() << c.change;
+        } catch (const RzError &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("样板预算中有超出范围的数值，未拷贝：") + QString::fromUtf8(c.fault));
+        }
+        f.db().execScript(QStringLiteral("ROLLBACK TO s; RELEASE s;"));
+        EXPECT_EQ(customer(f.db(), 12), before) << c.change;
+    }
+    transfer.CopyKxYsToKh(3, 7, 12);
+    EXPECT_EQ(customer(f.db(), 12).size(), model(f.db(), 3, 7).size());
+}
+
 // The progress window shows the copy's caption, each table's text and its
 // gauge, and is hidden again at the end.
 TEST_F(BudgetCopy, OnTheProgressWindow)

@@ -1,5 +1,6 @@
 #include "TransferSupport.h"
 #include "budget/BudgetFileReader.h"
+#include "budget/BudgetStore.h"
 #include "budget/BudgetTransfer.h"
 #include "common/FailureInjection.h"
 #include "common/MutationFuzz.h"
@@ -82,6 +83,11 @@ TEST_F(BudgetFileImport, RefusedFilesChangeNothing)
         {"a quantity as a real", "UPDATE KhYsXmCl SET ClSl = 0.5 WHERE ClID = 102;", {}},
         {"a quantity out of range", "UPDATE KhYsXm SET XmGcl = 1000000000000000000 WHERE FxID = 4;", {}},
         {"a price out of range", "UPDATE KhYsXmCl SET ClDj = 1000000000000 WHERE ClID = 102;", {}},
+        {"a price of 1,000,000 yuan", "UPDATE KhYsXmCl SET ClDj = -100000000 WHERE ClID = 102;", {}},
+        {"an amount of 100,000", "UPDATE KhYsXmCl SET ClSl = 10000000000000 WHERE ClID = 102;", {}},
+        {"a line of 400,000 units in its item",
+         "UPDATE KhYsXm SET XmGcl = 1000000000000 WHERE FxID = 4; UPDATE KhYsXmCl SET ClSl = 4000000000 WHERE FxID = 4;",
+         {}},
         {"a class 5", "UPDATE KhYsXmCl SET ClSx = 5 WHERE ClID = 102;", {}},
         {"no class", "UPDATE KhYsXmCl SET ClSx = NULL WHERE ClID = 102;", {}},
         {"a discount above none", "UPDATE KhYsXmCl SET ClZk = 1001 WHERE ClID = 102;", {}},
@@ -127,6 +133,32 @@ TEST_F(BudgetFileImport, RefusedFilesChangeNothing)
     // The good file itself passes, and passes unchanged by the reads above.
     EXPECT_TRUE(TBudgetTransfer(f.db(), nullptr).ImportKh(30, good()));
     EXPECT_NE(state(), before);
+}
+
+// Values just inside every range come in whole; the refusal just outside
+// says what is out of range and what the range is.
+TEST_F(BudgetFileImport, ValuesAtTheEdgesOfTheRanges)
+{
+    const QString edge = copy(QStringLiteral("edge.ydk"));
+    onFile(edge, QStringLiteral("UPDATE KhYsXm SET XmGcl = 1000000000000 WHERE FxID = 4;"
+                                " UPDATE KhYsXmCl SET ClSl = 3999999999, ClDj = 99999999 WHERE FxID = 4;"
+                                " UPDATE KhYsXmCl SET ClSl = 9999999999999, ClDj = -99999999 WHERE FxID = 1;"));
+    ASSERT_TRUE(TBudgetTransfer(f.db(), nullptr).ImportKh(30, edge));
+    TBudgetStore store(f.db(), TBudgetOwner::Customer(30));
+    // 99999999 fen x 39.99999999 x 10000 and 2 lines of -99999999 fen x 99999.99999999 x 0.5 (one at 95 %).
+    EXPECT_EQ(store.BudgetTotal(), Money::itemAmount(Money::lineCost(99999999, Money::Qty::fromRaw(3999999999), 1000), 0,
+                                                     Money::Qty::fromWhole(10000))
+                                       + Money::itemAmount(Money::lineCost(-99999999, Money::Qty::fromRaw(9999999999999), 1000),
+                                                           Money::lineCost(-99999999, Money::Qty::fromRaw(9999999999999), 950),
+                                                           Money::Qty::fromRaw(50000000)));
+
+    onFile(edge, QStringLiteral("UPDATE KhYsXmCl SET ClSl = 4000000000 WHERE FxID = 4;"));
+    try {
+        TBudgetFileReader::Read(edge);
+        ADD_FAILURE() << "read";
+    } catch (const TBudgetFileError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("项目 10 的材料 102 超出范围：材料总量（配比数量×工程量）须大于 -400000 且小于 400000"));
+    }
 }
 
 TEST_F(BudgetFileImport, AFailureAtTheLastRowChangesNothing)

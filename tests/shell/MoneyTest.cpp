@@ -1,3 +1,5 @@
+#include <limits>
+#include <string>
 #include "Money.h"
 #include <gtest/gtest.h>
 
@@ -81,14 +83,16 @@ TEST(Money, Display)
 
 TEST(Money, Entry)
 {
-    struct Price { const char *text; std::optional<Fen> fen; } prices[] = {
+    struct Price { std::string text; std::optional<Fen> fen; } prices[] = {
         {"12.34", 1234}, {"12.375", 1238}, {"12.365", 1236}, {"12.345", 1234}, {"12.3451", 1235},
         {" 10 ", 1000},  {"0.3", 30},      {".5", 50},       {"-1.5", -150},   {"", std::nullopt},
         {"abc", std::nullopt}, {"1.2.3", std::nullopt}, {"1e3", std::nullopt}, {"-", std::nullopt},
-        {"9999999999.99", 999999999999}, {"9999999999.995", std::nullopt}, {"-10000000000", std::nullopt},
+        // Any size parses (saturated at 64 bits); rangeFault judges it.
+        {"99999999999", 9999999999900}, {"-999999.999", -100000000},
+        {"1" + std::string(30, '0'), std::numeric_limits<qint64>::max()},
     };
     for (const Price &p : prices)
-        EXPECT_EQ(parsePrice(QString::fromUtf8(p.text)), p.fen) << p.text;
+        EXPECT_EQ(parsePrice(QString::fromStdString(p.text)), p.fen) << p.text;
 
     struct Discount { const char *text; std::optional<qint64> zk; } discounts[] = {
         {"9.5", 950}, {"8.85", 885}, {"0", 0},          {"10", 1000},  {"12", 1000},
@@ -102,6 +106,58 @@ TEST(Money, Entry)
     EXPECT_EQ(parseQty(QStringLiteral("0.000000005"))->raw, 0);  // half to even
     EXPECT_EQ(parseQty(QStringLiteral("0.000000015"))->raw, 2);
     EXPECT_EQ(parseQty(QStringLiteral("9999999999.99999999"))->raw, 999999999999999999);
-    EXPECT_FALSE(parseQty(QStringLiteral("10000000000")));  // beyond 18 digits with 8 places
+    EXPECT_EQ(parseQty(QStringLiteral("-10000000000000"))->raw, std::numeric_limits<qint64>::min());
     EXPECT_FALSE(parseQty(QStringLiteral("")));
+    EXPECT_EQ(parseDiscount(QString(40, QLatin1Char('9'))), 1000); // 10 or more, however large
+}
+
+// The ranges at their edges: the last value in, the first one out, on both
+// sides, and the whole amount of a line (amount x quantity) exactly.
+TEST(Money, RangesAtTheirEdges)
+{
+    const auto p = [](const char *yuan) { return *parsePrice(QString::fromLatin1(yuan)); };
+    const std::nullopt_t none = std::nullopt;
+    struct Case { std::optional<Fen> price; std::optional<Qty> amount, quantity; const char *fault; } cases[] = {
+        {p("999999.99"), none, none, ""},
+        {p("-999999.99"), none, none, ""},
+        {p("1000000"), none, none, "单价须大于 -1000000 且小于 1000000 元"},
+        {p("-1000000"), none, none, "单价须大于 -1000000 且小于 1000000 元"},
+        {p("99999999999"), none, none, "单价须大于 -1000000 且小于 1000000 元"},
+        {none, q("99999.99999999"), none, ""},
+        {none, q("100000"), none, "配比数量须大于 -100000 且小于 100000"},
+        {none, none, q("-99999.99999999"), ""},
+        {none, none, q("-100000"), "工程量须大于 -100000 且小于 100000"},
+        {none, none, q("99999999999"), "工程量须大于 -100000 且小于 100000"},
+        // 4 x 10^5 units of a line's material in its item.
+        {none, q("4"), q("99999.99999999"), ""},
+        {none, q("-4.00000001"), q("99999.99999999"), "材料总量（配比数量×工程量）须大于 -400000 且小于 400000"},
+        {none, q("7.99999999"), q("50000"), ""},
+        {none, q("8"), q("-50000"), "材料总量（配比数量×工程量）须大于 -400000 且小于 400000"},
+        {none, q("40"), q("10000"), "材料总量（配比数量×工程量）须大于 -400000 且小于 400000"},
+        {none, q("-40"), q("10000"), "材料总量（配比数量×工程量）须大于 -400000 且小于 400000"},
+        {none, q("39.99999999"), q("10000"), ""},
+        {none, q("0.00000001"), q("99999.99999999"), ""},
+        {p("999999.99"), q("99999.99999999"), q("4.00000004"), "材料总量（配比数量×工程量）须大于 -400000 且小于 400000"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(rangeFault(c.price, c.amount, c.quantity), QString::fromUtf8(c.fault))
+            << (c.price ? *c.price : 0) << " " << (c.amount ? c.amount->raw : 0) << " "
+            << (c.quantity ? c.quantity->raw : 0);
+
+    // The largest budget a file may hold, every line at the edge of every
+    // range: its figures stay exact and far from wrapping.
+    const Fen price = kPriceLimit - 1;
+    const Qty amount = Qty::fromRaw(kQtyLimit - 1);
+    const Qty quantity = Qty::fromWhole(4); // 399999.99999996 units a line
+    ASSERT_TRUE(rangeFault(price, amount, quantity).isEmpty());
+    const Fen cost = lineCost(price, amount, kNoDiscount);
+    EXPECT_EQ(cost, Fen((__int128(price) * amount.raw) / Qty::kScale));
+    const __int128 perUnit = __int128(cost) * kMaxBudgetLines; // every line in one item
+    ASSERT_LT(perUnit, __int128(std::numeric_limits<qint64>::max()));
+    const Fen item = itemAmount(Fen(perUnit / 2), Fen(perUnit - perUnit / 2), quantity);
+    const __int128 exact = perUnit / 2 * quantity.raw / Qty::kScale + (perUnit - perUnit / 2) * quantity.raw / Qty::kScale;
+    EXPECT_EQ(item, Fen(exact));
+    EXPECT_GT(item, 0);
+    const Qty whole = quantityProduct(amount, quantity);
+    EXPECT_LT(__int128(whole.raw) * kMaxBudgetLines, __int128(std::numeric_limits<qint64>::max()));
 }
