@@ -1,5 +1,6 @@
 #include "BudgetFileReader.h"
 #include "BudgetFileFormat.h"
+#include "CleanBudgetFile.h"
 #include "Database.h"
 #include "DbError.h"
 #include "UserPictures.h"
@@ -132,34 +133,17 @@ qint64 scalar(const Database &file, const QString &sql)
     }
 }
 
-// Returns how many lines the file holds.
+// Returns how many lines the file holds. The file is the reader program's
+// clean copy, with exactly the six tables and well-formed pages.
 qint64 checkStructure(const Database &file)
 {
     qint64 lines = 0;
-    DbResult check;
-    try {
-        check = file.query(QStringLiteral("PRAGMA quick_check"));
-    } catch (const DbError &e) {
-        refuse(QStringLiteral("文件结构损坏：%1").arg(e.message()));
-    }
-    if (check.recordCount() != 1 || check.field(0, 0).asText() != QLatin1String("ok"))
-        refuse(QStringLiteral("文件结构损坏：%1").arg(check.field(0, 0).asText()));
     if (scalar(file, QStringLiteral("PRAGMA application_id")) != F::kApplicationId)
         refuse(QStringLiteral("不是预算文件"));
     const qint64 version = scalar(file, QStringLiteral("PRAGMA user_version"));
     if (version != F::kVersion)
         refuse(QStringLiteral("不支持的预算文件版本 %1").arg(version));
     for (const TExchangeTable &t : F::Tables()) {
-        DbResult entry;
-        try {
-            entry = file.query(QStringLiteral("SELECT type, sql FROM main.sqlite_master WHERE name = ? COLLATE NOCASE"),
-                               {QString::fromLatin1(t.Name)});
-        } catch (const DbError &e) {
-            refuse(QStringLiteral("文件无法读取：%1").arg(e.message()));
-        }
-        if (entry.recordCount() != 1 || entry.field(0, 0).asText() != QLatin1String("table")
-            || entry.field(0, 1).asText().trimmed().startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive))
-            refuse(QStringLiteral("缺少表 %1").arg(QLatin1String(t.Name)));
         const qint64 rows = scalar(file, QStringLiteral("SELECT count(*) FROM main.\"%1\"").arg(QLatin1String(t.Name)));
         if (rows > t.MaxRows)
             refuse(QStringLiteral("表 %1 超过 %2 行").arg(QLatin1String(t.Name)).arg(t.MaxRows));
@@ -408,6 +392,7 @@ private:
 
 struct TBudgetFileReader::Private
 {
+    std::optional<TCleanBudgetFile> clean; // first: it outlives every reading of it
     Database file;
     TBudgetFileContent content;
     std::optional<PictureChecks> pictures;
@@ -423,14 +408,16 @@ TBudgetFileReader::TBudgetFileReader(const QString &fileName) : d(std::make_uniq
         refuse(QStringLiteral("文件不存在"));
     if (info.size() > F::kMaxFileBytes)
         refuse(QStringLiteral("文件超过 %1 字节").arg(F::kMaxFileBytes));
+    // From here on only our clean copy is read.
+    const QString clean = d->clean.emplace(fileName).FileName();
     Database &file = d->file;
     try {
-        file.openUntrusted(fileName, static_cast<int>(TUserPictures::kMaxBytes + 1024));
+        file.openUntrusted(clean, static_cast<int>(TUserPictures::kMaxBytes + 1024));
     } catch (const DbError &e) {
         refuse(QStringLiteral("不是数据库文件：%1").arg(e.message()));
     }
     d->lineCount = checkStructure(file);
-    d->lines.emplace(fileName);
+    d->lines.emplace(clean);
 
     TBudgetFileContent &c = d->content;
     c.Favourites = firstOfEach(readTable(file, F::table(F::KhTp)));

@@ -216,6 +216,11 @@ QStringList TSchema::MissingTables(const Database &db)
 void TSchema::CreateExchangeTables(const Database &db)
 {
     Transaction t(db);
-    db.execScript(exchangeTables(false));
+    db.execScript(ExchangeTablesScript());
     t.commit();
+}
+
+QString TSchema::ExchangeTablesScript()
+{
+    return exchangeTables(false);
 }

@@ -25,6 +25,8 @@ public:
     // KhYsXm, KhYsXmCl), with the same columns in the same order as in the main
     // database, and no keys or indexes.
     static void CreateExchangeTables(const Database &db);
+    // The statements CreateExchangeTables runs, as one script.
+    static QString ExchangeTablesScript();
     // The tables of the main database that an open file lacks; a file that
     // lacks any is not a library (an empty file opens as an empty database).
     static QStringList MissingTables(const Database &db);

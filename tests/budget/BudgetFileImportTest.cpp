@@ -2,6 +2,7 @@
 #include "budget/BudgetFileReader.h"
 #include "budget/BudgetStore.h"
 #include "budget/BudgetTransfer.h"
+#include "budget/CleanBudgetFile.h"
 #include "common/FailureInjection.h"
 #include "common/MutationFuzz.h"
 #include "platform/db/DbError.h"
@@ -56,6 +57,79 @@ void onFile(const QString &path, const QString &script)
     Database file;
     file.open(path, QString());
     file.execScript(QStringLiteral("PRAGMA ignore_check_constraints = ON;") + script);
+}
+
+// Schema tricks that crash or fool an SQL engine reading the file, each written
+// straight into the schema table of a good file: the reader program refuses
+// them all, whatever the engine would have made of them.
+const QStringList &SchemaTricks()
+{
+    static const QStringList tricks = {
+        "INSERT INTO sqlite_master VALUES ('table', 'zz', 'zz', 0, 'CREATE TABLE zz AS SELECT 1');",
+        "CREATE TABLE sqlite_stat1 (tbl, idx, stat); INSERT INTO sqlite_stat1 VALUES ('KhTp', NULL, '10 sz=1');",
+        "UPDATE sqlite_master SET sql = 'CREATE  VIRTUAL TABLE KhLdTp USING fts3(KhID, LdTp, TpMc, LdSm, PxBh)'"
+        " WHERE name = 'KhLdTp';",
+        "UPDATE sqlite_master SET sql = replace(sql, 'KhTp INTEGER NOT NULL', 'KhTp TEXT NOT NULL')"
+        " WHERE name = 'KhTp';",
+        "CREATE INDEX Extra ON KhYsXmCl (ClID);",
+        "CREATE TRIGGER Extra AFTER INSERT ON KhTp BEGIN DELETE FROM KhYsXm; END;",
+        "CREATE VIEW Extra AS SELECT * FROM KhTp;",
+        "CREATE TABLE Extra (a);",
+        "DROP TABLE KhLdTp; CREATE TABLE KhLdTp (KhID INTEGER NOT NULL, LdTp INTEGER NOT NULL, TpMc TEXT,"
+        " LdSm INTEGER, PxBh INTEGER);",
+    };
+    return tricks;
+}
+
+void trickFile(const QString &path, const QString &trick)
+{
+    Database file;
+    file.open(path, QString());
+    // The schema table is written as it stands and never read back here.
+    file.execScript(QStringLiteral("PRAGMA writable_schema = ON;") + trick);
+}
+
+TEST_F(BudgetFileImport, SchemaTricksAreRefusedByTheReader)
+{
+    const QStringList before = state();
+    int n = 0;
+    for (const QString &trick : SchemaTricks()) {
+        const QString path = copy(QStringLiteral("trick%1.ydk").arg(++n));
+        trickFile(path, trick);
+        EXPECT_THROW(TBudgetFileReader::Read(path), TBudgetFileError) << trick.toStdString();
+        TMessageLog log;
+        EXPECT_FALSE(TBudgetTransfer(f.db(), nullptr).ImportKh(30, path)) << trick.toStdString();
+        EXPECT_EQ(log.texts, QStringList{QStringLiteral("选择的导入文件已损坏！")}) << trick.toStdString();
+        EXPECT_EQ(state(), before) << trick.toStdString();
+    }
+}
+
+// A reader that crashes, hangs or is missing is a refusal too.
+TEST_F(BudgetFileImport, AReaderThatFailsIsARefusal)
+{
+    const QString crash = dir.filePath(QStringLiteral("crash.sh"));
+    const QString hang = dir.filePath(QStringLiteral("hang.sh"));
+    for (const auto &[path, body] : {std::pair{crash, "#!/bin/sh\nkill -SEGV $$\n"},
+                                     std::pair{hang, "#!/bin/sh\nexec sleep 30\n"}}) {
+        QFile script(path);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(body);
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const QStringList before = state();
+    const int timeout = TCleanBudgetFile::TimeoutMs();
+    TCleanBudgetFile::SetTimeoutMs(500);
+    for (const QString &program : {crash, hang, dir.filePath(QStringLiteral("missing"))}) {
+        TCleanBudgetFile::SetReaderProgram(program);
+        EXPECT_THROW(TBudgetFileReader::Read(good()), TBudgetFileError) << program.toStdString();
+        TMessageLog log;
+        EXPECT_FALSE(TBudgetTransfer(f.db(), nullptr).ImportKh(30, good())) << program.toStdString();
+        EXPECT_EQ(log.texts, QStringList{QStringLiteral("选择的导入文件已损坏！")});
+        EXPECT_EQ(state(), before);
+    }
+    TCleanBudgetFile::SetReaderProgram(QString());
+    TCleanBudgetFile::SetTimeoutMs(timeout);
+    EXPECT_NO_THROW(TBudgetFileReader::Read(good()));
 }
 
 TEST_F(BudgetFileImport, RefusedFilesChangeNothing)
@@ -223,9 +297,16 @@ TEST_F(BudgetFileImport, FuzzedFilesLoseNothing)
                                  -2, 4, 1001};
     TMessageLog log;
     int accepted = 0;
-    for (int round = 0; round < 160; ++round) {
+    for (int round = 0; round < 180; ++round) {
         const QString path = dir.filePath(QStringLiteral("fuzz.ydk"));
-        if (round % 2 == 0) {
+        const bool trick = round % 9 == 8;
+        if (trick) {
+            // A schema trick, then the file's bytes mutated or not: refused.
+            writeAll(path, original);
+            trickFile(path, SchemaTricks()[pick(int(SchemaTricks().size()))]);
+            if (pick(2))
+                writeAll(path, fuzz.mutate(readAll(path)));
+        } else if (round % 2 == 0) {
             writeAll(path, fuzz.mutate(original));
         } else {
             writeAll(path, original);
@@ -264,6 +345,7 @@ TEST_F(BudgetFileImport, FuzzedFilesLoseNothing)
             ADD_FAILURE() << "round " << round << ": " << e.what();
         }
         EXPECT_EQ(Snapshot(f.db(), 12).filter(QStringLiteral("Kh")), others) << round;
+        EXPECT_FALSE(trick && imported) << round;
         if (!imported) {
             EXPECT_EQ(state(), before) << round;
             continue;

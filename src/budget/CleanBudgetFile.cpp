@@ -1,0 +1,77 @@
+#include "CleanBudgetFile.h"
+#include "BudgetFileReader.h"
+#include "UserPictures.h"
+#include "shell/Schema.h"
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace {
+
+QString readerOverride;
+int timeoutMs = 60000;
+
+const char *const kReaderName = "rezavuvir-ydkreader";
+
+[[noreturn]] void refuse(const QString &why)
+{
+    throw TBudgetFileError(why);
+}
+
+} // namespace
+
+QString TCleanBudgetFile::ReaderProgram()
+{
+    if (!readerOverride.isEmpty())
+        return readerOverride;
+    const QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(kReaderName);
+    if (QFileInfo(beside).isExecutable())
+        return beside;
+    return QStringLiteral(RZ_YDK_READER_BUILT);
+}
+
+void TCleanBudgetFile::SetReaderProgram(const QString &path)
+{
+    readerOverride = path;
+}
+
+int TCleanBudgetFile::TimeoutMs()
+{
+    return timeoutMs;
+}
+
+void TCleanBudgetFile::SetTimeoutMs(int ms)
+{
+    timeoutMs = ms;
+}
+
+TCleanBudgetFile::TCleanBudgetFile(const QString &fileName)
+    : m_dir(QDir::temp().filePath(QStringLiteral("rezavuvir-ydk-XXXXXX")))
+{
+    if (!m_dir.isValid())
+        refuse(QStringLiteral("无法建立临时文件夹：%1").arg(m_dir.errorString()));
+    m_fileName = m_dir.filePath(QStringLiteral("clean.ydk"));
+    const QString program = ReaderProgram();
+    if (!QFileInfo(program).isExecutable())
+        refuse(QStringLiteral("找不到读取预算文件的程序 %1").arg(program));
+    QProcess reader;
+    reader.setProcessChannelMode(QProcess::SeparateChannels);
+    reader.setStandardInputFile(QProcess::nullDevice());
+    reader.setStandardOutputFile(QProcess::nullDevice());
+    reader.start(program, {QFileInfo(fileName).absoluteFilePath(), m_fileName,
+                           QString::number(TUserPictures::kMaxBytes + 1024), TSchema::ExchangeTablesScript()});
+    if (!reader.waitForStarted(timeoutMs))
+        refuse(QStringLiteral("无法启动读取预算文件的程序：%1").arg(reader.errorString()));
+    if (!reader.waitForFinished(timeoutMs)) {
+        reader.kill();
+        reader.waitForFinished(-1);
+        refuse(QStringLiteral("读取文件超时"));
+    }
+    if (reader.exitStatus() != QProcess::NormalExit)
+        refuse(QStringLiteral("读取文件时读取程序异常结束"));
+    if (reader.exitCode() != 0) {
+        const QString why = QString::fromUtf8(reader.readAllStandardError().left(1000)).trimmed();
+        refuse(why.isEmpty() ? QStringLiteral("读取程序拒绝了文件（%1）").arg(reader.exitCode()) : why);
+    }
+}

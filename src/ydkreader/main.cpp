@@ -1,0 +1,323 @@
+// rezavuvir-ydkreader: the one place where a budget file from outside meets an
+// SQL engine. It runs as a process of its own, linked with the system's current
+// SQLite and nothing else of the program, so that a file built to crash or hang
+// an engine takes down only this process, which the program reads as a refusal.
+//
+//   rezavuvir-ydkreader SOURCE TARGET MAX_VALUE_BYTES SCHEMA
+//
+// SCHEMA is the script of CREATE TABLE statements the program's export writes.
+// The reader opens SOURCE read-only, defensive, with an untrusted schema and no
+// triggers or views, under a time, memory and value-size bound. SOURCE's schema
+// must be exactly SCHEMA's: the same tables with the same statements, and no
+// index, view, trigger, statistics table or anything else. It then writes TARGET
+// (which must not exist) with its own fixed statements.
+//
+// TARGET, the clean file: a plain SQLite file holding exactly the tables of
+// SCHEMA, made by SCHEMA itself, each holding the rows of SOURCE's table of that
+// name in SOURCE's rowid order, every value as SOURCE stored it (integer, real,
+// text, blob or NULL; nothing is converted or checked here beyond the tables'
+// own constraints), and SOURCE's application_id and user_version. It has no
+// index, view or other object, and is written with no journal.
+//
+// Exit status: 0 written; 1 refused, the reason (one line, UTF-8) on standard
+// error; 2 wrong arguments. Any other end (a signal, a time-out) is a refusal too.
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#if SQLITE_VERSION_NUMBER < 3031000
+#error "the reader needs SQLite 3.31 or later (defensive mode, untrusted schema, heap limit)"
+#endif
+
+namespace {
+
+constexpr int kSeconds = 60;                             // processor time at most
+constexpr sqlite3_int64 kHeapBytes = sqlite3_int64(512) << 20; // SQLite's memory at most
+constexpr rlim_t kAddressSpace = rlim_t(2) << 30;        // the whole process at most
+
+// Set once TARGET is ours, so that a refusal removes only what we began.
+bool targetCreated = false;
+
+struct Refusal
+{
+    std::string why;
+};
+
+[[noreturn]] void refuse(std::string why)
+{
+    throw Refusal{std::move(why)};
+}
+
+[[noreturn]] void refuse(sqlite3 *db, const std::string &what)
+{
+    refuse(what + "：" + (db ? sqlite3_errmsg(db) : "无法打开"));
+}
+
+// One prepared statement, finalized on leaving.
+class Statement
+{
+public:
+    Statement(sqlite3 *db, const std::string &sql, const char *what) : m_db(db)
+    {
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &m_stmt, nullptr) != SQLITE_OK)
+            refuse(db, what);
+    }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    // True for a row, false when done.
+    bool step(const char *what)
+    {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE)
+            refuse(m_db, what);
+        return false;
+    }
+    std::string text(int i) const
+    {
+        const unsigned char *t = sqlite3_column_text(m_stmt, i);
+        return t ? reinterpret_cast<const char *>(t) : std::string();
+    }
+    sqlite3_stmt *get() const { return m_stmt; }
+
+private:
+    sqlite3 *m_db;
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+class Connection
+{
+public:
+    Connection(const char *name, int flags, const char *what)
+    {
+        if (sqlite3_open_v2(name, &m_db, flags, nullptr) != SQLITE_OK)
+            refuse(m_db, what);
+    }
+    ~Connection() { sqlite3_close_v2(m_db); }
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+    operator sqlite3 *() const { return m_db; }
+    void exec(const std::string &sql, const char *what) const
+    {
+        if (sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            refuse(m_db, what);
+    }
+    // Closes now, to learn whether the last writes reached the file.
+    void close(const char *what)
+    {
+        if (sqlite3_close(m_db) != SQLITE_OK)
+            refuse(m_db, what);
+        m_db = nullptr;
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+};
+
+std::string quoted(const std::string &name)
+{
+    std::string out = "\"";
+    for (char c : name)
+        out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
+}
+
+using SchemaRow = std::tuple<std::string, std::string, std::string, std::string, bool>;
+
+// Every entry of a schema: type, name, table, statement (NULL apart), in a fixed order.
+std::vector<SchemaRow> schemaOf(sqlite3 *db, const std::string &schema, const char *what)
+{
+    Statement s(db, "SELECT type, name, tbl_name, sql, sql IS NULL FROM " + schema + ".sqlite_master ORDER BY name, type",
+                what);
+    std::vector<SchemaRow> rows;
+    while (s.step(what))
+        rows.emplace_back(s.text(0), s.text(1), s.text(2), s.text(3), sqlite3_column_int(s.get(), 4) != 0);
+    return rows;
+}
+
+// The first entry of `file` that the schema does not hold, or that it lacks.
+std::string schemaDifference(const std::vector<SchemaRow> &expected, const std::vector<SchemaRow> &file)
+{
+    for (const SchemaRow &r : file) {
+        bool known = false;
+        for (const SchemaRow &e : expected)
+            known = known || e == r;
+        if (!known)
+            return "多出或改变了 " + std::get<0>(r) + " " + std::get<1>(r);
+    }
+    for (const SchemaRow &e : expected) {
+        bool found = false;
+        for (const SchemaRow &r : file)
+            found = found || e == r;
+        if (!found)
+            return "缺少表 " + std::get<1>(e);
+    }
+    return {};
+}
+
+std::vector<std::string> columnsOf(sqlite3 *db, const std::string &table)
+{
+    Statement s(db, "SELECT name FROM pragma_table_info(?) ORDER BY cid", "表结构无法读取");
+    sqlite3_bind_text(s.get(), 1, table.c_str(), -1, SQLITE_TRANSIENT);
+    std::vector<std::string> names;
+    while (s.step("表结构无法读取"))
+        names.push_back(s.text(0));
+    return names;
+}
+
+int pragmaInt(sqlite3 *db, const char *pragma)
+{
+    Statement s(db, std::string("PRAGMA ") + pragma, "文件无法读取");
+    return s.step("文件无法读取") ? sqlite3_column_int(s.get(), 0) : 0;
+}
+
+// A file: URI that opens the path read-only, every byte but the plainest escaped.
+std::string readOnlyUri(const char *path)
+{
+    std::string uri = "file:";
+    for (const unsigned char *p = reinterpret_cast<const unsigned char *>(path); *p; ++p) {
+        if (std::isalnum(*p) || std::strchr("/._-", *p)) {
+            uri += char(*p);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", *p);
+            uri += hex;
+        }
+    }
+    return uri + "?mode=ro";
+}
+
+// Stops any statement once the time is up.
+int pastDeadline(void *deadline)
+{
+    return std::chrono::steady_clock::now() > *static_cast<std::chrono::steady_clock::time_point *>(deadline);
+}
+
+void limitProcess()
+{
+    const rlimit cpu{rlim_t(kSeconds), rlim_t(kSeconds) + 5};
+    setrlimit(RLIMIT_CPU, &cpu);
+    const rlimit space{kAddressSpace, kAddressSpace};
+    setrlimit(RLIMIT_AS, &space);
+    const rlimit core{0, 0};
+    setrlimit(RLIMIT_CORE, &core);
+}
+
+void clean(const char *source, const char *target, int maxValueBytes, const char *schema)
+{
+    if (sqlite3_libversion_number() < 3031000)
+        refuse(std::string("系统的 SQLite 太旧：") + sqlite3_libversion());
+    sqlite3_hard_heap_limit64(kHeapBytes);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kSeconds);
+
+    // The schema as this SQLite records it, from the program's own statements.
+    Connection reference(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "内部错误");
+    reference.exec(schema, "预算文件的表结构无效");
+    const std::vector<SchemaRow> expected = schemaOf(reference, "main", "内部错误");
+
+    struct stat st;
+    if (stat(source, &st) != 0 || !S_ISREG(st.st_mode))
+        refuse("不是普通文件");
+    if (stat(target, &st) == 0 || errno != ENOENT)
+        refuse("目标文件已经存在");
+    // One connection: the clean file as main, the source attached read-only
+    // as "src", so that rows move table to table inside SQLite. Every switch
+    // is set before the source's schema is first read.
+    targetCreated = true;
+    Connection out(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI,
+                   "无法写入干净的副本");
+    int off = 0;
+    const struct
+    {
+        int op, value;
+    } settings[] = {
+        {SQLITE_DBCONFIG_DEFENSIVE, 1},       {SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0},
+        {SQLITE_DBCONFIG_ENABLE_TRIGGER, 0},  {SQLITE_DBCONFIG_ENABLE_VIEW, 0},
+        {SQLITE_DBCONFIG_DQS_DML, 0},         {SQLITE_DBCONFIG_DQS_DDL, 0},
+        {SQLITE_DBCONFIG_ENABLE_FKEY, 0},     {SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0},
+    };
+    for (const auto &setting : settings)
+        if (sqlite3_db_config(out, setting.op, setting.value, &off) != SQLITE_OK)
+            refuse("无法设置安全读取");
+    sqlite3_limit(out, SQLITE_LIMIT_LENGTH, maxValueBytes);
+    sqlite3_limit(out, SQLITE_LIMIT_ATTACHED, 1);
+    sqlite3_progress_handler(out, 1000, pastDeadline, &deadline);
+    out.exec("PRAGMA cell_size_check = ON; PRAGMA mmap_size = 0; PRAGMA main.journal_mode = OFF;"
+             " PRAGMA main.synchronous = OFF; PRAGMA main.cache_size = -65536;",
+             "无法写入干净的副本");
+    {
+        Statement attach(out, "ATTACH DATABASE ? AS src", "不是数据库文件");
+        const std::string uri = readOnlyUri(source);
+        sqlite3_bind_text(attach.get(), 1, uri.c_str(), -1, SQLITE_TRANSIENT);
+        attach.step("不是数据库文件");
+    }
+
+    const std::vector<SchemaRow> found = schemaOf(out, "src", "文件结构损坏");
+    const std::string difference = schemaDifference(expected, found);
+    if (!difference.empty())
+        refuse("文件的表结构不是预算文件的：" + difference);
+    const int applicationId = pragmaInt(out, "src.application_id");
+    const int version = pragmaInt(out, "src.user_version");
+
+    out.exec("PRAGMA main.application_id = " + std::to_string(applicationId) + "; PRAGMA main.user_version = " +
+                 std::to_string(version) + "; BEGIN;",
+             "无法写入干净的副本");
+    out.exec(schema, "无法写入干净的副本");
+    // Tables in the schema's own order, columns by the schema's names; the
+    // named columns make SQLite read and write each value (a record is never
+    // copied as it lies in the source).
+    Statement tables(reference, "SELECT name FROM main.sqlite_master WHERE type = 'table' ORDER BY rowid", "内部错误");
+    while (tables.step("内部错误")) {
+        const std::string table = quoted(tables.text(0));
+        std::string list;
+        for (const std::string &c : columnsOf(reference, tables.text(0)))
+            list += (list.empty() ? "" : ", ") + quoted(c);
+        out.exec("INSERT INTO main." + table + " (" + list + ") SELECT " + list + " FROM src." + table +
+                     " ORDER BY rowid",
+                 ("表 " + tables.text(0) + " 无法读取或不合格式").c_str());
+    }
+    out.exec("COMMIT;", "无法写入干净的副本");
+    out.close("无法写入干净的副本");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: rezavuvir-ydkreader SOURCE TARGET MAX_VALUE_BYTES SCHEMA\n");
+        return 2;
+    }
+    limitProcess();
+    try {
+        char *end = nullptr;
+        const long maxValue = std::strtol(argv[3], &end, 10);
+        if (*end || maxValue <= 0 || maxValue > 1000000000)
+            return 2;
+        clean(argv[1], argv[2], static_cast<int>(maxValue), argv[4]);
+        return 0;
+    } catch (const Refusal &r) {
+        std::fprintf(stderr, "%s\n", r.why.c_str());
+        if (targetCreated)
+            std::remove(argv[2]);
+        return 1;
+    } catch (const std::exception &e) {
+        // Out of memory under the process's bound, for instance.
+        std::fprintf(stderr, "无法读取文件：%s\n", e.what());
+        if (targetCreated)
+            std::remove(argv[2]);
+        return 1;
+    }
+}
