@@ -224,10 +224,12 @@ public:
     PictureChecks(const Database &file, TBudgetFileContent &c) : m_t(F::table(F::TpZl))
     {
         const QString named = QStringLiteral(" WHERE TpID IN (SELECT KhTp FROM main.KhTp WHERE KhTp < 0)");
-        const qint64 total =
-            scalar(file, QStringLiteral("SELECT coalesce(sum(length(CAST(YsTp AS BLOB))), 0)"
-                                        " + coalesce(sum(length(CAST(SxTp AS BLOB))), 0) FROM main.TpZl") +
-                             named);
+        // A blob's length comes from its header, unread; other values count in bytes.
+        const QString bytes = QStringLiteral("coalesce(sum(CASE WHEN typeof(%1) = 'blob' THEN length(%1)"
+                                             " ELSE length(CAST(%1 AS BLOB)) END), 0)");
+        const qint64 total = scalar(file, QStringLiteral("SELECT %1 + %2 FROM main.TpZl")
+                                              .arg(bytes.arg(QLatin1String("YsTp")), bytes.arg(QLatin1String("SxTp")))
+                                              + named);
         if (total > F::kMaxPictureTotal)
             refuse(QStringLiteral("图片共超过 %1 字节").arg(F::kMaxPictureTotal));
         m_rows = readTable(file, m_t, named);
