@@ -4,6 +4,10 @@
 #include "formula/HalComp.h"
 #include <cmath>
 
+namespace {
+constexpr double kNoise = 0.5e-6; // half a millionth of a fen
+} // namespace
+
 TFeeAmounts::Totals TFeeAmounts::MaterialAndLabour(const QList<TBudgetItemCosts> &items)
 {
     Totals t;
@@ -62,7 +66,12 @@ Money::Fen TFeeAmounts::EvaluateFeeFormula(THalComp &comp, Money::Fen material, 
         // From 2^53 fen on a double no longer tells neighbouring fen apart
         // (9007199254740993 reads as ...992), so the range is checked on the
         // value before it is truncated.
-        const double d = value.doubleValue();
+        double d = value.doubleValue();
+        // Truncation drops real fractions of a fen (12.9 gives 12), but not
+        // binary noise: 11000*0.7% computes as 76.99999999999999 and is 77.
+        // The value is first rounded to a millionth of a fen.
+        if (const double whole = std::round(d); std::fabs(d - whole) < kNoise)
+            d = whole;
         if (std::fabs(d) < 9007199254740992.0)
             return Money::Fen(std::trunc(d));
         throw EFeeFormulaError(feeName, QStringLiteral("金额超出范围"));

@@ -35,7 +35,8 @@ public:
     // ("10%材料费" is ten per cent of the material cost).
     static QString SpliceTotals(const QString &formula, Money::Fen material, Money::Fen labour);
 
-    // Amount in fen, truncated toward zero. An empty formula is 0. A formula
+    // Amount in fen, truncated toward zero after rounding to a millionth of
+    // a fen, so binary representation error never costs a fen. An empty formula is 0. A formula
     // that fails, or whose value is not a number within range, throws
     // EFeeFormulaError naming the fee item.
     static Money::Fen EvaluateFeeFormula(THalComp &comp, Money::Fen material, Money::Fen labour,

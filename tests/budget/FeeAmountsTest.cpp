@@ -21,6 +21,15 @@ TEST(FeeAmounts, FormulasOverTheTotals)
         {"材料费 div 3", 10, 0, 3},
         {"0", 1, 1, 0},
         {"9007199254740991", 0, 0, 9007199254740991LL},  // the largest whole amount a double holds
+        // Binary noise costs no fen: 11000*0.007 computes as 76.99999999999999.
+        {"材料费*0.7%", 11000, 0, 77},
+        {"1.15*100", 0, 0, 115},
+        {"-(材料费*0.7%)", 11000, 0, -77},
+        {"人工费*0.1", 0, 3, 0},                // 0.30000000000000004: a real fraction
+        {"0.9999996", 0, 0, 1},                // within half a millionth of a fen
+        {"0.999999", 0, 0, 0},                 // a millionth below: still truncated
+        {"-0.999999", 0, 0, 0},
+        {"材料费*1.1", 700, 0, 770},           // 770.0000000000001
     };
     THalComp comp;
     for (const Case &c : cases) {
