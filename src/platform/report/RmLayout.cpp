@@ -442,7 +442,7 @@ TRmLayout::Image TRmLayout::render(const TRmBand &band, bool sheetRow)
             memos.push_back(Memo{&o, textHeight});
         }
         if (image.row) {
-            TRmCell cell{o.rect.left(), o.rect.width(), box.text, std::nullopt, QString(), o.bold};
+            TRmCell cell{o.rect.left(), o.rect.top(), o.rect.width(), box.text, std::nullopt, QString(), o.bold};
             if (format && format->number) {
                 cell.number = format->number(value);
                 cell.numberFormat = format->excelFormat;

@@ -45,10 +45,11 @@ struct TRmPreparedPage
     std::vector<TRmRule> rules;
 };
 
-// A band as a row of the Excel sheet: its memos by their left edge.
+// A band as rows of the Excel sheet: its memos by their place in the band.
 struct TRmCell
 {
     double left = 0;
+    double top = 0;
     double width = 0;
     QString text;
     std::optional<double> number;

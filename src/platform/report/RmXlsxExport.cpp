@@ -12,6 +12,7 @@
 namespace {
 
 constexpr double kColumnSnap = 100; // memos whose left edges lie within 1 mm share a column
+constexpr double kRowSnap = 100;    // memos of a band whose tops lie within 1 mm share a row
 
 QString sheetName(const QString &title)
 {
@@ -81,18 +82,46 @@ void TRmXlsxExport::Write(const std::vector<TRmSheetRow> &rows, const QString &t
         ok = ok && worksheet_set_column(sheet, column.value(left), column.value(left),
                                         std::clamp(width / Rm::kUnitsPerMm / 2.0, 2.0, 80.0), nullptr) == LXW_NO_ERROR;
     lxw_row_t r = 0;
+    std::vector<const TRmCell *> cells;
+    std::vector<std::vector<lxw_col_t>> taken; // the columns used in each row of a band
     for (const TRmSheetRow &row : rows) {
-        for (const TRmCell &c : row.cells) {
-            const lxw_col_t col = column.value(qRound64(c.left / kColumnSnap));
-            if (c.number)
-                ok = ok && worksheet_write_number(sheet, r, col, *c.number, formatFor(c.numberFormat, c.bold))
-                               == LXW_NO_ERROR;
-            else if (!c.text.isEmpty())
-                ok = ok && worksheet_write_string(sheet, r, col, c.text.toUtf8().constData(),
-                                                  c.bold ? formatFor(QString(), true) : nullptr)
-                               == LXW_NO_ERROR;
+        // A band's memos at one height make a row, top down, each row's by
+        // their left edge; a memo whose cell is taken goes to a row below, so
+        // every memo keeps a cell of its own.
+        cells.clear();
+        taken.clear();
+        for (const TRmCell &c : row.cells)
+            if (c.number || !c.text.isEmpty())
+                cells.push_back(&c);
+        std::stable_sort(cells.begin(), cells.end(), [](const TRmCell *a, const TRmCell *b) { return a->top < b->top; });
+        for (size_t from = 0; from < cells.size();) {
+            size_t to = from + 1;
+            while (to < cells.size() && cells[to]->top - cells[from]->top < kRowSnap)
+                ++to;
+            std::stable_sort(cells.begin() + from, cells.begin() + to,
+                             [](const TRmCell *a, const TRmCell *b) { return a->left < b->left; });
+            const size_t first = taken.size();
+            for (size_t i = from; i < to; ++i) {
+                const TRmCell &c = *cells[i];
+                const lxw_col_t col = column.value(qRound64(c.left / kColumnSnap));
+                size_t at = first;
+                while (at < taken.size() && std::find(taken[at].begin(), taken[at].end(), col) != taken[at].end())
+                    ++at;
+                if (at == taken.size())
+                    taken.emplace_back();
+                taken[at].push_back(col);
+                const lxw_row_t sheetRow = r + lxw_row_t(at);
+                if (c.number)
+                    ok = ok && worksheet_write_number(sheet, sheetRow, col, *c.number, formatFor(c.numberFormat, c.bold))
+                                   == LXW_NO_ERROR;
+                else
+                    ok = ok && worksheet_write_string(sheet, sheetRow, col, c.text.toUtf8().constData(),
+                                                      c.bold ? formatFor(QString(), true) : nullptr)
+                                   == LXW_NO_ERROR;
+            }
+            from = to;
         }
-        ++r;
+        r += lxw_row_t(std::max<size_t>(1, taken.size()));
     }
     const lxw_error closed = workbook_close(book);
     if (!ok || closed != LXW_NO_ERROR)

@@ -3,8 +3,9 @@
 #include <QString>
 #include <vector>
 
-// A report's sheet rows as one Excel sheet: each band a row, each memo in the
-// column of its left edge, numeric values as numbers with their format.
+// A report's sheet rows as one Excel sheet: each band as many rows as its
+// memos have heights, each memo in the column of its left edge, numeric
+// values as numbers with their format.
 class TRmXlsxExport
 {
 public:

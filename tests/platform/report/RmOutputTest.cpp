@@ -2,6 +2,7 @@
 // pdftoppm, Excel read back with numeric cells, failed writes leaving no file.
 #include "RmError.h"
 #include "RmTestSupport.h"
+#include "common/ReportFiles.h"
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -101,6 +102,57 @@ TEST_F(RmOutput, ExcelHoldsNumbersAsNumbers)
                                                       .arg(QStringLiteral("1283.5")))));
     EXPECT_FALSE(sheet.contains(QStringLiteral("第1页")));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("book.xlsx")});
+}
+
+TEST(RmOutputSheet, EveryMemoOfABandHasItsOwnCell)
+{
+    // A band of two lines of label and value, one memo standing over another
+    // at the same place, and a total above a signature line at the same left
+    // edge: every memo gets a cell, each value beside its label.
+    TRmReport report;
+    report.LoadFromData(rmTemplate(QStringLiteral(
+        "<band kind=\"reportTitle\" height=\"18\">"
+        "<memo left=\"0\" top=\"2\" width=\"22\" height=\"7\">客户编号：</memo>"
+        "<memo left=\"22\" top=\"2\" width=\"40\" height=\"7\">K001</memo>"
+        "<memo left=\"66\" top=\"2\" width=\"22\" height=\"7\">客户姓名：</memo>"
+        "<memo left=\"88\" top=\"2.5\" width=\"40\" height=\"7\">李明</memo>"
+        "<memo left=\"0\" top=\"10\" width=\"22\" height=\"7\">地址：</memo>"
+        "<memo left=\"22\" top=\"10\" width=\"160\" height=\"7\">长江路8号</memo>"
+        "<memo left=\"130\" top=\"10\" width=\"20\" height=\"7\">甲</memo>"
+        "<memo left=\"130\" top=\"10\" width=\"20\" height=\"7\">乙</memo></band>"
+        "<band kind=\"summary\" height=\"30\">"
+        "<memo left=\"0\" top=\"0\" width=\"150\" height=\"9\">工程总造价</memo>"
+        "<memo left=\"150\" top=\"0\" width=\"40\" height=\"9\">[Sum(D.\"Price\"):money]</memo>"
+        "<memo left=\"0\" top=\"18\" width=\"60\" height=\"8\">客户签字：</memo>"
+        "<memo left=\"100\" top=\"18\" width=\"60\" height=\"8\">日期：</memo></band>")));
+    ClientDataSet ds;
+    ds.loadData({{QStringLiteral("Price"), FieldType::Integer}}, {{1234}, {766}});
+    report.AttachDataSet(QStringLiteral("D"), TRmDataSet(ds));
+    report.Formats().add(QStringLiteral("money"), TRmFormat{
+        [](const QVariant &v) { return QString::number(v.toLongLong() / 100.0, 'f', 2); },
+        [](const QVariant &v) { return std::optional<double>(v.toLongLong() / 100.0); }, QStringLiteral("0.00")});
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("sheet.xlsx"));
+    report.ExportXlsx(file);
+    const auto cells = ReportFiles::sheetCells(file);
+    const struct { const char *label, *value; } pairs[] = {
+        {"客户编号：", "K001"}, {"客户姓名：", "李明"}, {"地址：", "长江路8号"}, {"工程总造价", "20"}, {"客户签字：", "日期："}};
+    for (const auto &p : pairs) {
+        SCOPED_TRACE(p.label);
+        const ReportFiles::Cell at = ReportFiles::find(cells, QString::fromUtf8(p.label));
+        ASSERT_GE(at.first, 0);
+        EXPECT_EQ(ReportFiles::rightOf(cells, at), QString::fromUtf8(p.value));
+    }
+    // Rows in the order of the memos' heights, the names' line first.
+    EXPECT_LT(ReportFiles::find(cells, QStringLiteral("客户编号：")).first, ReportFiles::find(cells, QStringLiteral("地址：")).first);
+    EXPECT_LT(ReportFiles::find(cells, QStringLiteral("工程总造价")).first, ReportFiles::find(cells, QStringLiteral("客户签字：")).first);
+    EXPECT_EQ(ReportFiles::find(cells, QStringLiteral("客户编号：")).first, ReportFiles::find(cells, QStringLiteral("李明")).first);
+    // Two memos at one place: both kept, in one column.
+    const ReportFiles::Cell a = ReportFiles::find(cells, QStringLiteral("甲")), b = ReportFiles::find(cells, QStringLiteral("乙"));
+    ASSERT_GE(a.first, 0);
+    ASSERT_GE(b.first, 0);
+    EXPECT_EQ(a.second, b.second);
+    EXPECT_NE(a.first, b.first);
 }
 
 TEST_F(RmOutput, FindMatchesCaseWhenAskedAndGoesOn)
