@@ -6,7 +6,7 @@ pkgs=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-image-formats-plugins
   libqt6svg6 qt6-qpa-plugins libgl-dev
   libsqlcipher-dev sqlcipher sqlite3 libsqlite3-dev
-  libxlsxwriter-dev zlib1g-dev libjpeg-dev libgif-dev
+  libxlsxwriter-dev libqpdf-dev zlib1g-dev libjpeg-dev libgif-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev ffmpeg
   poppler-utils unzip
   fonts-noto-cjk

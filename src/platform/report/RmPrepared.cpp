@@ -1,8 +1,9 @@
 #include "RmPrepared.h"
+#include "RmPdfText.h"
 #include <QFontMetricsF>
 #include <QPainter>
 
-void TRmPrepared::drawPage(QPainter &painter, int page) const
+void TRmPrepared::drawPage(QPainter &painter, int page, TRmPdfText *text) const
 {
     if (page < 0 || page >= pageCount())
         return;
@@ -32,11 +33,18 @@ void TRmPrepared::drawPage(QPainter &painter, int page) const
             ascent = font < int(ascents.size()) ? ascents[font] : QFontMetricsF(fonts[font]).ascent();
         }
         if (b.clip) {
+            if (b.rect.isEmpty())
+                continue; // nothing of it shows
             painter.save();
             painter.setClipRect(b.rect, Qt::IntersectClip);
         }
-        for (const TRmTextLine &l : b.lines)
-            painter.drawText(QPointF(l.pos.x(), l.pos.y() + ascent), l.text);
+        for (const TRmTextLine &l : b.lines) {
+            const QPointF baseline(l.pos.x(), l.pos.y() + ascent);
+            if (text)
+                text->draw(painter, baseline, l.text, fonts[font]);
+            else
+                painter.drawText(baseline, l.text);
+        }
         if (b.clip)
             painter.restore();
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 class QPainter;
+class TRmPdfText;
 
 // One line of a memo's text; pos is the top-left of the line.
 struct TRmTextLine
@@ -73,8 +74,9 @@ public:
     std::vector<TRmSheetRow> sheetRows;
 
     int pageCount() const { return static_cast<int>(pages.size()); }
-    // Draws one page; the painter maps units onto the device.
-    void drawPage(QPainter &painter, int page) const;
+    // Draws one page; the painter maps units onto the device. With `text`,
+    // the text goes through it, for a PDF's text layer.
+    void drawPage(QPainter &painter, int page, TRmPdfText *text = nullptr) const;
     // Maps units onto a device of that resolution.
     static double deviceScale(double dpi) { return dpi / 2540.0; }
 

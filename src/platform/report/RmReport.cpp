@@ -1,6 +1,7 @@
 #include "RmReport.h"
 #include "RmError.h"
 #include "RmLayout.h"
+#include "RmPdfText.h"
 #include "RmPreviewForm.h"
 #include "RmTempTarget.h"
 #include "RmXlsxExport.h"
@@ -76,7 +77,7 @@ void TRmReport::ShowPreparedReport(QWidget *parent)
     preview.exec();
 }
 
-void TRmReport::Draw(const TRmPrepared &prepared, QPagedPaintDevice &device, int first, int last)
+void TRmReport::Draw(const TRmPrepared &prepared, QPagedPaintDevice &device, int first, int last, TRmPdfText *text)
 {
     if (last < 0 || last >= prepared.pageCount())
         last = prepared.pageCount() - 1;
@@ -101,7 +102,7 @@ void TRmReport::Draw(const TRmPrepared &prepared, QPagedPaintDevice &device, int
         const QRect paint = device.pageLayout().paintRectPixels(device.logicalDpiX());
         painter.translate(-paint.topLeft());
         painter.scale(TRmPrepared::deviceScale(device.logicalDpiX()), TRmPrepared::deviceScale(device.logicalDpiY()));
-        prepared.drawPage(painter, i);
+        prepared.drawPage(painter, i, text);
     }
     painter.end();
 }
@@ -111,6 +112,7 @@ void TRmReport::ExportPdf(const QString &fileName) const
     if (m_prepared.pageCount() == 0)
         throw ERmError(QStringLiteral("报表没有可输出的页"));
     TRmTempTarget target(fileName);
+    TRmPdfText text;
     {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -118,8 +120,9 @@ void TRmReport::ExportPdf(const QString &fileName) const
         printer.setFullPage(true);
         printer.setDocName(m_title);
         printer.setCreator(QStringLiteral("Rezavuvir"));
-        Draw(m_prepared, printer);
+        Draw(m_prepared, printer, 0, -1, &text);
     }
+    text.fixFile(target.path());
     target.commit();
 }
 

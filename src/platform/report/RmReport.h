@@ -9,6 +9,7 @@
 #include <optional>
 
 class QPagedPaintDevice;
+class TRmPdfText;
 class QWidget;
 
 // A report: a template loaded from a file, datasets attached by the names its
@@ -53,9 +54,12 @@ public:
     // Shows the report as last prepared.
     void ShowPreparedReport(QWidget *parent = nullptr);
 
-    // Draws the prepared pages first..last (0-based, inclusive; -1: the last).
-    static void Draw(const TRmPrepared &prepared, QPagedPaintDevice &device, int first = 0, int last = -1);
-    // The prepared report as a PDF file, through the printer's PDF output.
+    // Draws the prepared pages first..last (0-based, inclusive; -1: the last),
+    // the text through `text` when given.
+    static void Draw(const TRmPrepared &prepared, QPagedPaintDevice &device, int first = 0, int last = -1,
+                     TRmPdfText *text = nullptr);
+    // The prepared report as a PDF file, through the printer's PDF output,
+    // its text layer holding the text the pages show.
     void ExportPdf(const QString &fileName) const;
     // The report as one Excel sheet, its bands evaluated from the template and
     // datasets as they stand (no page layout is needed).

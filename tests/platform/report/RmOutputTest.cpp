@@ -67,9 +67,12 @@ TEST_F(RmOutput, PdfHoldsTheTextAndDraws)
     ASSERT_EQ(report.Prepared().pageCount(), 3);
     const QString file = dir.filePath(QStringLiteral("book.pdf"));
     report.ExportPdf(file);
-    const QString text = rmPdfText(file);
+    // The text layer reads as the page: the ideographs themselves, not the
+    // radicals that share their glyphs, and every digit.
+    const QString text = ReportFiles::pdfText(file);
     for (const char *s : {"工程项目预算书", "材料名称", "抛光砖1 Tile", "12.34", "抛光砖100 Tile", "第1页 共3页", "第3页 共3页", "合计"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
+    EXPECT_EQ(ReportFiles::compatibilityForms(text), QString());
     // Each page is A4 and carries ink.
     const QString png = dir.filePath(QStringLiteral("page"));
     run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"), file, png});
