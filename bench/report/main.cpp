@@ -37,16 +37,20 @@ void fill(ClientDataSet &items, ClientDataSet &materials, ClientDataSet &fees)
                     {"XmHj", FieldType::Money}},
                    std::move(rows));
     rows.clear();
-    for (int i = 0; i < 400; ++i)
+    for (int i = 0; i < 400; ++i) {
+        const int cls = 1 + (i % 20) / 5;
+        const qint64 cost = (1500 + i) * (i + 1) * 31 / 100;
         rows.push_back({1, QStringLiteral("材料名称%1").arg(i), 1500 + i, i % 5 ? 1000 : 950, QStringLiteral("块"),
                         QStringLiteral("品牌%1").arg(i % 9), QStringLiteral("600×600mm"), QStringLiteral("广东佛山"),
-                        QString(), i / 20, 1 + (i % 20) / 5, (i + 1) * 31000000LL, QStringLiteral("类别%1").arg(i / 20),
-                        QStringLiteral("主材"), (1500 + i) * (i + 1) * 31 / 100});
+                        QString(), i / 20, cls, (i + 1) * 31000000LL, QStringLiteral("类别%1").arg(i / 20),
+                        QStringLiteral("主材"), cost, cls < 4 ? QVariant(cost) : QVariant(), cls == 4 ? QVariant(cost) : QVariant()});
+    }
     materials.loadData({{"KhID", FieldType::Integer}, {"ClMc", FieldType::Text}, {"ClDj", FieldType::Money},
                         {"ClZk", FieldType::Integer}, {"ClDw", FieldType::Text}, {"ClPp", FieldType::Text},
                         {"ClGg", FieldType::Text}, {"ClCd", FieldType::Text}, {"ClBz", FieldType::Text},
                         {"ClDl", FieldType::Integer}, {"ClSx", FieldType::Integer}, {"ClSlHj", FieldType::Quantity},
-                        {"LbMc", FieldType::Text}, {"ClSxMc", FieldType::Text}, {"ClJe", FieldType::Money}},
+                        {"LbMc", FieldType::Text}, {"ClSxMc", FieldType::Text}, {"ClJe", FieldType::Money},
+                        {"ClJeCl", FieldType::Money}, {"ClJeRg", FieldType::Money}},
                        std::move(rows));
     rows.clear();
     for (int i = 1; i <= 20; ++i)

@@ -215,15 +215,20 @@ void TBudgetBook::fillMaterials(int khId, const QList<int> &classes)
         {QStringLiteral("ClBz"), FieldType::Text},    {QStringLiteral("ClDl"), FieldType::Integer},
         {QStringLiteral("ClSx"), FieldType::Integer}, {QStringLiteral("ClSlHj"), FieldType::Quantity},
         {QStringLiteral("LbMc"), FieldType::Text},
-        // The class's name and the merged line's cost.
-        {QStringLiteral("ClSxMc"), FieldType::Text},  {QStringLiteral("ClJe"), FieldType::Money}};
+        // The class's name and the merged line's cost, which the page's totals
+        // add once as material (classes 1 to 3) and once as labour.
+        {QStringLiteral("ClSxMc"), FieldType::Text},  {QStringLiteral("ClJe"), FieldType::Money},
+        {QStringLiteral("ClJeCl"), FieldType::Money}, {QStringLiteral("ClJeRg"), FieldType::Money}};
     std::vector<QVariantList> rows;
     rows.reserve(r.recordCount());
     for (const QVariantList &row : r.rows()) {
         QVariantList values = row;
-        values << className(row[10].toInt())
-               << Money::lineCost(row[2].toLongLong(), Money::Qty::fromRaw(row[11].toLongLong()),
-                                  row[3].isNull() ? Money::kNoDiscount : row[3].toLongLong());
+        const int cls = row[10].toInt();
+        const Money::Fen cost = Money::lineCost(row[2].toLongLong(), Money::Qty::fromRaw(row[11].toLongLong()),
+                                                row[3].isNull() ? Money::kNoDiscount : row[3].toLongLong());
+        const bool labour = cls == 4;
+        values << className(cls) << cost << (labour ? QVariant() : QVariant(cost))
+               << (labour ? QVariant(cost) : QVariant());
         rows.push_back(std::move(values));
     }
     m_materials.close();

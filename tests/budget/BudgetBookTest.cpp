@@ -6,6 +6,7 @@
 #include "budget/FeeFormulaError.h"
 #include "common/BudgetFixture.h"
 #include "common/MutationFuzz.h"
+#include "common/ReportFiles.h"
 #include "SkinMessage.h"
 #include <QElapsedTimer>
 #include <QFile>
@@ -59,8 +60,22 @@ protected:
                      {number, QString::fromUtf8(name), QString::fromUtf8(formula), print});
     }
 
+    // Texts as a real book has them: codes of letters and digits, sizes with
+    // "×", the ideographs that share their glyphs with radicals (工, 人).
+    void realTexts()
+    {
+        fx.db().exec(QStringLiteral("UPDATE KhYsXm SET XmDm = 'DM01', XmMc = '地面铺抛光砖（人工费另计）' WHERE XmID = 11"));
+        fx.db().exec(QStringLiteral("UPDATE KhYsXm SET XmDm = 'QM12', XmMc = '墙面工程乳胶漆' WHERE XmID = 12"));
+        fx.db().exec(QStringLiteral("UPDATE KhYsXmCl SET ClMc = '抛光砖', ClPp = '马可波罗', ClGg = '600×600mm',"
+                                    " ClCd = '广东佛山' WHERE ClID = 101"));
+        fx.db().exec(QStringLiteral("UPDATE KhYsXmCl SET ClMc = '瓦工', ClDw = '工日' WHERE ClID = 104"));
+    }
+    static const TBudgetBook::Customer kCustomer;
+
     TBudgetFixture fx;
 };
+
+const TBudgetBook::Customer BudgetBookTest::kCustomer{"KH-2024-01", "王建国", "13812345678", "锦绣路1288弄5号"};
 
 TEST(BudgetBookClasses, ByWindowEditionAndFlags)
 {
@@ -133,6 +148,84 @@ TEST_F(BudgetBookTest, PdfAndExcelOfTheBook)
     text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     ASSERT_TRUE(text.waitForFinished(30000));
     EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("85.14")));
+}
+
+TEST_F(BudgetBookTest, PdfTextLayerReadsAsThePages)
+{
+    realTexts();
+    TBudgetBook book(fx.db());
+    book.Prepare(1, Window::CustomerRecords, 2, kCustomer);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("book.pdf"));
+    book.Report().ExportPdf(pdf);
+    const QString text = ReportFiles::pdfText(pdf);
+    EXPECT_EQ(ReportFiles::compatibilityForms(text), QString());
+    // Every line of every box, as the page shows it (pdftotext spaces the
+    // columns its own way, so spaces are left out on both sides).
+    const auto bare = [](QString s) { return s.remove(QRegularExpression(QStringLiteral("\\s"))); };
+    const QString layer = bare(text);
+    const TRmPrepared &p = book.Report().Prepared();
+    int lines = 0;
+    for (const TRmPreparedPage &page : p.pages)
+        for (const TRmBox &b : page.boxes)
+            for (const TRmTextLine &l : b.lines) {
+                EXPECT_TRUE(layer.contains(bare(l.text))) << l.text.toStdString();
+                ++lines;
+            }
+    EXPECT_GT(lines, 80);
+    for (const char *s : {"DM01", "QM12", "600×600mm", "地面铺抛光砖（人工费另计）", "墙面工程乳胶漆", "瓦工", "工日",
+                          "KH-2024-01", "锦绣路1288弄5号", "工程总造价", "人工费", "85.14"})
+        EXPECT_TRUE(layer.contains(QString::fromUtf8(s))) << s;
+}
+
+TEST_F(BudgetBookTest, ExcelHoldsEveryMemoBesideItsValue)
+{
+    realTexts();
+    TBudgetBook book(fx.db());
+    book.Prepare(1, Window::CustomerRecords, 2, kCustomer);
+    QTemporaryDir dir;
+    const QString xlsx = dir.filePath(QStringLiteral("book.xlsx"));
+    book.Report().ExportXlsx(xlsx);
+    const QMap<ReportFiles::Cell, QString> cells = ReportFiles::sheetCells(xlsx);
+    // Every memo of every band: its text, or its number.
+    QStringList values = cells.values();
+    for (const TRmSheetRow &row : book.Report().Prepared().sheetRows)
+        for (const TRmCell &c : row.cells) {
+            if (c.number) {
+                EXPECT_TRUE(std::any_of(values.cbegin(), values.cend(), [&](const QString &v) { return v.toDouble() == *c.number; }))
+                    << c.text.toStdString();
+            } else if (!c.text.isEmpty()) {
+                EXPECT_TRUE(values.contains(c.text)) << c.text.toStdString();
+            }
+        }
+    // Labels with the value that stands beside them on the page.
+    ClientDataSet &m = book.Materials(), &fees = book.Fees();
+    Money::Fen materials = 0, labour = 0, grand = 0;
+    for (int r = 0; r < m.recordCount(); ++r)
+        (m.value(r, m.fieldIndex(QStringLiteral("ClSx"))).toInt() == 4 ? labour : materials) +=
+            m.value(r, m.fieldIndex(QStringLiteral("ClJe"))).toLongLong();
+    for (int r = 0; r < fees.recordCount(); ++r)
+        grand += fees.value(r, fees.fieldIndex(QStringLiteral("SfXmJe"))).toLongLong();
+    ASSERT_GT(labour, 0);
+    const struct { QString label, value; } pairs[] = {
+        {QStringLiteral("客户编号："), kCustomer.code},   {QStringLiteral("客户姓名："), kCustomer.name},
+        {QStringLiteral("联系电话："), kCustomer.phone},  {QStringLiteral("地    址："), kCustomer.address},
+        {QStringLiteral("DM01"), QStringLiteral("地面铺抛光砖（人工费另计）")},
+        {QStringLiteral("600×600mm"), QStringLiteral("广东佛山")},
+        {QStringLiteral("清单合计（按合并后的材料行计）"), Money::formatFen(materials + labour)},
+        {QStringLiteral("其中材料（★材、主材、辅材）"), Money::formatFen(materials)},
+        {QStringLiteral("其中人工"), Money::formatFen(labour)},
+        {QStringLiteral("工程总造价"), Money::formatFen(grand)},
+    };
+    for (const auto &p : pairs) {
+        SCOPED_TRACE(p.label.toStdString());
+        const ReportFiles::Cell at = ReportFiles::find(cells, p.label);
+        ASSERT_GE(at.first, 0);
+        EXPECT_EQ(ReportFiles::rightOf(cells, at), p.value);
+    }
+    EXPECT_TRUE(ReportFiles::rightOf(cells, ReportFiles::find(cells, QStringLiteral("客户签字："))).startsWith("日期："));
+    // No total of the material page claims to be the budget's.
+    EXPECT_EQ(ReportFiles::find(cells, QStringLiteral("材料合计")).first, -1);
 }
 
 TEST_F(BudgetBookTest, MaterialsMergedWithTheirWholeAmounts)
