@@ -1,16 +1,45 @@
-// "打印预算" for the 2,000-item x 10-line customer with 20 fee items: the
-// budget book read, computed and prepared, and then also written to PDF.
-// Floor, same file and run: the bare scan of the budget's rows plus the same
-// strings drawn on a QPdfWriter without measuring. Prints the ratios
-// (target <= 2.5).
+// "打印预算" for a customer of 2,000 items x 10 lines and one of 20,000 items,
+// with 20 fee items: the budget book read, computed and laid out, and its
+// preview shown until the first page is painted, which is what the user waits
+// for. Floor, same file and run: the bare scan of the budget's rows plus the
+// strings of that page drawn on an image of the page's size. For the smaller
+// book also the whole PDF, against the bare scan plus every page's strings
+// drawn on a QPdfWriter. Prints the ratios and the growth (target <= 11x).
 #include "BudgetBook.h"
 #include "Database.h"
 #include "LargeBudget.h"
 #include "ReportFloor.h"
+#include "RmPageView.h"
+#include "RmPreviewForm.h"
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+
+namespace {
+
+constexpr int kSmall = LargeBudget::kCustomer;
+constexpr int kLarge = 2;
+constexpr double kPreviewTarget = 2.5;
+constexpr double kPdfTarget = 2.5;
+
+class PaintWatch : public QObject
+{
+public:
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -21,6 +50,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     Database db;
     LargeBudget::Create(db, dir.filePath(QStringLiteral("bench.dat")));
+    LargeBudget::Fill(db, LargeBudget::kLargeItemsPerSection, kLarge);
     db.exec(QStringLiteral("INSERT INTO XtCs (YssBt, YssSm, DyZyZc, DyZc, DyFc, DyRg) VALUES (?, ?, 1, 1, 1, 1)"),
             {QStringLiteral("家居装修工程预算书"), QStringLiteral("本预算仅供参考。")});
     for (int i = 3; i < 23; ++i)
@@ -28,26 +58,67 @@ int main(int argc, char **argv)
                 {i, QStringLiteral("收费项目%1").arg(i), QStringLiteral("(材料费+人工费)*%1%").arg(i % 7 + 1)});
 
     TBudgetBook book(db);
-    const auto prepare = [&] { book.Prepare(LargeBudget::kCustomer, TBudgetBook::Window::Favourites, 2, std::nullopt); };
-    prepare();
-    std::printf("book: %d pages, %d items, %d materials, %d fee rows\n", book.Report().Prepared().pageCount(),
-                book.Items().recordCount(), book.Materials().recordCount(), book.Fees().recordCount());
-    const QString pdf = dir.filePath(QStringLiteral("book.pdf"));
-    double prepared = 1e9, toPdf = 1e9, bare = 1e9, painter = 1e9;
-    for (int run = 0; run < 5; ++run) {
-        prepared = std::min(prepared, LargeBudget::BestOf(1, prepare));
-        toPdf = std::min(toPdf, LargeBudget::BestOf(1, [&] {
-            prepare();
-            book.Report().ExportPdf(pdf);
-        }));
-        bare = std::min(bare, LargeBudget::BestOf(1, [&] { LargeBudget::BareScan(db); }));
-        painter = std::min(painter, LargeBudget::BestOf(1, [&] {
-            ReportFloor::Pdf(book.Report().Prepared(), dir.filePath(QStringLiteral("floor.pdf")));
-        }));
+    PaintWatch watch;
+    // What "打印预算" does before the user sees a page (the preview's own
+    // modal loop aside): the book prepared, the preview shown and painted.
+    const auto preview = [&](int khId) {
+        book.Prepare(khId, TBudgetBook::Window::Favourites, 2, std::nullopt);
+        TRmPreviewForm form(book.Report());
+        form.resize(1000, 760);
+        form.pageView()->installEventFilter(&watch);
+        watch.painted = false;
+        form.show();
+        while (!watch.painted)
+            QApplication::processEvents();
+    };
+    // The size and scale at which the preview shows the first page.
+    QSize page;
+    double scale = 1;
+    {
+        book.Prepare(kSmall, TBudgetBook::Window::Favourites, 2, std::nullopt);
+        TRmPreviewForm form(book.Report());
+        form.resize(1000, 760);
+        form.show();
+        QApplication::processEvents();
+        page = form.pageView()->pageSizePixels(0).toSize();
+        scale = form.pageView()->scale();
     }
-    const double floor = bare + painter;
-    std::printf("bare scan %.1f ms + painter floor %.1f ms = floor %.1f ms\n", bare, painter, floor);
-    std::printf("to a prepared report    %8.1f ms   ratio %.2f (target <= 2.5)\n", prepared, prepared / floor);
-    std::printf("to PDF                  %8.1f ms   ratio %.2f (target <= 2.5)\n", toPdf, toPdf / floor);
+    const auto floor = [&](int khId) {
+        LargeBudget::BareScan(db, khId);
+        QImage image(page, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.scale(scale, scale);
+        ReportFloor::Page(book.Report().Prepared(), 0, painter);
+    };
+    for (int kh : {kSmall, kLarge}) {
+        preview(kh);
+        std::printf("book of %d items: %d pages, %d materials, %d fee rows\n", book.Items().recordCount(),
+                    book.Report().Prepared().pageCount(), book.Materials().recordCount(), book.Fees().recordCount());
+    }
+
+    const QString pdf = dir.filePath(QStringLiteral("book.pdf"));
+    LargeBudget::Rounds rounds;
+    const size_t small = rounds.add([&] { preview(kSmall); });
+    const size_t smallFloor = rounds.add([&] { floor(kSmall); });
+    const size_t large = rounds.add([&] { preview(kLarge); });
+    const size_t largeFloor = rounds.add([&] { floor(kLarge); });
+    const size_t toPdf = rounds.add([&] {
+        book.Prepare(kSmall, TBudgetBook::Window::Favourites, 2, std::nullopt);
+        book.Report().ExportPdf(pdf);
+    });
+    const size_t pdfFloor = rounds.add([&] {
+        LargeBudget::BareScan(db, kSmall);
+        ReportFloor::Pdf(book.Report().Prepared(), dir.filePath(QStringLiteral("floor.pdf")));
+    });
+    rounds.run(5);
+    const auto line = [&](const char *what, size_t ours, size_t floor, double target) {
+        std::printf("%-34s %8.1f ms   floor %7.1f ms   ratio %.2f (target <= %.1f)\n", what, rounds.best(ours),
+                    rounds.best(floor), rounds.best(ours) / rounds.best(floor), target);
+    };
+    line("preview, 2,000 items, first page", small, smallFloor, kPreviewTarget);
+    line("preview, 20,000 items, first page", large, largeFloor, kPreviewTarget);
+    LargeBudget::PrintGrowth("preview growth", rounds.best(small), rounds.best(large));
+    line("to PDF, 2,000 items", toPdf, pdfFloor, kPdfTarget);
     return 0;
 }

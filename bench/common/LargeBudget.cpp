@@ -39,14 +39,14 @@ void Fill(const Database &db, int itemsPerSection, int khId)
     t.commit();
 }
 
-qint64 BareScan(const Database &db)
+qint64 BareScan(const Database &db, int khId)
 {
     qint64 n = 0;
     for (int fx = 1; fx <= kSections; ++fx) {
-        n += db.query(QStringLiteral("SELECT * FROM KhYsXm WHERE KhID = ? AND FxID = ? ORDER BY PxBh"), {kCustomer, fx})
+        n += db.query(QStringLiteral("SELECT * FROM KhYsXm WHERE KhID = ? AND FxID = ? ORDER BY PxBh"), {khId, fx})
                  .recordCount();
         n += db.query(QStringLiteral("SELECT XmID, ClSx, ClDj, ClSl, ClZk FROM KhYsXmCl WHERE KhID = ? AND FxID = ?"),
-                      {kCustomer, fx})
+                      {khId, fx})
                  .recordCount();
     }
     return n;

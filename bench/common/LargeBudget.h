@@ -30,7 +30,7 @@ void Fill(const Database &db, int itemsPerSection = kItemsPerSection, int khId =
 
 // The floor of the budget benchmarks: every section's item rows and line rows
 // read with no arithmetic at all. Returns the number of rows read.
-qint64 BareScan(const Database &db);
+qint64 BareScan(const Database &db, int khId = kCustomer);
 
 // The fastest of several runs, in milliseconds.
 template <class F> double BestOf(int runs, F f)

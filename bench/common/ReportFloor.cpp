@@ -17,15 +17,20 @@ void ReportFloor::Pdf(const TRmPrepared &report, const QString &file)
             writer.newPage();
         painter.resetTransform();
         painter.scale(1200 / 2540.0, 1200 / 2540.0);
-        int font = -1;
-        for (const TRmBox &b : report.pages[p].boxes) {
-            if (b.font != font) {
-                font = b.font;
-                painter.setFont(report.fonts[font]);
-            }
-            for (const TRmTextLine &l : b.lines)
-                painter.drawText(l.pos, l.text);
+        Page(report, p, painter);
+    }
+}
+
+void ReportFloor::Page(const TRmPrepared &report, int page, QPainter &painter)
+{
+    int font = -1;
+    for (const TRmBox &b : report.pages[page].boxes) {
+        if (b.font != font) {
+            font = b.font;
+            painter.setFont(report.fonts[font]);
         }
+        for (const TRmTextLine &l : b.lines)
+            painter.drawText(l.pos, l.text);
     }
 }
 

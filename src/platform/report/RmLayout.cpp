@@ -481,7 +481,6 @@ double TRmLayout::breakText(TRmBox &box) const
     box.clip = false;
     if (box.text.isEmpty())
         return 0;
-    const QFontMetricsF &fm = m_metrics[box.font];
     const double inner = std::max(1.0, box.rect.width() - 2 * kPadX);
     double y = 0;
     const double lh = lineHeight(box.font);
@@ -500,23 +499,44 @@ double TRmLayout::breakText(TRmBox &box) const
     text.remove(QLatin1Char('\r'));
     const QStringList paragraphs = text.split(QLatin1Char('\n'));
     for (const QString &para : paragraphs) {
-        const double width = fm.horizontalAdvance(para) * kMeasureScale;
+        const double width = textWidth(box.font, para);
         if (!box.wordWrap || width <= inner) {
             add(para, width);
             continue;
         }
-        QTextLayout layout(para, m_measureFonts[box.font]);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(inner / kMeasureScale);
-            add(para.mid(line.textStart(), line.textLength()).trimmed(), line.naturalTextWidth() * kMeasureScale);
+        const QString key = QString::number(box.font) + QLatin1Char('/') + QString::number(inner, 'g', 17)
+                            + QLatin1Char('/') + para;
+        auto broken = m_wrapped.constFind(key);
+        if (broken == m_wrapped.constEnd()) {
+            std::vector<std::pair<QString, double>> lines;
+            QTextLayout layout(para, m_measureFonts[box.font]);
+            QTextOption option;
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(inner / kMeasureScale);
+                lines.emplace_back(para.mid(line.textStart(), line.textLength()).trimmed(),
+                                   line.naturalTextWidth() * kMeasureScale);
+            }
+            layout.endLayout();
+            broken = m_wrapped.insert(key, std::move(lines));
         }
-        layout.endLayout();
+        for (const auto &[line, lineWidth] : *broken)
+            add(line, lineWidth);
     }
     return y;
+}
+
+double TRmLayout::textWidth(int font, const QString &text) const
+{
+    if (m_widths.size() <= size_t(font))
+        m_widths.resize(size_t(font) + 1);
+    QHash<QString, double> &widths = m_widths[size_t(font)];
+    auto it = widths.constFind(text);
+    if (it == widths.constEnd())
+        it = widths.insert(text, m_metrics[size_t(font)].horizontalAdvance(text) * kMeasureScale);
+    return *it;
 }
 
 void TRmLayout::positionLines(TRmBox &box, double textHeight) const

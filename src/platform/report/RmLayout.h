@@ -80,6 +80,11 @@ private:
     TRmPrepared m_out;
     std::vector<QFont> m_measureFonts;
     std::vector<QFontMetricsF> m_metrics; // of the measuring fonts
+    // Texts repeat over a report (units, captions, amounts): each is shaped
+    // once per font, and each wrapped paragraph broken once per font and width.
+    mutable std::vector<QHash<QString, double>> m_widths; // by font
+    mutable QHash<QString, std::vector<std::pair<QString, double>>> m_wrapped;
+    double textWidth(int font, const QString &text) const;
     double lineHeight(int font) const;
     QHash<QString, int> m_fontKeys;
     QHash<const TRmObject *, int> m_objectFonts;
