@@ -1,6 +1,7 @@
 #include "BudgetBook.h"
 #include "CustomerGuard.h"
 #include "BudgetBookError.h"
+#include "BudgetBookRows.h"
 #include "BudgetStore.h"
 #include "Database.h"
 #include "FeeFormulaError.h"
@@ -151,11 +152,12 @@ void TBudgetBook::Prepare(int khId, Window window, int edition, const std::optio
         uPubutils::SetReportMemo(m_report, QStringLiteral("MemKhDh"), boxes->phone);
         uPubutils::SetReportMemo(m_report, QStringLiteral("MemKhDz"), boxes->address);
     }
-    fillItems(khId);
+    TBudgetBookRows rows = TBudgetBookRows::Read(TBudgetStore(m_db, TBudgetOwner::Customer(khId)), classes);
+    fillItems(rows.Items);
     if (classes.isEmpty())
         m_report.DeletePage(1);
     else
-        fillMaterials(khId, classes);
+        fillMaterials(rows.Materials);
     FillFeeTable(m_fees, m_db, m_comp, m_totals);
     try {
         m_report.PrepareReport();
@@ -165,9 +167,8 @@ void TBudgetBook::Prepare(int khId, Window window, int edition, const std::optio
     }
 }
 
-void TBudgetBook::fillItems(int khId)
+void TBudgetBook::fillItems(const DbResult &r)
 {
-    const DbResult r = TBudgetStore(m_db, TBudgetOwner::Customer(khId)).BookItems();
     const QList<FieldDef> fields{
         {QStringLiteral("FxID"), FieldType::Integer}, {QStringLiteral("FxMc"), FieldType::Text},
         {QStringLiteral("XmID"), FieldType::Integer}, {QStringLiteral("XmDm"), FieldType::Text},
@@ -204,9 +205,8 @@ void TBudgetBook::fillItems(int khId)
     m_totals = TFeeAmounts::MaterialAndLabour(costs);
 }
 
-void TBudgetBook::fillMaterials(int khId, const QList<int> &classes)
+void TBudgetBook::fillMaterials(const DbResult &r)
 {
-    const DbResult r = TBudgetStore(m_db, TBudgetOwner::Customer(khId)).BookMaterials(classes);
     const QList<FieldDef> fields{
         {QStringLiteral("KhID"), FieldType::Integer}, {QStringLiteral("ClMc"), FieldType::Text},
         {QStringLiteral("ClDj"), FieldType::Money},   {QStringLiteral("ClZk"), FieldType::Integer},

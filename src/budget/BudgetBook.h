@@ -67,8 +67,8 @@ public:
                       const std::optional<Customer> &boxes);
 
 private:
-    void fillItems(int khId);
-    void fillMaterials(int khId, const QList<int> &classes);
+    void fillItems(const DbResult &rows);
+    void fillMaterials(const DbResult &rows);
 
     const Database &m_db;
     TRmReport m_report;

@@ -137,36 +137,28 @@ DbResult TBudgetStore::itemsWithCosts(std::optional<int> fxId) const
                       p);
 }
 
-DbResult TBudgetStore::BookItems() const
+DbResult TBudgetStore::BookSectionItems() const
 {
     if (m_owner.Kind != 1)
         throw DbError(QStringLiteral("预算书只为客户的预算打印"));
-    return m_db.query(QStringLiteral(
-                          "SELECT A.FxID, A.FxMc, B.XmID, B.XmDm, B.XmMc, B.XmDw, B.XmGcl, B.ZyZcHj, B.ZcHj, B.FcHj,"
-                          " B.RgHj, B.XmBz FROM KhYsFxGc AS A LEFT OUTER JOIN V_KhYsXm AS B"
-                          " ON A.KhID = B.KhID AND A.FxID = B.FxID WHERE A.KhID = ? ORDER BY A.PxBh, B.PxBh"),
+    return m_db.query(QStringLiteral("SELECT A.FxID, A.FxMc, B.XmID, B.XmDm, B.XmMc, B.XmDw, B.XmGcl, B.XmBz"
+                                     " FROM KhYsFxGc AS A LEFT OUTER JOIN KhYsXm AS B"
+                                     " ON A.KhID = B.KhID AND A.FxID = B.FxID WHERE A.KhID = ? ORDER BY A.PxBh, B.PxBh"),
                       {m_owner.KhID});
 }
 
-DbResult TBudgetStore::BookMaterials(const QList<int> &classes) const
+DbResult TBudgetStore::BookLines() const
 {
     if (m_owner.Kind != 1)
         throw DbError(QStringLiteral("预算书只为客户的预算打印"));
-    QVariantList p{m_owner.KhID};
-    QStringList marks;
-    for (int c : classes) {
-        marks << QStringLiteral("?");
-        p << c;
-    }
-    if (marks.isEmpty())
-        return DbResult();
-    return m_db.query(QStringLiteral(
-                          "SELECT A.*, B.LbMc FROM (SELECT KhID, ClMc, ClDj, ClZk, ClDw, ClPp, ClGg, ClCd, ClBz, ClDl,"
-                          " ClSx, sum(ClSlHj) AS ClSlHj FROM V_KhYsXmCl WHERE KhID = ? AND ClSx IN (%1)"
-                          " GROUP BY KhID, ClMc, ClDj, ClZk, ClDw, ClPp, ClGg, ClCd, ClBz, ClDl, ClSx) AS A"
-                          " LEFT OUTER JOIN ClDl AS B ON A.ClDl = B.LbID ORDER BY A.ClDl, A.ClSx, A.ClMc")
-                          .arg(marks.join(QLatin1Char(','))),
-                      p);
+    return m_db.query(QStringLiteral("SELECT FxID, XmID, ClSx, ClDj, ClSl, ClZk, ClMc, ClDw, ClPp, ClGg, ClCd, ClBz, ClDl"
+                                     " FROM KhYsXmCl WHERE KhID = ? ORDER BY FxID, XmID"),
+                      {m_owner.KhID});
+}
+
+DbResult TBudgetStore::MaterialGroups() const
+{
+    return m_db.query(QStringLiteral("SELECT LbID, LbMc FROM ClDl"));
 }
 
 DbResult TBudgetStore::ItemLines(int fxId, int xmId) const

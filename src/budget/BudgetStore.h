@@ -114,16 +114,17 @@ public:
     std::optional<Money::Qty> ItemQuantity(int fxId, int xmId) const;
     Money::Qty MaxLineAmount(int fxId, int xmId) const;
 
-    // The budget book's reads (customer budgets).
-    // Every section by PxBh with its items by PxBh through the item view:
-    // FxID, FxMc, XmID, XmDm, XmMc, XmDw, XmGcl, ZyZcHj, ZcHj, FcHj, RgHj, XmBz;
-    // a section without items gives one row whose item columns are NULL.
-    DbResult BookItems() const;
-    // The material lines of the given classes merged where name, price,
-    // discount, unit, brand, size, origin, remark, group (ClDl) and
-    // class agree, each with its whole amount ClSlHj (line amount x item
-    // quantity, summed) and its group's LbMc, by group, class and name.
-    DbResult BookMaterials(const QList<int> &classes) const;
+    // The budget book's reads (customer budgets; TBudgetBookRows makes its
+    // datasets of them).
+    // Every section by PxBh with its items by PxBh: FxID, FxMc, XmID, XmDm,
+    // XmMc, XmDw, XmGcl, XmBz; a section without items gives one row whose
+    // item columns are NULL.
+    DbResult BookSectionItems() const;
+    // Every line of the budget, by item: FxID, XmID, ClSx, ClDj,
+    // ClSl, ClZk, ClMc, ClDw, ClPp, ClGg, ClCd, ClBz, ClDl.
+    DbResult BookLines() const;
+    // The material groups: LbID, LbMc.
+    DbResult MaterialGroups() const;
 
     // Edits from the grids. Each changes the row it names (the material-wide
     // ones every line of the material) and throws DbError when there is no
