@@ -18,13 +18,20 @@ std::vector<Database::ConnectionHook> &hooks()
 using StatementCache = Database::StatementCache;
 constexpr size_t kCachedStatements = 100;
 
+// The connection's last error, in the user's words where he can mend it.
+[[noreturn]] void throwLast(sqlite3 *db, const QString &fileName)
+{
+    throw DbError::FromStatement(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)), fileName);
+}
+
 // A prepared statement for one call: the connection's cached one for the same
 // text when it is free, else a new one, cached afterwards while there is room
 // or finalized.
 class Statement
 {
 public:
-    Statement(sqlite3 *db, const QString &sql, StatementCache &cache) : m_db(db), m_cache(cache)
+    Statement(sqlite3 *db, const QString &fileName, const QString &sql, StatementCache &cache)
+        : m_db(db), m_fileName(fileName), m_cache(cache)
     {
         const auto found = m_cache.find(sql);
         if (found != m_cache.end() && !found->second.busy) {
@@ -37,7 +44,7 @@ public:
         const QByteArray text = sql.toUtf8();
         const char *tail = nullptr;
         if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &m_stmt, &tail) != SQLITE_OK)
-            throw DbError(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_errcode(db));
+            throwLast(db, fileName);
         if (!m_stmt)
             throw DbError(QStringLiteral("空的 SQL 语句"));
         // One statement a call: a second one would otherwise be dropped unseen.
@@ -149,7 +156,7 @@ public:
             return true;
         if (rc == SQLITE_DONE)
             return false;
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)), sqlite3_errcode(m_db));
+        throwLast(m_db, m_fileName);
     }
 
     QVariant column(int i) const
@@ -176,6 +183,7 @@ public:
 
 private:
     sqlite3 *m_db;
+    const QString &m_fileName;
     StatementCache &m_cache;
     Database::CachedStatement *m_cached = nullptr;
     sqlite3_stmt *m_stmt = nullptr;
@@ -371,7 +379,7 @@ DbResult Database::query(const QString &sql, const DbParams &params) const
 {
     if (!m_db)
         fail(QStringLiteral("数据库没有打开"));
-    Statement st(m_db, sql, m_prepared);
+    Statement st(m_db, m_fileName, sql, m_prepared);
     st.bind(params);
     QStringList columns;
     for (int i = 0; i < st.columnCount(); ++i)
@@ -391,7 +399,7 @@ int Database::exec(const QString &sql, const DbParams &params) const
 {
     if (!m_db)
         fail(QStringLiteral("数据库没有打开"));
-    Statement st(m_db, sql, m_prepared);
+    Statement st(m_db, m_fileName, sql, m_prepared);
     st.bind(params);
     while (st.step()) {
     }
@@ -411,9 +419,9 @@ void Database::execScript(const QString &sql) const
     char *err = nullptr;
     QByteArray text = sql.toUtf8();
     if (sqlite3_exec(m_db, text.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-        QString msg = QString::fromUtf8(err ? err : "SQL error");
+        const QString msg = QString::fromUtf8(err ? err : "SQL error");
         sqlite3_free(err);
-        throw DbError(msg);
+        throw DbError::FromStatement(sqlite3_extended_errcode(m_db), msg, m_fileName);
     }
 }
 

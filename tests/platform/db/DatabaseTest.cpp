@@ -1,6 +1,8 @@
 #include "Database.h"
 #include "DbError.h"
 #include "Transaction.h"
+#include "common/NoPermissionOverride.h"
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -291,6 +293,73 @@ TEST(DatabaseFile, CreateRefusesAnExistingFileAndOpenRefusesAMissingOne)
     Database db;
     EXPECT_THROW(db.open(dir.filePath(QStringLiteral("missing.dat")), QString()), DbError);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("missing.dat"))));
+}
+
+// What the user can mend is said in his words, naming the file, with what to
+// do; the statement changes nothing and reading goes on where it can.
+TEST(DatabaseFile, ReadOnlyFullAndVanishedFilesAreSaidInChinese)
+{
+    const struct
+    {
+        const char *what;
+        std::function<void(const QString &dir, const QString &file, Database &db)> arrange;
+        int code;
+        const char *says;
+    } cases[] = {
+        {"read-only file", [](const QString &, const QString &file, Database &db) {
+             db.close();
+             QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+             db.open(file, QStringLiteral("key"));
+         }, DbError::kReadOnly, "只读"},
+        {"read-only folder", [](const QString &dir, const QString &, Database &) {
+             QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner);
+         }, DbError::kCantOpen, "只读"},
+        {"full disk", [](const QString &, const QString &, Database &db) {
+             db.execScript(QStringLiteral("PRAGMA max_page_count = 8"));
+         }, DbError::kFull, "磁盘已满"},
+        {"vanished", [](const QString &dir, const QString &, Database &) { QDir(dir).removeRecursively(); },
+         DbError::kReadOnly, "已经不在原处"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir root;
+        const QString dir = root.filePath(QStringLiteral("data"));
+        QDir().mkpath(dir);
+        const QString file = dir + QStringLiteral("/t.dat");
+        Database::createFile(file, QStringLiteral("key"));
+        {
+            Database db;
+            db.open(file, QStringLiteral("key"));
+            db.execScript(QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY, B BLOB)"));
+            db.exec(QStringLiteral("INSERT INTO T (B) VALUES (zeroblob(100))"));
+        }
+        NoPermissionOverride asAUser;
+        Database db;
+        db.open(file, QStringLiteral("key"));
+        c.arrange(dir, file, db);
+        try {
+            Transaction t(db);
+            db.exec(QStringLiteral("INSERT INTO T (B) VALUES (zeroblob(100000))"));
+            t.commit();
+            ADD_FAILURE() << "the write went through";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.code(), c.code) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.says))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(file))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("请"))) << e.message().toStdString();
+        }
+        EXPECT_EQ(db.query(QStringLiteral("SELECT count(*) FROM T")).field(0, 0).asInt(), 1);
+        QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    // A failing disk has its own words; anything else keeps the database's.
+    const QString file = QStringLiteral("/data/t.dat");
+    const DbError io = DbError::FromStatement(SQLITE_IOERR_WRITE, QStringLiteral("disk I/O error"), file);
+    EXPECT_EQ(io.code(), DbError::kIoErr);
+    EXPECT_EQ(io.extendedCode(), SQLITE_IOERR_WRITE);
+    EXPECT_TRUE(io.message().startsWith(QStringLiteral("读写文件“/data/t.dat”时出错"))) << io.message().toStdString();
+    EXPECT_EQ(DbError::FromStatement(SQLITE_CONSTRAINT_UNIQUE, QStringLiteral("UNIQUE constraint failed: T.ID"), file)
+                  .message(),
+              QStringLiteral("UNIQUE constraint failed: T.ID"));
 }
 
 } // namespace
