@@ -103,8 +103,8 @@ void TSearchBoxFrame::AddSearchHistory(const QString &text)
 {
     QStringList entries = TSearchHistory::Read(HistoryFile()).value_or(History());
     TSearchHistory::Add(entries, m_combo->currentText(), text);
-    TSearchHistory::Write(HistoryFile(), entries);
     setEntries(entries);
+    TSearchHistory::Write(HistoryFile(), entries);
 }
 
 void TSearchBoxFrame::BtnSearchClick()
@@ -113,13 +113,26 @@ void TSearchBoxFrame::BtnSearchClick()
         SkinMessage::MessageDlg(QStringLiteral("请输入检索条件！"), SkinMessage::Information);
         return;
     }
-    AddSearchHistory(m_combo->currentText());
+    QString unsaved;
+    try {
+        AddSearchHistory(m_combo->currentText());
+    } catch (const HelperError &e) {
+        unsaved = e.message();
+    }
     QString text = m_combo->currentText();
     if (m_config.commasToBlanks) {
         text.replace(QLatin1Char(','), QLatin1Char(' '));
         text.replace(QChar(0xFF0C), QLatin1Char(' ')); // full-width comma
     }
     Search(text);
+    if (unsaved.isEmpty() || s_unsavedSaid) {
+        s_unsavedSaid = !unsaved.isEmpty();
+        return;
+    }
+    s_unsavedSaid = true;
+    SkinMessage::MessageDlg(unsaved + QStringLiteral("\n检索照常进行，但检索历史只保留到本程序关闭。"
+                                                     "请检查资料文件夹的权限和磁盘空间。"),
+                            SkinMessage::Warning);
 }
 
 void TSearchBoxFrame::CombKeyPress(QChar key)

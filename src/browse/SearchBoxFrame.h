@@ -18,10 +18,13 @@ class TSearchBoxFrame : public QFrame
 public:
     // Puts a text at the top of the history and saves the history file. The
     // file's entries count, not only those read when the box was made, so two
-    // boxes on one file keep each other's searches.
+    // boxes on one file keep each other's searches. Throws HelperError when
+    // the file cannot be saved; the list keeps the text all the same.
     void AddSearchHistory(const QString &text);
     // Blank text: "请输入检索条件！". Otherwise the text as typed goes into the
-    // history; then the search runs and its window shows.
+    // history; then the search runs and its window shows. A search only
+    // reads: a history that cannot be saved (a read-only data folder, a full
+    // disk) is said once, after the results, until a save succeeds again.
     void BtnSearchClick();
     // The combo box's key press: Enter clicks the search button.
     void CombKeyPress(QChar key);
@@ -59,4 +62,6 @@ private:
 
     Config m_config;
     QComboBox *m_combo;
+    // Whether the last save of any box failed and was said.
+    static inline bool s_unsavedSaid = false;
 };

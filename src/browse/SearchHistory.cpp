@@ -39,8 +39,8 @@ void TSearchHistory::Write(const QString &fileName, const QStringList &entries)
         bytes += e.toUtf8() + "\r\n";
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw HelperError(QStringLiteral("无法保存检索历史文件“%1”：%2").arg(QDir::toNativeSeparators(fileName),
-                                                                     file.errorString()));
+        throw HelperError(QStringLiteral("无法保存检索历史文件“%1”：所在的文件夹不能写入，或者磁盘已满。")
+                              .arg(QDir::toNativeSeparators(fileName)));
 }
 
 void TSearchHistory::Add(QStringList &entries, const QString &current, const QString &text)

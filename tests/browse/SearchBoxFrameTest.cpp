@@ -15,6 +15,8 @@
 #include "platform/ui/RollPanel.h"
 #include "platform/ui/SkinMessage.h"
 #include "shell/HelperError.h"
+#include "shell/uPubDefine.h"
+#include "common/NoPermissionOverride.h"
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -254,6 +256,45 @@ TEST_F(HubTest, BoxesSearchTheirLibraries)
     hub->XmSearchFrame1->BtnSearch->click();
     EXPECT_TRUE(items->isVisible());
     EXPECT_EQ(items->cDatasetDe.recordCount(), 1);
+}
+
+TEST_F(HubTest, ReadOnlyDataFolderStillSearchesAndSaysSoOnce)
+{
+    QStringList messages;
+    SkinMessage::setInterceptor([&messages](const SkinMessage::Request &r) {
+        messages << r.text;
+        return SkinMessage::mrOk;
+    });
+    const QString folder = uPubDefine::DataDir();
+    const auto writable = [&folder](bool yes) {
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | (yes ? QFile::WriteOwner : QFile::Permissions()));
+    };
+    NoPermissionOverride asAUser;
+    TClSearchFrame &box = *hub->ClSearchFrame1;
+    const struct { const char *text; bool writable; int said; } searches[] = {
+        {"砖", false, 1}, {"仿古", false, 0}, {"抛光", true, 0}, {"砖", false, 1},
+    };
+    QStringList typed;
+    for (const auto &s : searches) {
+        SCOPED_TRACE(s.text);
+        writable(s.writable);
+        messages.clear();
+        materials->hide();
+        box.CombClMc->setEditText(QString::fromUtf8(s.text));
+        box.BtnSearch->click();
+        EXPECT_TRUE(materials->isVisible());
+        EXPECT_GT(materials->cDatasetCl.recordCount(), 0);
+        typed.removeAll(QString::fromUtf8(s.text));
+        typed.prepend(QString::fromUtf8(s.text));
+        EXPECT_EQ(box.History(), typed); // the list keeps every search
+        ASSERT_EQ(messages.size(), s.said);
+        if (s.said) {
+            EXPECT_TRUE(messages[0].contains(QDir::toNativeSeparators(box.HistoryFile()))) << messages[0].toStdString();
+            EXPECT_TRUE(messages[0].contains(QStringLiteral("检索照常进行")));
+        }
+    }
+    writable(true);
+    EXPECT_EQ(TSearchHistory::Read(box.HistoryFile()), (QStringList{"抛光", "仿古", "砖"}));
 }
 
 TEST_F(HubTest, ButtonsOnlyOpenWindows)
