@@ -16,6 +16,7 @@
 #include "LdTpBrowserForm.h"
 #include "MainForm.h"
 #include "MyFavoritForm.h"
+#include "RunLock.h"
 #include "SearchTextForm.h"
 #include "Skin.h"
 #include "TpBrowserForm.h"
@@ -71,6 +72,10 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("rezavuvir"));
     QApplication::setApplicationDisplayName(QStringLiteral("奎洛玛软件"));
     Skin::apply(app);
+    // A second copy on the same data folder says so and ends untouched.
+    TRunLock runLock(uPubDefine::DataDir());
+    if (!runLock.Acquire())
+        return 1;
     uPubDefine::BuildDatabasePassword();
 
     for (const auto &create : creationOrder())
