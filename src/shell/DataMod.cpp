@@ -24,8 +24,14 @@ QString reasonFor(const DbError &e)
     switch (e.code()) {
     case DbError::kNotADatabase:
     case DbError::kCorrupt:
-        return QStringLiteral("文件不是本程序的资料库、已经损坏，或者密码不对。\n"
-                              "如果设置了环境变量 REZAVUVIR_DB_PASSWORD，请检查其中的密码；否则")
+        // The setting's value is never shown, only its name.
+        if (uPubDefine::DatabasePasswordFromSetting)
+            return QStringLiteral("文件不是本程序的资料库、已经损坏，或者它的密码与环境变量 REZAVUVIR_DB_PASSWORD "
+                                  "所设的密码不同。\n请把该变量设为这个资料库的密码，或者取消该变量（使用本程序自带的"
+                                  "密码）。如果文件确实已经损坏，请将该文件改名或删除，然后重新启动本程序："
+                                  "程序会放入随附的资料库，并使用该变量所设的密码。");
+        return QStringLiteral("文件不是本程序的资料库、已经损坏，或者密码不对（本程序自带的密码；"
+                              "用环境变量 REZAVUVIR_DB_PASSWORD 可以设定另一个密码）。\n")
                + QString::fromUtf8(kRebuildAdvice);
     case DbError::kBusy:
     case DbError::kLocked:
@@ -125,6 +131,20 @@ QString TDM::copyShippedLibrary(const QString &target)
         return QStringLiteral("无法把随附的资料库复制为“%1”。请检查该文件夹能否写入。").arg(native(target));
     }
     QFile::setPermissions(part, QFile::ReadOwner | QFile::WriteOwner);
+    // The shipped library has the built password; under a password setting
+    // the copy takes that one before it counts as the library.
+    if (uPubDefine::DatabasePasswordFromSetting) {
+        try {
+            Database copy;
+            copy.open(part, uPubDefine::BuiltInDatabasePassword());
+            copy.rekey(uPubDefine::DatabasePassword);
+        } catch (const DbError &e) {
+            QFile::remove(part);
+            return QStringLiteral("无法把随附的资料库复制为“%1”并设为环境变量 REZAVUVIR_DB_PASSWORD 所设的密码：%2\n"
+                                  "请检查该文件夹能否写入；如果随附的资料库“%3”已经损坏，请重新安装本程序。")
+                .arg(native(target), e.message(), native(shipped));
+        }
+    }
     if (!QFile::rename(part, target))
         QFile::remove(part);
     return QString();

@@ -3,12 +3,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <cstdlib>
+#include <cstring>
 
 namespace uPubDefine {
 
 int CurrentEdition = 0;
 int CurrentKhID = 0;
 QString DatabasePassword;
+bool DatabasePasswordFromSetting = false;
 
 QString BuiltInDatabasePassword()
 {
@@ -24,8 +27,13 @@ void BuildDatabasePassword()
 {
     ClearDatabasePassword();
     QByteArray env = qgetenv("REZAVUVIR_DB_PASSWORD");
+    DatabasePasswordFromSetting = !env.isEmpty();
     DatabasePassword = env.isEmpty() ? BuiltInDatabasePassword() : QString::fromUtf8(env);
     env.fill('\0');
+    // The bytes the process started with stay readable in /proc/PID/environ
+    // after unsetenv: overwrite them where they stand.
+    if (char *value = std::getenv("REZAVUVIR_DB_PASSWORD"))
+        std::memset(value, 0, std::strlen(value));
     // Child processes (the browser that links open) must not inherit it.
     qunsetenv("REZAVUVIR_DB_PASSWORD");
 }
@@ -34,6 +42,7 @@ void ClearDatabasePassword()
 {
     DatabasePassword.fill(QChar(0));
     DatabasePassword.clear();
+    DatabasePasswordFromSetting = false;
 }
 
 QString AssetDir()

@@ -11,6 +11,9 @@ extern int CurrentKhID;
 // Password of the main database: REZAVUVIR_DB_PASSWORD when set, else the value
 // built at run time. Never logged or shown; cleared at exit.
 extern QString DatabasePassword;
+// Whether DatabasePassword came from REZAVUVIR_DB_PASSWORD (then the messages
+// about the library name that setting, never its value).
+extern bool DatabasePasswordFromSetting;
 
 // Builds DatabasePassword (called once at start, before the database opens)
 // and takes the setting out of the environment.

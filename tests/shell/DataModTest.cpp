@@ -138,6 +138,54 @@ TEST_F(DataModTest, FailuresSayWhatIsWrongAndWhatToDo)
     EXPECT_TRUE(shown.isEmpty());
 }
 
+// Under a password setting the first start gives its copy of the shipped
+// library (built password) that password, and a library that does not open
+// under the setting names the setting, never its value.
+TEST_F(DataModTest, PasswordSettingKeysTheFirstCopyAndIsNamedWhenALibraryRefusesIt)
+{
+    const QString builtIn = uPubDefine::BuiltInDatabasePassword();
+    makeLibrary(TDM::ShippedLibrary(), builtIn, QStringLiteral("随附"));
+    qputenv("REZAVUVIR_DB_PASSWORD", "mine5x");
+    uPubDefine::BuildDatabasePassword();
+    const QString file = uPubDefine::DatabaseFile();
+    for (int start = 1; start <= 2; ++start) {
+        TDM dm;
+        ASSERT_TRUE(dm.ACon.isOpen()) << "start " << start;
+        EXPECT_EQ(marker(dm), QStringLiteral("随附"));
+    }
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral(".part")));
+    const auto opens = [](const QString &f, const QString &key) {
+        try {
+            Database db;
+            db.open(f, key);
+            return true;
+        } catch (const DbError &) {
+            return false;
+        }
+    };
+    EXPECT_TRUE(opens(file, QStringLiteral("mine5x")));
+    EXPECT_FALSE(opens(file, builtIn));
+    EXPECT_TRUE(opens(TDM::ShippedLibrary(), builtIn)); // the shipped one stays as it is
+
+    // A library of another password, under the setting and without it.
+    QFile::remove(file);
+    makeLibrary(file, QStringLiteral("other9"), QStringLiteral("x"));
+    for (bool setting : {true, false}) {
+        shown.clear();
+        if (!setting)
+            uPubDefine::BuildDatabasePassword(); // the variable is gone: the built password
+        TDM dm;
+        EXPECT_FALSE(dm.ACon.isOpen());
+        ASSERT_EQ(shown.size(), 1);
+        const QString text = shown[0].text;
+        EXPECT_TRUE(text.contains(QStringLiteral("REZAVUVIR_DB_PASSWORD"))) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("所设的密码不同")), setting) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("mine5x")));
+        EXPECT_FALSE(text.contains(builtIn));
+    }
+}
+
 TEST(ShippedLibrary, TheBuildLaysItInTheAssetFolder)
 {
     // ctest points the asset folder at the build tree.

@@ -325,6 +325,21 @@ void Database::openUntrusted(const QString &fileName, int maxValueBytes)
     }
 }
 
+void Database::rekey(const QString &key)
+{
+    if (!m_db)
+        fail(QStringLiteral("数据库没有打开"));
+    // An empty key would write the file in the clear.
+    if (key.isEmpty() || m_key.isEmpty())
+        fail(QStringLiteral("只有加密的数据库才能换密码"));
+    QByteArray k = key.toUtf8();
+    const int rc = sqlite3_rekey(m_db, k.constData(), static_cast<int>(k.size()));
+    k.fill('\0');
+    check(rc, "rekey");
+    m_key.fill(QChar(0));
+    m_key = key;
+}
+
 void Database::close()
 {
     for (const auto &[text, cached] : m_prepared)

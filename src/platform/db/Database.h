@@ -52,6 +52,8 @@ public:
     void open(const QString &fileName, const QString &key) { setTarget(fileName, key); open(); }
     void close();
     bool isOpen() const { return m_db != nullptr; }
+    // Encrypts the open file anew with another key (empty: refused).
+    void rekey(const QString &key);
 
     // Makes a new, empty database file; refuses a file that exists.
     // Encrypted files get kPageSize pages: each page is encrypted and signed on
