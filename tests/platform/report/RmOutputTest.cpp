@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -175,6 +176,25 @@ TEST_F(RmOutput, FindMatchesCaseWhenAskedAndGoesOn)
     ASSERT_TRUE(wrapped.has_value());
     EXPECT_EQ(wrapped->page, first->page);
     EXPECT_EQ(wrapped->box, first->box);
+}
+
+TEST_F(RmOutput, SavedFilesTakeTheUmasksPermissions)
+{
+    for (const mode_t mask : {mode_t(022), mode_t(077), mode_t(002)}) {
+        const mode_t old = umask(mask);
+        for (const char *name : {"book.pdf", "book.xlsx"}) {
+            const QString file = dir.filePath(QString::fromLatin1(name));
+            QFile::remove(file);
+            if (QString::fromLatin1(name).endsWith(QLatin1String(".pdf")))
+                report.ExportPdf(file);
+            else
+                report.ExportXlsx(file);
+            struct stat st{};
+            ASSERT_EQ(stat(QFile::encodeName(file).constData(), &st), 0) << name;
+            EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << name << " umask " << std::oct << mask;
+        }
+        umask(old);
+    }
 }
 
 TEST_F(RmOutput, FailedWritesLeaveNoFile)
