@@ -1,0 +1,65 @@
+// The program itself, started on a fresh data folder under a password setting:
+// the copy of the shipped library takes that password, the running program's
+// environment no longer shows it, its lock refuses a second copy, and once it
+// is killed the lock it leaves behind does not stop the next start.
+#include "Database.h"
+#include "DbError.h"
+#include "RunLock.h"
+#include "uPubDefine.h"
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+bool opens(const QString &file, const QString &key)
+{
+    try {
+        Database db;
+        db.open(file, key);
+        return true;
+    } catch (const DbError &) {
+        return false;
+    }
+}
+
+TEST(StartUp, FirstStartUnderAPasswordSettingThenACrash)
+{
+    QTemporaryDir data;
+    const QString password = QStringLiteral("Start-up-71x");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("REZAVUVIR_DATA_DIR"), data.path());
+    env.insert(QStringLiteral("REZAVUVIR_DB_PASSWORD"), password);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(QStringLiteral(RZ_PROGRAM), {});
+    ASSERT_TRUE(program.waitForStarted());
+
+    const QString library = data.filePath(QStringLiteral("Rezavuvir.dat"));
+    const QString lock = TRunLock::FileName(data.path());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(library) && QFile::exists(lock); }, 60000));
+    EXPECT_EQ(program.state(), QProcess::Running);
+
+    EXPECT_TRUE(opens(library, password));
+    EXPECT_FALSE(opens(library, uPubDefine::BuiltInDatabasePassword()));
+
+    QFile environ(QStringLiteral("/proc/%1/environ").arg(program.processId()));
+    ASSERT_TRUE(environ.open(QIODevice::ReadOnly));
+    const QByteArray bytes = environ.readAll();
+    EXPECT_TRUE(bytes.contains("REZAVUVIR_DATA_DIR=")); // the file is read
+    EXPECT_FALSE(bytes.contains(password.toUtf8()));
+
+    EXPECT_FALSE(TRunLock(data.path()).TryLock()); // a second copy is refused
+
+    program.kill();
+    ASSERT_TRUE(program.waitForFinished());
+    EXPECT_TRUE(QFile::exists(lock)); // a crashed run leaves its lock
+    EXPECT_TRUE(TRunLock(data.path()).TryLock());
+}
+
+} // namespace
