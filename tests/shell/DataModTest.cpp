@@ -155,18 +155,9 @@ TEST_F(DataModTest, PasswordSettingKeysTheFirstCopyAndIsNamedWhenALibraryRefuses
     }
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_FALSE(QFile::exists(file + QStringLiteral(".part")));
-    const auto opens = [](const QString &f, const QString &key) {
-        try {
-            Database db;
-            db.open(f, key);
-            return true;
-        } catch (const DbError &) {
-            return false;
-        }
-    };
-    EXPECT_TRUE(opens(file, QStringLiteral("mine5x")));
-    EXPECT_FALSE(opens(file, builtIn));
-    EXPECT_TRUE(opens(TDM::ShippedLibrary(), builtIn)); // the shipped one stays as it is
+    EXPECT_NO_THROW(Database().open(file, QStringLiteral("mine5x")));
+    EXPECT_THROW(Database().open(file, builtIn), DbError);
+    EXPECT_NO_THROW(Database().open(TDM::ShippedLibrary(), builtIn)); // the shipped one stays as it is
 
     // A library of another password, under the setting and without it.
     QFile::remove(file);

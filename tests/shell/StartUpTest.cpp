@@ -15,17 +15,6 @@
 
 namespace {
 
-bool opens(const QString &file, const QString &key)
-{
-    try {
-        Database db;
-        db.open(file, key);
-        return true;
-    } catch (const DbError &) {
-        return false;
-    }
-}
-
 TEST(StartUp, FirstStartUnderAPasswordSettingThenACrash)
 {
     QTemporaryDir data;
@@ -45,8 +34,8 @@ TEST(StartUp, FirstStartUnderAPasswordSettingThenACrash)
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(library) && QFile::exists(lock); }, 60000));
     EXPECT_EQ(program.state(), QProcess::Running);
 
-    EXPECT_TRUE(opens(library, password));
-    EXPECT_FALSE(opens(library, uPubDefine::BuiltInDatabasePassword()));
+    EXPECT_NO_THROW(Database().open(library, password));
+    EXPECT_THROW(Database().open(library, uPubDefine::BuiltInDatabasePassword()), DbError);
 
     QFile environ(QStringLiteral("/proc/%1/environ").arg(program.processId()));
     ASSERT_TRUE(environ.open(QIODevice::ReadOnly));
