@@ -71,8 +71,22 @@ protected:
         fx.db().exec(QStringLiteral("UPDATE KhYsXmCl SET ClMc = '瓦工', ClDw = '工日' WHERE ClID = 104"));
     }
     static const TBudgetBook::Customer kCustomer;
+    // The records window's book of customer 1 with those texts, written to
+    // a file of this name (".pdf" or ".xlsx").
+    QString writeBook(TBudgetBook &book, const QString &name)
+    {
+        realTexts();
+        book.Prepare(1, Window::CustomerRecords, 2, kCustomer);
+        const QString file = files.filePath(name);
+        if (name.endsWith(QLatin1String(".pdf")))
+            book.Report().ExportPdf(file);
+        else
+            book.Report().ExportXlsx(file);
+        return file;
+    }
 
     TBudgetFixture fx;
+    QTemporaryDir files;
 };
 
 const TBudgetBook::Customer BudgetBookTest::kCustomer{"KH-2024-01", "王建国", "13812345678", "锦绣路1288弄5号"};
@@ -152,13 +166,8 @@ TEST_F(BudgetBookTest, PdfAndExcelOfTheBook)
 
 TEST_F(BudgetBookTest, PdfTextLayerReadsAsThePages)
 {
-    realTexts();
     TBudgetBook book(fx.db());
-    book.Prepare(1, Window::CustomerRecords, 2, kCustomer);
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("book.pdf"));
-    book.Report().ExportPdf(pdf);
-    const QString text = ReportFiles::pdfText(pdf);
+    const QString text = ReportFiles::pdfText(writeBook(book, QStringLiteral("book.pdf")));
     EXPECT_EQ(ReportFiles::compatibilityForms(text), QString());
     // Every line of every box, as the page shows it (pdftotext spaces the
     // columns its own way, so spaces are left out on both sides).
@@ -180,13 +189,8 @@ TEST_F(BudgetBookTest, PdfTextLayerReadsAsThePages)
 
 TEST_F(BudgetBookTest, ExcelHoldsEveryMemoBesideItsValue)
 {
-    realTexts();
     TBudgetBook book(fx.db());
-    book.Prepare(1, Window::CustomerRecords, 2, kCustomer);
-    QTemporaryDir dir;
-    const QString xlsx = dir.filePath(QStringLiteral("book.xlsx"));
-    book.Report().ExportXlsx(xlsx);
-    const QMap<ReportFiles::Cell, QString> cells = ReportFiles::sheetCells(xlsx);
+    const QMap<ReportFiles::Cell, QString> cells = ReportFiles::sheetCells(writeBook(book, QStringLiteral("book.xlsx")));
     // Every memo of every band: its text, or its number.
     QStringList values = cells.values();
     for (const TRmSheetRow &row : book.Report().Prepared().sheetRows)

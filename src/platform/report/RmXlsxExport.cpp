@@ -83,7 +83,9 @@ void TRmXlsxExport::Write(const std::vector<TRmSheetRow> &rows, const QString &t
                                         std::clamp(width / Rm::kUnitsPerMm / 2.0, 2.0, 80.0), nullptr) == LXW_NO_ERROR;
     lxw_row_t r = 0;
     std::vector<const TRmCell *> cells;
-    std::vector<std::vector<lxw_col_t>> taken; // the columns used in each row of a band
+    std::vector<std::pair<size_t, lxw_col_t>> taken; // the cells used in the band: its row, the column
+    const auto byTop = [](const TRmCell *a, const TRmCell *b) { return a->top < b->top; };
+    const auto byLeft = [](const TRmCell *a, const TRmCell *b) { return a->left < b->left; };
     for (const TRmSheetRow &row : rows) {
         // A band's memos at one height make a row, top down, each row's by
         // their left edge; a memo whose cell is taken goes to a row below, so
@@ -93,23 +95,24 @@ void TRmXlsxExport::Write(const std::vector<TRmSheetRow> &rows, const QString &t
         for (const TRmCell &c : row.cells)
             if (c.number || !c.text.isEmpty())
                 cells.push_back(&c);
-        std::stable_sort(cells.begin(), cells.end(), [](const TRmCell *a, const TRmCell *b) { return a->top < b->top; });
+        if (!std::is_sorted(cells.begin(), cells.end(), byTop))
+            std::stable_sort(cells.begin(), cells.end(), byTop);
+        size_t bandRows = 0;
         for (size_t from = 0; from < cells.size();) {
             size_t to = from + 1;
             while (to < cells.size() && cells[to]->top - cells[from]->top < kRowSnap)
                 ++to;
-            std::stable_sort(cells.begin() + from, cells.begin() + to,
-                             [](const TRmCell *a, const TRmCell *b) { return a->left < b->left; });
-            const size_t first = taken.size();
+            if (!std::is_sorted(cells.begin() + from, cells.begin() + to, byLeft))
+                std::stable_sort(cells.begin() + from, cells.begin() + to, byLeft);
+            const size_t first = bandRows;
             for (size_t i = from; i < to; ++i) {
                 const TRmCell &c = *cells[i];
                 const lxw_col_t col = column.value(qRound64(c.left / kColumnSnap));
                 size_t at = first;
-                while (at < taken.size() && std::find(taken[at].begin(), taken[at].end(), col) != taken[at].end())
+                while (std::find(taken.begin(), taken.end(), std::pair(at, col)) != taken.end())
                     ++at;
-                if (at == taken.size())
-                    taken.emplace_back();
-                taken[at].push_back(col);
+                taken.emplace_back(at, col);
+                bandRows = std::max(bandRows, at + 1);
                 const lxw_row_t sheetRow = r + lxw_row_t(at);
                 if (c.number)
                     ok = ok && worksheet_write_number(sheet, sheetRow, col, *c.number, formatFor(c.numberFormat, c.bold))
@@ -121,7 +124,7 @@ void TRmXlsxExport::Write(const std::vector<TRmSheetRow> &rows, const QString &t
             }
             from = to;
         }
-        r += lxw_row_t(std::max<size_t>(1, taken.size()));
+        r += lxw_row_t(std::max<size_t>(1, bandRows));
     }
     const lxw_error closed = workbook_close(book);
     if (!ok || closed != LXW_NO_ERROR)
