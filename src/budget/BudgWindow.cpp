@@ -1,6 +1,7 @@
 #include "BudgWindow.h"
 #include "BudgXmClFrame.h"
 #include "BudgXmFrame.h"
+#include "ClientDataSetModel.h"
 #include "FlashFrame.h"
 #include "RollPanel.h"
 #include "TpBrowserForm.h"
@@ -8,7 +9,7 @@
 #include "TpListFrame.h"
 #include "WjBrowserFrame.h"
 #include "uPubutils.h"
-#include <QAbstractItemDelegate>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -32,19 +33,6 @@ template <class T> T *named(T *widget, const char *name)
 {
     widget->setObjectName(QLatin1String(name));
     return widget;
-}
-
-// An open cell editor of the grid writes its text, as leaving the cell would.
-void commitEditor(QTableView *grid)
-{
-    // The grid's only children on its viewport are its open editors.
-    QAbstractItemDelegate *delegate = grid->itemDelegateForIndex(grid->currentIndex());
-    for (QWidget *editor : grid->viewport()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (!editor->isVisible())
-            continue;
-        emit delegate->commitData(editor);
-        emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
-    }
 }
 
 } // namespace
@@ -143,6 +131,9 @@ void TBudgWindow::wireFrames()
         BudgXmFrame1->ApplyMaterialDelta(reload, a, b, c, d);
     };
     BudgXmClFrame1->OnMaterialChanging = [this](int clId) { BudgXmFrame1->MaterialChanging(clId); };
+    // Before the item frame changes or moves its tabs, a value typed in the
+    // material grid is written to the item it belongs to.
+    BudgXmFrame1->OnCommitCellEdits = [this] { BudgXmClFrame1->GridModel()->CommitOpenEditor(); };
     BudgXmClFrame1->SetDocumentsCallback(
         [this](int ClTp, int ClSm, int ClGys) { ShowMaterialDocuments(ClTp, ClSm, ClGys); });
 }
@@ -203,9 +194,16 @@ void TBudgWindow::FillPictureList()
 
 bool TBudgWindow::CommitPendingEdits()
 {
-    commitEditor(BudgXmFrame1->sGridXm);
-    commitEditor(BudgXmClFrame1->sGridCl);
-    return BudgXmFrame1->TabEditMode() == 0 || BudgXmFrame1->CommitTabEdit();
+    const bool items = BudgXmFrame1->GridModel()->CommitOpenEditor();
+    const bool lines = BudgXmClFrame1->GridModel()->CommitOpenEditor();
+    return items && lines && (BudgXmFrame1->TabEditMode() == 0 || BudgXmFrame1->CommitTabEdit());
+}
+
+void TBudgWindow::closeEvent(QCloseEvent *event)
+{
+    // Closing ends the edits as any other way of leaving them does.
+    CommitPendingEdits();
+    QWidget::closeEvent(event);
 }
 
 void TBudgWindow::showEvent(QShowEvent *event)

@@ -10,6 +10,7 @@
 #include "GridLengthDelegate.h"
 #include "uPubutils.h"
 #include <QEvent>
+#include <QScopedValueRollback>
 #include <QHeaderView>
 #include <QMenu>
 #include <QTableView>
@@ -142,8 +143,12 @@ TBudgetStore TBudgXmClFrame::store() const
 void TBudgXmClFrame::LoadItemMaterials(ClientDataSet &items)
 {
     const bool onRow = items.active() && items.recNo() >= 0;
-    FxID = onRow ? items.asInt(QStringLiteral("FxID")) : 0;
-    XmID = onRow ? items.asInt(QStringLiteral("XmID")) : 0;
+    const int fxId = onRow ? items.asInt(QStringLiteral("FxID")) : 0;
+    const int xmId = onRow ? items.asInt(QStringLiteral("XmID")) : 0;
+    if (m_committingCell && fxId == FxID && xmId == XmID && cDatasetXmCl.active())
+        return;
+    FxID = fxId;
+    XmID = xmId;
     {
         ClientDataSet::ScrollDetach detach(cDatasetXmCl);
         QueryMaterials(XmID);
@@ -261,6 +266,7 @@ bool TBudgXmClFrame::sGridClUpdateEditValue(int row, int column, const QString &
     // line as stored.
     const auto posted = [this](bool reload, const Deltas &d) {
         cDatasetXmCl.post();
+        QScopedValueRollback committing(m_committingCell, true);
         sendDeltas(reload, d);
         return true;
     };

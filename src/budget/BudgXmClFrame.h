@@ -48,7 +48,9 @@ public:
     void SetProgressForm(TYsDataExportProgressForm *form) { m_progress = form; }
 
     // Lists the lines of the item the dataset stands on (ids 0 and 0 without a
-    // row). Reports no documents.
+    // row). Reports no documents. While a typed price or discount is being
+    // committed, the lines of the same item are already current and stay, with
+    // their current line, instead of being read again under the open editor.
     void LoadItemMaterials(ClientDataSet &items);
 
     // Edits of the current line. Save* write (DbError on failure); Apply* set
@@ -127,4 +129,7 @@ private:
     TMaterialPicker *m_picker = nullptr;
     std::unique_ptr<TMaterialPicker> m_ownPicker;
     TYsDataExportProgressForm *m_progress = nullptr;
+    // While a typed cell is committed: the lines stay in place under the
+    // grid's closing editor (see LoadItemMaterials).
+    bool m_committingCell = false;
 };

@@ -386,12 +386,12 @@ bool TBudgXmFrame::sGridXmUpdateEditValue(int row, int column, const QString &te
 
 void TBudgXmFrame::SaveXmGcl(int xmId, Money::Qty quantity)
 {
-    store().SetItemQuantity(SelectedFxID(), xmId, quantity);
+    store().SetItemQuantity(m_shownFxID, xmId, quantity);
 }
 
 void TBudgXmFrame::SaveXmBz(int xmId, const QString &remark)
 {
-    store().SetItemRemark(SelectedFxID(), xmId, remark);
+    store().SetItemRemark(m_shownFxID, xmId, remark);
 }
 
 void TBudgXmFrame::ApplyXmGcl(Money::Qty quantity)
@@ -407,19 +407,30 @@ void TBudgXmFrame::ApplyXmGcl(Money::Qty quantity)
     addChange(now - old);
 }
 
+// The rows changed are those shown; their section's subtotal moves.
 void TBudgXmFrame::addChange(Money::Fen change)
 {
-    const int index = SelectedIndex();
-    m_sections.SetSubtotal(index, m_sections.GetSubtotal(index) + change);
+    const int index = shownIndex();
+    if (index >= 0)
+        m_sections.SetSubtotal(index, m_sections.GetSubtotal(index) + change);
     m_sections.SetTotal(m_sections.Total() + change);
     showTotals();
+}
+
+int TBudgXmFrame::shownIndex() const
+{
+    TYsFxGcItem entry;
+    for (int i = 0; m_sections.GetItem(i, entry); ++i)
+        if (entry.FxID == m_shownFxID)
+            return i;
+    return -1;
 }
 
 void TBudgXmFrame::showTotals()
 {
     EdtTotalXmHj->setText(Money::formatTotal(m_sections.Total()));
-    if (SelectedIndex() >= 0)
-        EdtSubTotalXmHj->setText(Money::formatTotal(m_sections.GetSubtotal(SelectedIndex())));
+    if (shownIndex() >= 0)
+        EdtSubTotalXmHj->setText(Money::formatTotal(m_sections.GetSubtotal(shownIndex())));
 }
 
 void TBudgXmFrame::ApplyMaterialDelta(bool reload, Money::Fen dZyZc, Money::Fen dZc, Money::Fen dFc,
@@ -449,13 +460,23 @@ void TBudgXmFrame::ApplyMaterialDelta(bool reload, Money::Fen dZyZc, Money::Fen 
     const int clId = hasLine ? MaterialDataSet->asInt(QStringLiteral("ClID")) : 0;
     const TBudgetStore s = store();
     m_snapshot.MaterialChanged(s, clId);
-    {
+    const int shown = shownIndex();
+    if (shown >= 0) {
         ClientDataSet::ControlsLock items(cDatasetXm);
         std::optional<ClientDataSet::ControlsLock> lines;
         if (MaterialDataSet)
             lines.emplace(*MaterialDataSet);
-        LoadSectionItems(SelectedIndex(), SelectedFxID());
-        if (cDatasetXm.locate(QStringLiteral("XmID"), xmId) && hasLine)
+        bool found = false;
+        {
+            // The material frame follows once, to the item found again (it
+            // keeps the lines it shows when that is their item).
+            ClientDataSet::ScrollDetach quiet(cDatasetXm);
+            LoadSectionItems(shown, m_shownFxID);
+            found = cDatasetXm.locate(QStringLiteral("XmID"), xmId);
+        }
+        if (OnItemScroll)
+            OnItemScroll(cDatasetXm);
+        if (found && hasLine)
             MaterialDataSet->locate(QStringLiteral("ClID"), clId);
     }
     m_sections.SetTotal(m_snapshot.Current(s) ? m_snapshot.Total() : QueryBudgetTotal());
@@ -494,15 +515,18 @@ bool TBudgXmFrame::eventFilter(QObject *watched, QEvent *event)
         if (m_editMode != 0 && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
             CommitTabEdit())
             HideTabEditor();
-    } else if (watched == TbcXm && m_editMode != 0) {
+    } else if (watched == TbcXm && (event->type() == QEvent::Wheel || event->type() == QEvent::MouseButtonPress)) {
+        // The tab bar takes no focus, so an open cell editor would never hear
+        // of the click or the wheel: it is committed before the tabs move.
+        commitCellEdits();
+        if (m_editMode == 0)
+            return QWidget::eventFilter(watched, event);
         if (event->type() == QEvent::Wheel)
             return true; // no tab change by the wheel while a name is typed
-        if (event->type() == QEvent::MouseButtonPress) {
-            const int index = TbcXm->tabAt(static_cast<QMouseEvent *>(event)->position().toPoint());
-            if (index >= 0 && index != TbcXm->currentIndex()) {
-                TbcXmChanging();
-                return m_editMode != 0; // a refused name keeps its tab
-            }
+        const int index = TbcXm->tabAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+        if (index >= 0 && index != TbcXm->currentIndex()) {
+            TbcXmChanging();
+            return m_editMode != 0; // a refused name keeps its tab
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -530,8 +554,16 @@ TYsDataExportProgressForm *TBudgXmFrame::progress() const
     return m_progress ? m_progress : YsDataExportProgressForm;
 }
 
+void TBudgXmFrame::commitCellEdits()
+{
+    m_model->CommitOpenEditor();
+    if (OnCommitCellEdits)
+        OnCommitCellEdits();
+}
+
 bool TBudgXmFrame::beginOperation()
 {
+    commitCellEdits();
     if (!CommitTabEdit())
         return false;
     HideTabEditor();
@@ -638,7 +670,11 @@ void TBudgXmFrame::HideTabEditor()
 
 bool TBudgXmFrame::beginSectionOperation()
 {
-    if (BudgetKind != 1 || !CommitTabEdit())
+    if (BudgetKind != 1)
+        return false;
+    // Before the tabs move: a cell being typed belongs to the section shown.
+    commitCellEdits();
+    if (!CommitTabEdit())
         return false;
     HideTabEditor();
     return true;

@@ -99,6 +99,10 @@ public:
     int KhID = 0;
     ClientDataSet *MaterialDataSet = nullptr;
     TItemScrollEvent OnItemScroll;
+    // Commits a cell still being edited in the host's other grid; called,
+    // after the frame's own grid, before a click or the wheel on the tabs and
+    // before every section and item operation.
+    std::function<void()> OnCommitCellEdits;
     TDocumentsEvent OnShowDocuments;
 
     ClientDataSet cDatasetXm;
@@ -137,6 +141,10 @@ private:
     TBudgetOwner owner() const;
 
     void buildUi();
+    // A cell being typed in either grid is written to its section and item.
+    void commitCellEdits();
+    // Index of the section whose items the grid shows, -1 for none.
+    int shownIndex() const;
     bool beginOperation();
     // Section operations start from a committed, hidden name box (kind 1 only).
     bool beginSectionOperation();

@@ -5,6 +5,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
 #include <gtest/gtest.h>
+#include <functional>
 
 namespace {
 
@@ -68,6 +69,32 @@ TEST_P(BudgetStoreKinds, ReadsTotalsAndKeys)
     s.DeleteBudget();
     EXPECT_EQ(s.Sections().recordCount(), 0);
     EXPECT_EQ(s.BudgetTotal(), 0);
+}
+
+// An edit that finds no row to change is an error, never a silent success
+// that would let a grid show a value the database does not hold; the reads
+// the range check needs see the same rows.
+TEST_P(BudgetStoreKinds, EditsOfNoRowAreRefused)
+{
+    const TBudgetStore s = f.store();
+    const struct { const char *name; std::function<void()> edit; } edits[] = {
+        {"quantity", [&] { s.SetItemQuantity(2, 11, TBudgetFixture::Qty("5")); }},
+        {"item remark", [&] { s.SetItemRemark(9, 10, QStringLiteral("x")); }},
+        {"line amount", [&] { s.SetLineAmount(1, 11, 104, TBudgetFixture::Qty("5")); }},
+        {"price", [&] { s.SetMaterialPrice(999, 5); }},
+        {"discount", [&] { s.SetMaterialDiscount(999, 5); }},
+        {"material remark", [&] { s.SetMaterialRemark(999, QStringLiteral("x")); }},
+        {"section name", [&] { s.RenameSection(0, QStringLiteral("x")); }},
+    };
+    for (const auto &e : edits)
+        EXPECT_THROW(e.edit(), DbError) << e.name;
+    EXPECT_NO_THROW(s.SetItemQuantity(1, 11, TBudgetFixture::Qty("2"))); // the same value is still a row
+    EXPECT_EQ(s.ItemQuantity(1, 10), TBudgetFixture::Qty("0.5"));
+    EXPECT_FALSE(s.ItemQuantity(2, 11).has_value());
+    s.SetLineAmount(1, 10, 104, TBudgetFixture::Qty("-3"));
+    EXPECT_EQ(s.MaxLineAmount(1, 10), TBudgetFixture::Qty("-3"));
+    EXPECT_EQ(s.MaxLineAmount(1, 11), TBudgetFixture::Qty("2"));
+    EXPECT_EQ(s.MaxLineAmount(2, 11), Money::Qty{});
 }
 
 INSTANTIATE_TEST_SUITE_P(, BudgetStoreKinds, ::testing::Values(0, 1));

@@ -1,5 +1,6 @@
 #include "ClientDataSetModel.h"
 #include "DataSetError.h"
+#include <QAbstractItemDelegate>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QScopedValueRollback>
@@ -128,7 +129,26 @@ bool ClientDataSetModel::setData(const QModelIndex &index, const QVariant &value
     if (!index.isValid() || role != Qt::EditRole || !m_columns[index.column()].editable)
         return false;
     const QString text = value.toString();
-    return m_commit ? m_commit(index.row(), index.column(), text) : defaultCommit(index.row(), index.column(), text);
+    m_lastCommit = m_commit ? m_commit(index.row(), index.column(), text) : defaultCommit(index.row(), index.column(), text);
+    return m_lastCommit;
+}
+
+bool ClientDataSetModel::CommitOpenEditor()
+{
+    if (!m_view)
+        return true;
+    bool taken = true;
+    // The view's only children on its viewport are its open editors.
+    QAbstractItemDelegate *delegate = m_view->itemDelegate();
+    for (QWidget *editor : m_view->viewport()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!editor->isVisible())
+            continue;
+        m_lastCommit = true;
+        emit delegate->commitData(editor);
+        emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+        taken = taken && m_lastCommit;
+    }
+    return taken;
 }
 
 Qt::ItemFlags ClientDataSetModel::flags(const QModelIndex &index) const

@@ -43,6 +43,10 @@ public:
     // Sets the model on the view with the columns' widths and hidden columns,
     // rows 20 pixels high, and ties the current rows together.
     void bindView(QTableView *view);
+    // Ends an edit still open in the bound view as leaving the cell does: the
+    // typed text is committed, the editor closed. False when the commit
+    // refused the text; true with no editor open.
+    bool CommitOpenEditor();
     // The plain text of a value of a field kind: numbers in decimal, a quantity
     // in its shortest exact form, a Boolean as a check mark.
     static QString plainText(FieldType type, const QVariant &v);
@@ -64,4 +68,5 @@ private:
     Commit m_commit;
     QPointer<QTableView> m_view;
     bool m_syncing = false;
+    bool m_lastCommit = true; // what the latest setData returned
 };

@@ -1,0 +1,392 @@
+// Typing into the customer budget window's real cell editors and ending the
+// edit every way a user can: the value lands in the row it was typed in (or is
+// refused with a word and changes nothing), and after every step the total,
+// the shown subtotal and the rows agree with a recomputation from the tables.
+#include "BudgXmClFrame.h"
+#include "BudgXmFrame.h"
+#include "BudgetWindowsFixture.h"
+#include "ClientDataSetModel.h"
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTabBar>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <functional>
+
+namespace {
+
+constexpr int kKhID = 5;
+
+// Every item amount, section subtotal and the total of a customer's budget,
+// from its item and line rows alone.
+struct Recomputed
+{
+    QHash<QPair<int, int>, Money::Fen> items; // (FxID, XmID)
+    QHash<int, Money::Fen> sections;
+    Money::Fen total = 0;
+};
+
+Recomputed recompute(const Database &db, int khId)
+{
+    QHash<QPair<int, int>, std::array<Money::Fen, 4>> costs;
+    const DbResult lines = db.query(
+        QStringLiteral("SELECT FxID, XmID, ClSx, ClDj, ClSl, ClZk FROM KhYsXmCl WHERE KhID = ?"), {khId});
+    for (int r = 0; r < lines.recordCount(); ++r) {
+        const int cls = lines.field(r, 2).asInt();
+        costs[{lines.field(r, 0).asInt(), lines.field(r, 1).asInt()}][size_t(cls - 1)] +=
+            Money::lineCost(lines.field(r, 3).asInt64(), Money::Qty::fromRaw(lines.field(r, 4).asInt64()),
+                            lines.field(r, 5).asInt64());
+    }
+    Recomputed out;
+    const DbResult items = db.query(QStringLiteral("SELECT FxID, XmID, XmGcl FROM KhYsXm WHERE KhID = ?"), {khId});
+    for (int r = 0; r < items.recordCount(); ++r) {
+        const QPair<int, int> key{items.field(r, 0).asInt(), items.field(r, 1).asInt()};
+        const auto c = costs.value(key);
+        const Money::Fen amount =
+            Money::itemAmount(c[0] + c[1] + c[2], c[3], Money::Qty::fromRaw(items.field(r, 2).asInt64()));
+        out.items[key] = amount;
+        out.sections[key.first] += amount;
+        out.total += amount;
+    }
+    return out;
+}
+
+// Warnings Qt prints while the test runs (an editor closed after its model
+// was reset, for one).
+struct QtWarnings
+{
+    QtWarnings() { previous = qInstallMessageHandler(&QtWarnings::handle); }
+    ~QtWarnings() { qInstallMessageHandler(previous); }
+    static void handle(QtMsgType type, const QMessageLogContext &, const QString &text)
+    {
+        if (type == QtWarningMsg && text.contains(QLatin1String("closeEditor")))
+            seen << text;
+    }
+    static inline QStringList seen;
+    QtMessageHandler previous;
+};
+
+class BudgetEditing : public BudgetWindowsFixture
+{
+public:
+    void SetUp() override
+    {
+        BudgetWindowsFixture::SetUp();
+        // Material 1 is in every item: its price moves both sections.
+        fx.Owner(TBudgetOwner::Customer(kKhID))
+            .Section(1, QStringLiteral("客厅"), 1)
+            .Item(1, 101, "10", 1)
+            .Line(1, 101, 1, 1, 1000, "2")
+            .Line(1, 101, 2, 4, 500, "1")
+            .Item(1, 102, "3", 2)
+            .Line(1, 102, 1, 1, 1000, "1")
+            .Line(1, 102, 3, 2, 2000, "0.5")
+            .Section(2, QStringLiteral("卧室"), 2)
+            .Item(2, 201, "5", 1)
+            .Line(2, 201, 1, 1, 1000, "1.5")
+            .Line(2, 201, 3, 2, 2000, "1");
+        form = std::make_unique<TKhBudgForm>();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        BudgetWindowsFixture::TearDown();
+    }
+
+    TBudgXmFrame &xm() { return *form->BudgXmFrame1; }
+    TBudgXmClFrame &cl() { return *form->BudgXmClFrame1; }
+
+    // The window as first opened: sections 客厅 and 卧室 only, 客厅 shown,
+    // its first item and that item's first line current.
+    void reopen()
+    {
+        DM->ACon.execScript(QStringLiteral("DELETE FROM KhYsFxGc WHERE KhID = 5 AND FxID > 2;"
+                                           " UPDATE KhYsFxGc SET PxBh = FxID, FxMc = CASE FxID WHEN 1 THEN '客厅'"
+                                           " ELSE '卧室' END WHERE KhID = 5;"));
+        form->OpenCustomerBudget(kKhID);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        messages.clear();
+    }
+
+    // Keys for plain text; Chinese comes as an input method commits it.
+    static void typeText(QWidget *w, const QString &text)
+    {
+        bool ascii = true;
+        for (QChar c : text)
+            ascii = ascii && c.unicode() < 128;
+        if (ascii) {
+            QTest::keyClicks(w, text);
+            return;
+        }
+        QInputMethodEvent input;
+        input.setCommitString(text);
+        QApplication::sendEvent(w, &input);
+    }
+
+    // Double-clicks a cell and types over its text; the editor stays open.
+    QLineEdit *typeInto(QTableView *grid, int row, int column, const QString &text)
+    {
+        const QModelIndex index = grid->model()->index(row, column);
+        grid->scrollTo(index);
+        const QPoint at = grid->visualRect(index).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        if (!editor || editor->parentWidget() != grid->viewport())
+            return nullptr;
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        typeText(editor, text);
+        return editor;
+    }
+
+    void clickCell(QTableView *grid, int row, int column)
+    {
+        const QModelIndex index = grid->model()->index(row, column);
+        grid->scrollTo(index);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+    }
+
+    // A section button, then a name typed into the box over the tab, Enter.
+    void sectionButton(QToolButton *button, bool name = true)
+    {
+        QTest::mouseClick(button, Qt::LeftButton);
+        if (name) {
+            typeText(xm().EdtTabName, QStringLiteral("新分项"));
+            QTest::keyClick(xm().EdtTabName, Qt::Key_Return);
+        }
+    }
+
+    // What the window shows agrees with the tables.
+    void expectTotalsAgree(const char *step)
+    {
+        const Recomputed r = recompute(DM->ACon, kKhID);
+        EXPECT_EQ(xm().SectionList().Total(), r.total) << step;
+        EXPECT_EQ(xm().EdtTotalXmHj->text(), Money::formatTotal(r.total)) << step;
+        ClientDataSet &rows = xm().cDatasetXm;
+        const int shown = rows.recordCount() > 0 ? rows.value(0, rows.fieldIndex(QStringLiteral("FxID"))).toInt()
+                                                 : xm().SelectedFxID();
+        if (xm().SelectedIndex() >= 0)
+            EXPECT_EQ(xm().EdtSubTotalXmHj->text(), Money::formatTotal(r.sections.value(shown))) << step;
+        for (int i = 0; i < rows.recordCount(); ++i) {
+            const QPair<int, int> key{rows.value(i, rows.fieldIndex(QStringLiteral("FxID"))).toInt(),
+                                      rows.value(i, rows.fieldIndex(QStringLiteral("XmID"))).toInt()};
+            EXPECT_EQ(rows.value(i, rows.fieldIndex(QStringLiteral("XmHj"))).toLongLong(), r.items.value(key))
+                << step << " item " << key.second;
+        }
+    }
+
+    void answerNext(int a) { answer = a; }
+
+    std::unique_ptr<TKhBudgForm> form;
+};
+
+// One editable cell: its grid, column, the statement that reads its stored
+// value, a typed value for case n and what the database then holds.
+struct Cell
+{
+    const char *name;
+    bool lines; // the material grid (item 101's first line, material 1)
+    int column;
+    const char *stored;
+    std::function<QString(int n)> typed;
+    std::function<QVariant(const QString &typed)> expected;
+};
+
+QVariant qty(const QString &t) { return Money::parseQty(t)->raw; }
+
+const QList<Cell> &cells()
+{
+    static const QList<Cell> list = {
+        {"工程量", false, 2, "SELECT XmGcl FROM KhYsXm WHERE KhID = 5 AND FxID = 1 AND XmID = 101",
+         [](int n) { return QStringLiteral("%1.25").arg(n); }, qty},
+        {"项目备注", false, 9, "SELECT XmBz FROM KhYsXm WHERE KhID = 5 AND FxID = 1 AND XmID = 101",
+         [](int n) { return QStringLiteral("备注%1").arg(n); }, [](const QString &t) { return QVariant(t); }},
+        {"配比数量", true, 2, "SELECT ClSl FROM KhYsXmCl WHERE KhID = 5 AND FxID = 1 AND XmID = 101 AND ClID = 1",
+         [](int n) { return QStringLiteral("%1.5").arg(n); }, qty},
+        {"单价", true, 4, "SELECT ClDj FROM KhYsXmCl WHERE KhID = 5 AND FxID = 2 AND ClID = 1",
+         [](int n) { return QStringLiteral("%1.37").arg(n + 10); }, [](const QString &t) { return QVariant(*Money::parsePrice(t)); }},
+        {"折扣", true, 5, "SELECT ClZk FROM KhYsXmCl WHERE KhID = 5 AND FxID = 2 AND ClID = 1",
+         [](int n) { return QStringLiteral("9.%1").arg(n + 10); }, [](const QString &t) { return QVariant(*Money::parseDiscount(t)); }},
+        {"材料备注", true, 10, "SELECT ClBz FROM KhYsXmCl WHERE KhID = 5 AND FxID = 2 AND ClID = 1",
+         [](int n) { return QStringLiteral("材料备注%1").arg(n); }, [](const QString &t) { return QVariant(t); }},
+    };
+    return list;
+}
+
+TEST_F(BudgetEditing, EveryWayOfEndingAnEditKeepsTheTypedValue)
+{
+    QWidget elsewhere;
+    elsewhere.setWindowTitle(QStringLiteral("别的窗口"));
+    // A way of ending the edit, given the grid edited and its editor; whether
+    // the value is kept (Esc drops it).
+    const struct Way
+    {
+        const char *name;
+        std::function<void(BudgetEditing &, QTableView *, QLineEdit *)> end;
+        bool keeps = true;
+    } ways[] = {
+        {"Enter", [](BudgetEditing &, QTableView *, QLineEdit *e) { QTest::keyClick(e, Qt::Key_Return); }},
+        {"Tab", [](BudgetEditing &, QTableView *, QLineEdit *e) { QTest::keyClick(e, Qt::Key_Tab); }},
+        {"Esc", [](BudgetEditing &, QTableView *, QLineEdit *e) { QTest::keyClick(e, Qt::Key_Escape); }, false},
+        {"a click on another cell", [](BudgetEditing &t, QTableView *g, QLineEdit *) { t.clickCell(g, 1, 0); }},
+        {"a click on the other section's tab",
+         [](BudgetEditing &t, QTableView *, QLineEdit *) {
+             QTest::mouseClick(t.xm().TbcXm, Qt::LeftButton, {}, t.xm().TbcXm->tabRect(1).center());
+         }},
+        {"the wheel over the tabs",
+         [](BudgetEditing &t, QTableView *, QLineEdit *) {
+             QTabBar *bar = t.xm().TbcXm;
+             const QPointF at = bar->tabRect(0).center();
+             QWheelEvent wheel(at, bar->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                               Qt::NoScrollPhase, false);
+             QApplication::sendEvent(bar, &wheel);
+         }},
+        {"a click in the other grid",
+         [](BudgetEditing &t, QTableView *g, QLineEdit *) {
+             t.clickCell(g == t.xm().sGridXm ? t.cl().sGridCl : t.xm().sGridXm, 1, 0);
+         }},
+        {"增加分项工程", [](BudgetEditing &t, QTableView *, QLineEdit *) { t.sectionButton(t.form->bsSkinSpeedButton1); }},
+        {"插入分项工程", [](BudgetEditing &t, QTableView *, QLineEdit *) { t.sectionButton(t.form->bsSkinSpeedButton2); }},
+        {"重命名分项工程", [](BudgetEditing &t, QTableView *, QLineEdit *) { t.sectionButton(t.form->bsSkinSpeedButton3); }},
+        {"删除分项工程, No",
+         [](BudgetEditing &t, QTableView *, QLineEdit *) {
+             t.answerNext(SkinMessage::mrNo);
+             t.sectionButton(t.form->bsSkinSpeedButton4, false);
+             t.answerNext(SkinMessage::mrYes);
+         }},
+        {"another window",
+         [&elsewhere](BudgetEditing &, QTableView *, QLineEdit *) {
+             elsewhere.show();
+             elsewhere.activateWindow();
+             QTRY_VERIFY(elsewhere.isActiveWindow());
+         }},
+        {"closing the window", [](BudgetEditing &t, QTableView *, QLineEdit *) { t.form->close(); }},
+    };
+    QtWarnings warnings;
+    int n = 0;
+    for (const Cell &cell : cells()) {
+        for (const Way &way : ways) {
+            const QByteArray step = QByteArray(cell.name) + " ended by " + way.name;
+            reopen();
+            QTableView *grid = cell.lines ? cl().sGridCl : xm().sGridXm;
+            const QVariant before = DM->ACon.query(QLatin1String(cell.stored)).field(0, 0).value();
+            const QString text = cell.typed(++n);
+            QLineEdit *editor = typeInto(grid, 0, cell.column, text);
+            ASSERT_NE(editor, nullptr) << step.constData();
+            EXPECT_EQ(editor->text(), text) << step.constData();
+            const QPointer<QLineEdit> open(editor);
+            way.end(*this, grid, editor);
+            // Enter commits once the key is handled.
+            QTRY_VERIFY2(!open || !open->isVisible(), step.constData());
+            EXPECT_EQ(DM->ACon.query(QLatin1String(cell.stored)).field(0, 0).value(),
+                      way.keeps ? cell.expected(text) : before)
+                << step.constData();
+            EXPECT_EQ(messages, QStringList(way.name == std::string("删除分项工程, No")
+                                                ? QStringList{QStringLiteral("是否确信要删除该分项工程？")}
+                                                : QStringList()))
+                << step.constData();
+            expectTotalsAgree(step.constData());
+            elsewhere.hide();
+        }
+    }
+    EXPECT_EQ(QtWarnings::seen, QStringList());
+}
+
+// A value out of range or not a number is refused with a word, whatever ends
+// the edit, and neither the database nor the window takes it.
+TEST_F(BudgetEditing, RefusedValuesChangeNothing)
+{
+    const struct
+    {
+        bool lines;
+        int column;
+        const char *typed;
+        const char *message;
+    } cases[] = {
+        {false, 2, "99999999999", "“99999999999”超出范围！工程量须大于 -100000 且小于 100000。"},
+        {false, 2, "-100000", "“-100000”超出范围！工程量须大于 -100000 且小于 100000。"},
+        {false, 2, "100000.00000001", "“100000.00000001”超出范围！工程量须大于 -100000 且小于 100000。"},
+        {false, 2, "abc", "“abc”不是有效的数值！"},
+        // Item 101's quantity is 10: 40,000 a unit is 400,000 in all.
+        {true, 2, "40000", "“40000”超出范围！材料总量（配比数量×工程量）须大于 -400000 且小于 400000。"},
+        {true, 2, "100000", "“100000”超出范围！配比数量须大于 -100000 且小于 100000。"},
+        {true, 4, "1000000", "“1000000”超出范围！单价须大于 -1000000 且小于 1000000 元。"},
+        {true, 4, "12,5", "“12,5”不是有效的数值！"},
+    };
+    const QStringList tables = {QStringLiteral("KhYsXm"), QStringLiteral("KhYsXmCl")};
+    const auto state = [&] {
+        QStringList rows;
+        for (const QString &t : tables) {
+            const DbResult r = DM->ACon.query(QStringLiteral("SELECT * FROM %1 WHERE KhID = 5").arg(t));
+            for (const QVariantList &row : r.rows())
+                rows << QVariant(row).toStringList().join(QLatin1Char('|'));
+        }
+        return rows;
+    };
+    const QStringList before = state();
+    for (const auto &c : cases) {
+        for (const bool byTab : {false, true}) {
+            reopen();
+            const Money::Fen total = xm().SectionList().Total();
+            QTableView *grid = c.lines ? cl().sGridCl : xm().sGridXm;
+            QLineEdit *editor = typeInto(grid, 0, c.column, QString::fromUtf8(c.typed));
+            ASSERT_NE(editor, nullptr) << c.typed;
+            const QPointer<QLineEdit> open(editor);
+            if (byTab)
+                QTest::mouseClick(xm().TbcXm, Qt::LeftButton, {}, xm().TbcXm->tabRect(1).center());
+            else
+                QTest::keyClick(editor, Qt::Key_Return);
+            QTRY_VERIFY(!open || !open->isVisible());
+            EXPECT_EQ(messages, QStringList{QString::fromUtf8(c.message)}) << c.typed;
+            EXPECT_EQ(state(), before) << c.typed;
+            if (!byTab)
+                EXPECT_EQ(xm().SectionList().Total(), total) << c.typed;
+            expectTotalsAgree(c.typed);
+        }
+    }
+}
+
+// A price typed in the material grid moves every item that uses the material;
+// afterwards the same item and the same line are current again, and the
+// grid's editor closes without Qt's complaint.
+TEST_F(BudgetEditing, APriceEditKeepsTheCurrentItemAndLine)
+{
+    QtWarnings warnings;
+    reopen();
+    clickCell(xm().sGridXm, 1, 0); // item 102: lines of material 1, then 3
+    ASSERT_EQ(cl().cDatasetXmCl.recordCount(), 2);
+    QLineEdit *editor = typeInto(cl().sGridCl, 1, 4, QStringLiteral("25"));
+    ASSERT_NE(editor, nullptr);
+    const QPointer<QLineEdit> open(editor);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(!open || !open->isVisible());
+    EXPECT_EQ(DM->ACon.query(QStringLiteral("SELECT count(*) FROM KhYsXmCl WHERE KhID = 5 AND ClDj = 2500")).field(0, 0).asInt(), 2);
+    EXPECT_EQ(xm().sGridXm->currentIndex().row(), 1);
+    EXPECT_EQ(xm().cDatasetXm.asInt(QStringLiteral("XmID")), 102);
+    EXPECT_EQ(cl().sGridCl->currentIndex().row(), 1);
+    EXPECT_EQ(cl().cDatasetXmCl.asInt(QStringLiteral("ClID")), 3);
+    EXPECT_EQ(cl().sGridCl->model()->index(1, 4).data().toString(), QStringLiteral("25"));
+    expectTotalsAgree("price");
+    EXPECT_EQ(QtWarnings::seen, QStringList());
+}
+
+// The issue's own steps: on 客厅 a quantity typed without Enter, then
+// "增加分项工程", a name and Enter. The quantity belongs to 客厅's item.
+TEST_F(BudgetEditing, AQuantityTypedBeforeAddingASectionStaysWithItsItem)
+{
+    reopen();
+    ASSERT_NE(typeInto(xm().sGridXm, 0, 2, QStringLiteral("5")), nullptr);
+    sectionButton(form->bsSkinSpeedButton1);
+    EXPECT_EQ(DM->ACon.query(QStringLiteral("SELECT XmGcl FROM KhYsXm WHERE KhID = 5 AND XmID = 101")).field(0, 0).asInt64(),
+              Money::Qty::fromWhole(5).raw);
+    EXPECT_EQ(xm().TbcXm->count(), 3);
+    EXPECT_EQ(xm().TbcXm->tabText(2), QStringLiteral("新分项"));
+    EXPECT_EQ(xm().SectionList().GetSubtotal(0), recompute(DM->ACon, kKhID).sections.value(1));
+    expectTotalsAgree("added");
+}
+
+} // namespace
