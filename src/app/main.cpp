@@ -27,7 +27,9 @@
 #include "XmSelectForm.h"
 #include "YsDataExportProgressForm.h"
 #include "uPubDefine.h"
-#include <QTimer>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QWindow>
 #include <functional>
 #include <vector>
 
@@ -63,6 +65,20 @@ const std::vector<std::function<void()>> &creationOrder()
     return steps;
 }
 
+// Paints the window now, without taking any input: the window system's
+// exposure is awaited (briefly; a display that never exposes it gets the
+// paint from the event loop).
+void paintNow(QWidget *window)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (window->windowHandle() && !window->windowHandle()->isExposed() && waited.elapsed() < 500) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(2);
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -78,8 +94,16 @@ int main(int argc, char **argv)
         return 1;
     uPubDefine::BuildDatabasePassword();
 
-    for (const auto &create : creationOrder())
-        create();
+    // The main window and the data module first; then the menu is started and
+    // painted before the other windows are built, so that the user sees it at
+    // once. Input waits in the queue until every window is built and wired.
+    const auto &steps = creationOrder();
+    steps[0]();
+    steps[1]();
+    GuardedApplication::guard([] { MainForm->StartMenu(); });
+    paintNow(MainForm);
+    for (size_t i = 2; i < steps.size(); ++i)
+        steps[i]();
     MainForm->targets.showCategory = [](const QString &code) { ClassMainForm->ShowCategory(code); };
     MainForm->targets.showLibrary = [] { IntgDataForm->ShowLibrary(); };
     KxMainForm->ShowKxBudget = [](int FlID, int KxID) { KxBudgForm->ShowKxBudget(FlID, KxID); };
@@ -94,9 +118,6 @@ int main(int argc, char **argv)
         return TBudgetTransfer(DM->ACon, TFormTransferProgress::Program()).ImportKh(KhID, file);
     };
 
-    // Started from the event loop, so that a database failure behind the first
-    // command reaches the error box like any other.
-    QTimer::singleShot(0, MainForm, [] { MainForm->StartMenu(); });
     int rc = app.exec();
 
     delete SearchTextForm;

@@ -13,12 +13,18 @@ VideoPanel::VideoPanel(QWidget *parent) : QWidget(parent)
 {
     setAutoFillBackground(true);
     setStyleSheet(QStringLiteral("background-color: black;"));
-    player_ = new QMediaPlayer(this);
     view_ = new QVideoWidget(this);
     view_->setAspectRatioMode(Qt::KeepAspectRatio);
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(view_);
+}
+
+QMediaPlayer *VideoPanel::player()
+{
+    if (player_)
+        return player_;
+    player_ = new QMediaPlayer(this);
     player_->setVideoOutput(view_);
     // The FFmpeg backend of Qt 6.4 stops at the end whatever the loop count
     // says, so the end starts the video again.
@@ -28,6 +34,7 @@ VideoPanel::VideoPanel(QWidget *parent) : QWidget(parent)
             player_->play();
         }
     });
+    return player_;
 }
 
 QString VideoPanel::PlayablePath(const QString &fileName)
@@ -60,11 +67,14 @@ void VideoPanel::ChooseBackend()
 
 void VideoPanel::PlayFromStart(const QString &fileName)
 {
-    player_->stop();
     if (!QFileInfo(fileName).isFile()) {
-        player_->setSource(QUrl());
+        if (player_) {
+            player_->stop();
+            player_->setSource(QUrl());
+        }
         return;
     }
+    player()->stop();
     player_->setSource(QUrl::fromLocalFile(PlayablePath(fileName)));
     player_->setPosition(0);
     player_->play();
@@ -72,12 +82,14 @@ void VideoPanel::PlayFromStart(const QString &fileName)
 
 void VideoPanel::Play()
 {
-    if (!player_->source().isEmpty())
+    if (player_ && !player_->source().isEmpty())
         player_->play();
 }
 
 void VideoPanel::TogglePause()
 {
+    if (!player_)
+        return;
     if (player_->playbackState() == QMediaPlayer::PlayingState)
         player_->pause();
     else if (player_->playbackState() == QMediaPlayer::PausedState)
@@ -86,23 +98,24 @@ void VideoPanel::TogglePause()
 
 void VideoPanel::Stop()
 {
-    player_->stop();
+    if (player_)
+        player_->stop();
     resumeOnShow_ = false;
 }
 
 bool VideoPanel::IsPlaying() const
 {
-    return player_->playbackState() == QMediaPlayer::PlayingState;
+    return player_ && player_->playbackState() == QMediaPlayer::PlayingState;
 }
 
 bool VideoPanel::IsPaused() const
 {
-    return player_->playbackState() == QMediaPlayer::PausedState;
+    return player_ && player_->playbackState() == QMediaPlayer::PausedState;
 }
 
 qint64 VideoPanel::Position() const
 {
-    return player_->position();
+    return player_ ? player_->position() : 0;
 }
 
 void VideoPanel::hideEvent(QHideEvent *event)

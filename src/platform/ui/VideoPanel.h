@@ -6,6 +6,8 @@ class QVideoWidget;
 
 // A black panel that plays one video file, looping, with play and pause. A file
 // that is missing or does not play leaves the panel black and says nothing.
+// The media player (which loads the media backend) is made when a video is
+// first played, so that a panel costs nothing at start-up.
 // Hiding the panel (its window closed or minimised) pauses the video; showing it
 // again resumes a video that was playing.
 class VideoPanel : public QWidget
@@ -26,6 +28,7 @@ public:
     bool IsPlaying() const;
     bool IsPaused() const;
     qint64 Position() const;
+    // Null until a video was first played.
     QMediaPlayer *Player() const { return player_; }
 
     // Qt's default media backend plays nothing here: the FFmpeg one is chosen
@@ -39,7 +42,9 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    QMediaPlayer *player_;
+    QMediaPlayer *player();
+
+    QMediaPlayer *player_ = nullptr;
     QVideoWidget *view_;
     bool resumeOnShow_ = false;
 };
