@@ -47,7 +47,20 @@ void TYsDataExportProgressForm::SetMaxValue(int n)
 void TYsDataExportProgressForm::SetValue(int n)
 {
     Position = n;
-    Gauge1->setValue(n);
+    // Each QProgressBar::setValue works out its style and text, which costs
+    // more than a row of a long step: the bar moves only when what it shows
+    // (its filled pixels, or an end) changes.
+    const int now = Gauge1->value();
+    if (n != now && (n <= Gauge1->minimum() || n >= Gauge1->maximum() || shownWidth(n) != shownWidth(now)))
+        Gauge1->setValue(n);
+}
+
+int TYsDataExportProgressForm::shownWidth(int value) const
+{
+    const qint64 span = qint64(Gauge1->maximum()) - Gauge1->minimum();
+    if (span <= 0)
+        return 0;
+    return int((qint64(value) - Gauge1->minimum()) * Gauge1->width() / span);
 }
 
 void TYsDataExportProgressForm::StepIt()

@@ -18,7 +18,8 @@ public:
     // while the work runs.
     void SetInfo(const QString &text);
     void SetMaxValue(int n);
-    // Position := n and the gauge shows n.
+    // Position := n and the gauge shows n: it takes the value when that moves
+    // its fill by a pixel or reaches an end, and keeps its own otherwise.
     void SetValue(int n);
     // The gauge moves on by one; Position stays. The bar is drawn again at
     // most every kStepPaintMs: each drawing flushes the window, which would
@@ -50,6 +51,9 @@ public:
     };
 
 private:
+    // How many pixels of the bar a value fills.
+    int shownWidth(int value) const;
+
     QElapsedTimer m_drawn; // since the gauge was last drawn
 };
 

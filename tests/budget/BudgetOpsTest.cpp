@@ -683,6 +683,25 @@ TEST_F(BudgetOps, ProgressWindow)
     EXPECT_FALSE(form.isVisible());
 }
 
+TEST_F(BudgetOps, ProgressBarMovesOnlyWhenItsFillMoves)
+{
+    // A value per row of a 20,000-row step: the bar takes about one value a
+    // pixel of its width, and ends showing the last one.
+    TYsDataExportProgressForm form;
+    form.show();
+    QApplication::processEvents();
+    int moves = 0;
+    QObject::connect(form.Gauge1, &QProgressBar::valueChanged, [&moves] { ++moves; });
+    const int rows = 20000;
+    form.SetMaxValue(rows);
+    for (int i = 0; i <= rows; ++i)
+        form.SetValue(i);
+    EXPECT_GT(moves, 0);
+    EXPECT_LE(moves, form.Gauge1->width() + 2);
+    EXPECT_EQ(form.Gauge1->value(), rows);
+    EXPECT_EQ(form.Position, rows);
+}
+
 TEST_F(BudgetOps, ScreenshotOfTheNameBox)
 {
     open();
