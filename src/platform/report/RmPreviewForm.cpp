@@ -2,6 +2,7 @@
 #include "RmError.h"
 #include "RmFindDialog.h"
 #include "RmPageView.h"
+#include "RmPdfText.h"
 #include "PrinterInterface.h"
 #include "RmReport.h"
 #include "SkinMessage.h"
@@ -223,7 +224,8 @@ void TRmPreviewForm::printReport()
     if (prepared.pageCount() == 0)
         return;
     int first = 0, last = prepared.pageCount() - 1;
-    if (QPrinter *native = printer.Native()) {
+    QPrinter *native = printer.Native();
+    if (native) {
         native->setFullPage(true);
         native->setDocName(m_report.Title());
         QPrintDialog dialog(native, this);
@@ -241,6 +243,10 @@ void TRmPreviewForm::printReport()
         SkinMessage::MessageDlg(QStringLiteral("无法开始打印！"), SkinMessage::Warning);
         return;
     }
+    // A print into a PDF file gets the text layer of an exported PDF.
+    const QString pdfFile =
+        native && native->outputFormat() == QPrinter::PdfFormat ? native->outputFileName() : QString();
+    TRmPdfText text;
     const QSize dpi = printer.Resolution();
     try {
         for (int i = first; i <= last; ++i) {
@@ -248,13 +254,19 @@ void TRmPreviewForm::printReport()
                 break;
             painter->resetTransform();
             painter->scale(TRmPrepared::deviceScale(dpi.width()), TRmPrepared::deviceScale(dpi.height()));
-            prepared.drawPage(*painter, i);
+            prepared.drawPage(*painter, i, pdfFile.isEmpty() ? nullptr : &text);
         }
     } catch (...) {
         printer.EndDoc();
         throw;
     }
-    printer.EndDoc();
+    if (!printer.EndDoc() || pdfFile.isEmpty())
+        return;
+    try {
+        text.fixFile(pdfFile);
+    } catch (const ERmError &e) {
+        SkinMessage::MessageDlg(e.message(), SkinMessage::Error);
+    }
 }
 
 void TRmPreviewForm::saveToExcel()

@@ -5,15 +5,18 @@
 #include "RmPreviewForm.h"
 #include "RmTestSupport.h"
 #include "common/RecordingPrinter.h"
+#include "common/ReportFiles.h"
 #include "Skin.h"
 #include "SkinMessage.h"
 #include <QApplication>
 #include <QDir>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -203,6 +206,47 @@ TEST_F(RmPreview, PageSetupLaysOutAgainAndExcelAndPrint)
     // A4 landscape at 600 dpi: the drawing stays on the sheet.
     EXPECT_LE(printer.pages[0].boundingRect().right(), 297 * 600 / 25.4);
     EXPECT_GT(printer.pages[0].boundingRect().width(), 1000);
+}
+
+// A printer whose Qt printer prints into a PDF file, as the print dialog's
+// "print to file" does.
+class PdfFilePrinter : public RecordingPrinter
+{
+public:
+    explicit PdfFilePrinter(const QString &file)
+    {
+        qt.setOutputFormat(QPrinter::PdfFormat);
+        qt.setOutputFileName(file);
+    }
+    QPrinter *Native() override { return &qt; }
+    QSize Resolution() const override { return {qt.resolution(), qt.resolution()}; }
+    QPainter *BeginDoc(const QString &) override { return painter.begin(&qt) ? &painter : nullptr; }
+    bool NewPage() override { return qt.newPage(); }
+    bool EndDoc() override { return painter.end(); }
+
+    QPrinter qt{QPrinter::HighResolution};
+    QPainter painter;
+};
+
+TEST_F(RmPreview, APrintIntoAPdfFileReadsAsThePages)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("print.pdf"));
+    PdfFilePrinter printer(file);
+    RecordingPrinter::Installed installed(printer);
+    TRmPreviewForm form(report);
+    // The print dialog is accepted as it opens, with the file it was given.
+    QTimer::singleShot(0, [] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            dialog->accept();
+    });
+    form.printReport();
+    ASSERT_EQ(printer.qt.outputFileName(), file);
+    const QString text = ReportFiles::pdfText(file);
+    for (const char *s : {"工程项目预算书", "大理石窗台板", "复合木地板80", "57000"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
+    EXPECT_EQ(ReportFiles::compatibilityForms(text), QString());
+    EXPECT_TRUE(messages.isEmpty());
 }
 
 } // namespace
