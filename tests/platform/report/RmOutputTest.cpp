@@ -1,6 +1,7 @@
 // The prepared report written out: PDF read back with pdftotext and drawn with
 // pdftoppm, Excel read back with numeric cells, failed writes leaving no file.
 #include "RmError.h"
+#include "RmPdfText.h"
 #include "RmTestSupport.h"
 #include "common/ReportFiles.h"
 #include <QDir>
@@ -106,6 +107,31 @@ TEST_F(RmOutput, ExcelHoldsNumbersAsNumbers)
                                                       .arg(QStringLiteral("1283.5")))));
     EXPECT_FALSE(sheet.contains(QStringLiteral("第1页")));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("book.xlsx")});
+}
+
+TEST_F(RmOutput, TextLayerOnlyMendsTheFontsItDrew)
+{
+    // A PDF whose fonts are not those drawn keeps its maps byte for byte; a
+    // file that is no PDF is an error, and stays as it was.
+    const QString file = dir.filePath(QStringLiteral("book.pdf"));
+    report.ExportPdf(file);
+    QFile pdf(file);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray written = pdf.readAll();
+    pdf.close();
+    TRmPdfText().fixFile(file);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_EQ(pdf.readAll(), written);
+    pdf.close();
+    const QString other = dir.filePath(QStringLiteral("other.pdf"));
+    QFile text(other);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a PDF");
+    text.close();
+    EXPECT_THROW(TRmPdfText().fixFile(other), ERmError);
+    EXPECT_THROW(TRmPdfText().fixFile(dir.filePath(QStringLiteral("missing.pdf"))), ERmError);
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    EXPECT_EQ(text.readAll(), QByteArray("not a PDF"));
 }
 
 TEST(RmOutputSheet, EveryMemoOfABandHasItsOwnCell)
