@@ -146,6 +146,8 @@ int main(int argc, char **argv)
     Database db;
     LargeBudget::Create(db, dir.filePath(QStringLiteral("bench.dat")));
     addPicturesAndModel(db);
+    for (int khId : {2, 100, 101, 102, 103, 104, 105, 106, 107, 108})
+        db.exec(QStringLiteral("INSERT OR IGNORE INTO KhZl (KhID, KhXm) VALUES (?, '客户')"), {khId});
     TBudgetTransfer transfer(db, nullptr);
     const QString file = dir.filePath(QStringLiteral("customer.ydk"));
     const QString copy = dir.filePath(QStringLiteral("backup.dat"));

@@ -264,6 +264,13 @@ void TBudgetTransfer::ExportKh(int KhID, const QString &FileName)
 
 bool TBudgetTransfer::ImportKh(int KhID, const QString &FileName)
 {
+    // Rows of no customer would be orphans that nothing shows or removes;
+    // customer 0 is the household of the single-customer editions.
+    if (KhID != 0
+        && m_db.query(QStringLiteral("SELECT count(*) FROM KhZl WHERE KhID = ?"), {KhID}).field(0, 0).asInt() == 0) {
+        SkinMessage::MessageDlg(QStringLiteral("客户 %1 不存在，预算文件没有导入！").arg(KhID), SkinMessage::Error);
+        return false;
+    }
     Steps steps(m_progress, QStringLiteral("导入客户预算"));
     const auto refused = [] {
         SkinMessage::MessageDlg(QStringLiteral("选择的导入文件已损坏！"), SkinMessage::Error);
@@ -293,6 +300,8 @@ bool TBudgetTransfer::ImportKh(int KhID, const QString &FileName)
         const QString pictureInsert = insertInto(F::table(F::TpZl));
         const QString favouriteInsert = insertInto(F::table(F::KhTp));
         QHash<int, int> newIds;
+        const int pictureFolder = F::table(F::TpZl).IndexOf("TpMl");
+        const int pictureOrder = F::table(F::TpZl).IndexOf("PxBh");
         for (size_t i = 0; i < c.Favourites.size(); ++i) {
             QVariantList &f = c.Favourites[i];
             f[0] = KhID;
@@ -301,6 +310,10 @@ bool TBudgetTransfer::ImportKh(int KhID, const QString &FileName)
                 if (!newIds.contains(old)) {
                     QVariantList picture = c.Pictures.value(old);
                     picture[0] = TUserPictures::NextUserPictureId(m_db);
+                    // No folder and no place of its own, as an uploaded picture:
+                    // a file cannot put it among the library's pictures.
+                    picture[pictureFolder] = 0;
+                    picture[pictureOrder] = 0;
                     m_db.exec(pictureInsert, picture);
                     newIds.insert(old, picture[0].toInt());
                 }

@@ -39,6 +39,7 @@ public:
     // order the file's favourites name them); library favourites keep theirs.
     // A refused file shows "选择的导入文件已损坏！" and returns false, with
     // the customer as before; database errors throw, likewise changing nothing.
+    // A customer missing from KhZl (other than 0) is refused with a message.
     bool ImportKh(int KhID, const QString &FileName);
 
 private:

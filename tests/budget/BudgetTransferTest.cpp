@@ -173,6 +173,7 @@ TEST_F(BudgetTransfer, PictureIdsOnImport)
     };
     for (const Case &c : cases) {
         TBudgetFixture g;
+        g.db().exec(QStringLiteral("INSERT INTO KhZl (KhID) VALUES (30)"));
         g.Picture(5, QStringLiteral("库图"), 2, PictureBytes(2, 5));
         for (int id = -1; id >= -4; --id)
             g.Picture(id, QStringLiteral("旧%1").arg(id), 1, PictureBytes(1, -id)).Favourite(40, id, -id);
@@ -193,6 +194,39 @@ TEST_F(BudgetTransfer, PictureIdsOnImport)
             << round;
         EXPECT_EQ(count(f.db(), QStringLiteral("SELECT count(*) FROM KhTp WHERE KhID = 30")), 3);
     }
+}
+
+// A file cannot choose where its pictures stand: an imported user picture
+// takes no folder and no order of its own, as an uploaded one.
+TEST_F(BudgetTransfer, ImportedPicturesTakeNoFolderOrPlace)
+{
+    transfer.ExportKh(12, file());
+    {
+        Database out;
+        out.open(file(), QString());
+        out.exec(QStringLiteral("UPDATE TpZl SET TpMl = 11, PxBh = -5"));
+    }
+    ASSERT_TRUE(transfer.ImportKh(30, file()));
+    const DbResult r = f.db().query(QStringLiteral(
+        "SELECT DISTINCT TpMl, PxBh FROM TpZl WHERE TpID IN (SELECT KhTp FROM KhTp WHERE KhID = 30 AND KhTp < 0)"));
+    ASSERT_EQ(r.recordCount(), 1);
+    EXPECT_EQ(r.field(0, 0).asInt(), 0);
+    EXPECT_EQ(r.field(0, 1).asInt(), 0);
+}
+
+// Rows of a customer that does not exist would be orphans: refused with a
+// message and nothing written; the household customer 0 is taken.
+TEST_F(BudgetTransfer, ImportIntoNoCustomerIsRefused)
+{
+    transfer.ExportKh(12, file());
+    const QStringList before = Snapshot(f.db(), 999);
+    TMessageLog log;
+    EXPECT_FALSE(transfer.ImportKh(999, file()));
+    EXPECT_EQ(log.texts, QStringList{QStringLiteral("客户 999 不存在，预算文件没有导入！")});
+    EXPECT_EQ(Snapshot(f.db(), 999), before);
+    EXPECT_EQ(count(f.db(), QStringLiteral("SELECT count(*) FROM KhYsXm WHERE KhID = 999")), 0);
+    EXPECT_TRUE(transfer.ImportKh(0, file()));
+    EXPECT_EQ(count(f.db(), QStringLiteral("SELECT count(*) FROM KhYsXm WHERE KhID = 0")), 2);
 }
 
 TEST(UserPictures, NextIdAndChecks)

@@ -90,6 +90,8 @@ inline QByteArray PictureBytes(int kind, int shade, int width = 24)
 // its own (-3) and one (-4) it shares with customer 31; library picture 5.
 inline void Customers(TBudgetFixture &f)
 {
+    for (int khId : {12, 30, 31})
+        f.db().exec(QStringLiteral("INSERT INTO KhZl (KhID, KhXm) VALUES (?, ?)"), {khId, QStringLiteral("客户%1").arg(khId)});
     f.Picture(5, QStringLiteral("库图"), 2, PictureBytes(2, 5));
     f.Picture(-1, QStringLiteral("我的.bmp"), 1, PictureBytes(1, 1));
     f.Picture(-2, QStringLiteral("我的.jpg"), 2, PictureBytes(2, 2));
