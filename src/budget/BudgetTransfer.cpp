@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
+#include <QtEndian>
 #include <QTemporaryFile>
 #include <optional>
 #include <cerrno>
@@ -143,6 +145,29 @@ void checkModelRanges(const Database &db, int FlID, int KxID)
         throw RzError(QStringLiteral("样板预算中有超出范围的数值，未拷贝：%1").arg(fault));
 }
 
+// An export writes a temporary file beside its target ("out.ydk.AbC123") and
+// renames it into place. One killed midway leaves it behind: the next export
+// to that target removes such files, if empty or marked as budget files.
+void removeStaleParts(const QFileInfo &target)
+{
+    const QRegularExpression name(QLatin1Char('^') + QRegularExpression::escape(target.fileName())
+                                  + QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+    const QDir dir(target.absolutePath());
+    for (const QFileInfo &part : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        if (!name.match(part.fileName()).hasMatch())
+            continue;
+        QFile file(part.absoluteFilePath());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray head = file.read(72);
+        file.close();
+        const bool ours = head.size() == 72 && head.startsWith("SQLite format 3")
+                          && qFromBigEndian<qint32>(head.constData() + 68) == F::kApplicationId;
+        if (head.isEmpty() || ours)
+            QFile::remove(part.absoluteFilePath());
+    }
+}
+
 } // namespace
 
 TBudgetTransfer::TBudgetTransfer(const Database &db, TTransferProgress *progress) : m_db(db), m_progress(progress) {}
@@ -197,8 +222,13 @@ void TBudgetTransfer::ExportKh(int KhID, const QString &FileName)
 {
     Steps steps(m_progress, QStringLiteral("导出客户预算"));
     const QFileInfo target(FileName);
-    if (QFileInfo(m_db.fileName()).canonicalFilePath() == target.canonicalFilePath())
-        throw RzError(QStringLiteral("预算文件不能写在数据库文件上：%1").arg(FileName));
+    // The library and the files SQLite keeps beside it are never a target.
+    const QString library = QFileInfo(m_db.fileName()).canonicalFilePath();
+    const QString where = QDir(target.absolutePath()).canonicalPath() + QLatin1Char('/') + target.fileName();
+    for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+        if (where == library + QLatin1String(suffix))
+            throw RzError(QStringLiteral("预算文件不能写在数据库文件上：%1").arg(FileName));
+    removeStaleParts(target);
     QTemporaryFile part(QDir(target.absolutePath()).filePath(target.fileName() + QStringLiteral(".XXXXXX")));
     if (!part.open())
         throw RzError(QStringLiteral("无法写入文件：%1（%2）").arg(FileName, part.errorString()));
@@ -243,7 +273,8 @@ void TBudgetTransfer::ExportKh(int KhID, const QString &FileName)
         {F::KhYsXmCl, mine, "正在拷贝客户预算项目材料..."},
     };
     {
-        Transaction t(m_db);
+        // Only the file is written: the library is read in a read transaction.
+        Transaction t(m_db, Transaction::Read);
         for (const auto &p : parts) {
             const TExchangeTable &table = F::table(p.table);
             const QString name = QLatin1String(table.Name);

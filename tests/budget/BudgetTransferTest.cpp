@@ -140,9 +140,41 @@ TEST_F(BudgetTransfer, ExportFailingMidwayKeepsTheOldFile)
         EXPECT_EQ(kept.readAll(), QByteArray("the old budget file")) << step;
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("budget.ydk")}) << step;
     }
-    // Nor may the target be the database itself.
-    EXPECT_ANY_THROW(transfer.ExportKh(12, f.fileName()));
+    // Nor may the target be the database itself or a file SQLite keeps beside it.
+    for (const char *suffix : {"", "-journal", "-wal", "-shm"}) {
+        EXPECT_ANY_THROW(transfer.ExportKh(12, f.fileName() + QLatin1String(suffix))) << suffix;
+        if (*suffix)
+            EXPECT_FALSE(QFile::exists(f.fileName() + QLatin1String(suffix))) << suffix;
+    }
     EXPECT_GT(count(f.db(), QStringLiteral("SELECT count(*) FROM KhYsXm")), 0);
+}
+
+// An export only reads the library: it runs while another connection holds
+// the write lock (and so beside a second export, or on a read-only library),
+// and it clears what a killed export to the same target left behind.
+TEST_F(BudgetTransfer, ExportReadsOnlyAndClearsItsStaleParts)
+{
+    transfer.ExportKh(12, file(QStringLiteral("model.ydk")));
+    const auto write = [&](const QString &name, const QByteArray &bytes) {
+        QFile out(file(name));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    };
+    QFile model(file(QStringLiteral("model.ydk")));
+    ASSERT_TRUE(model.open(QIODevice::ReadOnly));
+    write(QStringLiteral("budget.ydk.AbC123"), model.readAll()); // ours, killed after writing
+    write(QStringLiteral("budget.ydk.xYz789"), {});                // ours, killed at once
+    write(QStringLiteral("budget.ydk.Notes1"), "someone else's");  // not ours: kept
+    write(QStringLiteral("budget.ydk.old"), {});                   // not our name: kept
+
+    Database other;
+    other.open(f.fileName(), QString());
+    other.execScript(QStringLiteral("BEGIN IMMEDIATE; DELETE FROM KhLdTp;"));
+    transfer.ExportKh(12, file());
+    other.execScript(QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              (QStringList{"budget.ydk", "budget.ydk.Notes1", "budget.ydk.old", "model.ydk"}));
+    EXPECT_EQ(TBudgetFileReader::Read(file()).Highlights.size(), 1u);
 }
 
 // The file's user pictures take the next ids in the order its favourites name

@@ -1,10 +1,12 @@
 #include "Transaction.h"
 #include "Database.h"
 
-Transaction::Transaction(const Database &db) : m_db(db)
+Transaction::Transaction(const Database &db, Mode mode) : m_db(db)
 {
     m_nested = db.inTransaction();
-    m_db.execScript(m_nested ? QStringLiteral("SAVEPOINT rz_nested") : QStringLiteral("BEGIN IMMEDIATE"));
+    m_db.execScript(m_nested           ? QStringLiteral("SAVEPOINT rz_nested")
+                    : mode == Write    ? QStringLiteral("BEGIN IMMEDIATE")
+                                       : QStringLiteral("BEGIN DEFERRED"));
 }
 
 Transaction::~Transaction()

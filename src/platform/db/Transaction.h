@@ -8,7 +8,11 @@ class Database;
 class Transaction
 {
 public:
-    explicit Transaction(const Database &db);
+    // Write takes the write lock at once (BEGIN IMMEDIATE). Read only reads
+    // the main database (writes go to an attached file, if any): it takes no
+    // write lock on it, so it works on a read-only library and beside others.
+    enum Mode { Write, Read };
+    explicit Transaction(const Database &db, Mode mode = Write);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
