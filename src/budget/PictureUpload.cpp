@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 const QString TPictureUpload::kTitle = QStringLiteral("选择图片");
 const QString TPictureUpload::kFilter = QStringLiteral(
@@ -44,14 +47,28 @@ namespace {
 // not a whole picture.
 QString readPicture(const QString &fileName, int kind, QByteArray &bytes, QByteArray &thumbnail)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    // Opened without waiting (a FIFO would block), then taken only when what
+    // was opened, links resolved, is a regular file: a device or a FIFO has no
+    // size and reads without end.
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return QStringLiteral("文件无法读取");
-    if (file.size() > TUserPictures::kMaxBytes)
-        return QStringLiteral("文件超过 %1 字节").arg(TUserPictures::kMaxBytes);
-    bytes = file.readAll();
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return QStringLiteral("不是普通文件");
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return QStringLiteral("文件无法读取");
+    }
+    // At most one byte past the limit, whatever the file says its size is.
+    bytes = file.read(TUserPictures::kMaxBytes + 1);
     if (file.error() != QFileDevice::NoError)
         return QStringLiteral("文件无法读取");
+    if (bytes.size() > TUserPictures::kMaxBytes)
+        return QStringLiteral("文件超过 %1 字节").arg(TUserPictures::kMaxBytes);
     const char *format = kind == 1 ? "bmp" : "jpeg";
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);

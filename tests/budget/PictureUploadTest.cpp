@@ -2,6 +2,7 @@
 // the file named, one transaction per file, and mutated pictures.
 #include "budget/KhFavouritePictures.h"
 #include "budget/PictureUpload.h"
+#include "budget/UserPictures.h"
 #include "common/BudgetFixture.h"
 #include "common/FailureInjection.h"
 #include "common/MutationFuzz.h"
@@ -14,6 +15,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -192,6 +194,40 @@ TEST(PictureUpload, SeveralFilesGoOnPastRefusals)
     EXPECT_EQ(item.TpMc, QStringLiteral("C.jpeg"));
     group.GetItem(2, item);
     EXPECT_EQ(item.TpMc, QStringLiteral("A.jpg"));
+}
+
+// Only regular files are read, links resolved, and never more than one byte
+// past the limit: a device or a FIFO named like a picture is refused at once.
+TEST(PictureUpload, OnlyRegularFilesWithinTheLimit)
+{
+    TBudgetFixture fx;
+    Files files;
+    const QString fifo = QDir(files.dir.path()).filePath(QStringLiteral("f.jpg"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = QDir(files.dir.path()).filePath(QStringLiteral("z.jpg"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString good = files.write(QStringLiteral("good.jpg"), pictureBytes(2, {64, 48}, 1));
+    const QString link = QDir(files.dir.path()).filePath(QStringLiteral("link.jpg"));
+    ASSERT_TRUE(QFile::link(good, link));
+    // A JPEG padded past its end marker, to the limit and one byte beyond.
+    QByteArray atLimit = pictureBytes(2, {64, 48}, 2);
+    atLimit.append(QByteArray(TUserPictures::kMaxBytes - atLimit.size(), '\0'));
+    const QString edge = files.write(QStringLiteral("edge.jpg"), atLimit);
+    const QString over = files.write(QStringLiteral("over.jpg"), atLimit + QByteArray(1, '\0'));
+
+    const struct
+    {
+        QString file;
+        const char *reason; // empty: stored
+    } cases[] = {{fifo, "不是普通文件"}, {zero, "不是普通文件"}, {link, ""}, {edge, ""}, {over, "文件超过"}};
+    for (const auto &c : cases) {
+        const TPictureUpload::Result r = TPictureUpload::ImportPictureFile(fx.db(), 1, c.file);
+        if (*c.reason)
+            EXPECT_TRUE(r.reason.startsWith(QString::fromUtf8(c.reason))) << r.reason.toStdString();
+        else
+            EXPECT_EQ(r.outcome, TPictureUpload::Outcome::Added) << c.file.toStdString() << r.reason.toStdString();
+    }
+    EXPECT_EQ(count(fx.db(), QStringLiteral("SELECT count(*) FROM TpZl WHERE TpID < 0")), 2);
 }
 
 TEST(PictureUpload, RemovalKeepsAPictureAnotherCustomerNames)
