@@ -1,6 +1,7 @@
 #include "UserPictures.h"
 #include "Database.h"
 #include "DbError.h"
+#include "JpegDecoder.h"
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
@@ -25,10 +26,19 @@ QString TUserPictures::CheckPicture(const QByteArray &bytes, int kind)
         return QStringLiteral("图片是空的");
     if (bytes.size() > kMaxBytes)
         return QStringLiteral("图片超过 %1 字节").arg(kMaxBytes);
+    if (kind == 2) {
+        // Decoded at an eighth of its size: every byte of it is still read and
+        // checked, at a fraction of the work, and within the decoder's bounds.
+        const JpegDecoder::Picture jpeg = JpegDecoder::Decode(bytes, QSize(1, 1), kMaxPixels);
+        const QSize size = jpeg.fullSize;
+        if (size.width() > kMaxSide || size.height() > kMaxSide)
+            return QStringLiteral("图片 %1 x %2 太大").arg(size.width()).arg(size.height());
+        return jpeg.error;
+    }
     QByteArray data = bytes; // QBuffer wants a non-const array; shares the bytes
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
-    const QByteArray format = kind == 1 ? QByteArrayLiteral("bmp") : QByteArrayLiteral("jpeg");
+    const QByteArray format = QByteArrayLiteral("bmp");
     QImageReader reader(&buffer, format);
     reader.setDecideFormatFromContent(false);
     const QSize size = reader.size();
@@ -36,10 +46,6 @@ QString TUserPictures::CheckPicture(const QByteArray &bytes, int kind)
         return QStringLiteral("不是 %1 图片").arg(QString::fromLatin1(format.toUpper()));
     if (size.width() > kMaxSide || size.height() > kMaxSide || qint64(size.width()) * size.height() > kMaxPixels)
         return QStringLiteral("图片 %1 x %2 太大").arg(size.width()).arg(size.height());
-    // A JPEG is decoded at an eighth of its size: every byte of it is still
-    // read and checked, at a fraction of the work.
-    if (kind == 2 && size.width() >= 64 && size.height() >= 64)
-        reader.setScaledSize(QSize((size.width() + 7) / 8, (size.height() + 7) / 8));
     if (reader.read().isNull())
         return QStringLiteral("%1 图片无法解码").arg(QString::fromLatin1(format.toUpper()));
     return {};

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
+#include "JpegDecoder.h"
 #include <QLabel>
 #include <QMovie>
 #include <QPixmap>
@@ -210,25 +211,18 @@ bool ScaleBmpStreamToWidth(const QByteArray &source, QByteArray &target, int wid
 
 bool ScaleJpegStreamToWidth(const QByteArray &source, QByteArray &target, int width)
 {
-    // A picture wider than the thumbnail is decoded straight at the
-    // thumbnail's size: libjpeg skips the detail that scaling would drop, a
-    // fraction of the work for a photograph.
-    QByteArray data = source; // QBuffer wants a non-const array; shares the bytes
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "jpeg");
-    reader.setDecideFormatFromContent(false);
-    const QSize size = reader.size();
-    if (size.isValid() && size.width() > width) {
-        reader.setScaledSize(QSize(width, ScaledHeight(size.width(), size.height(), width)));
-        reader.setQuality(100); // smooth scaling after the coarse decode
-        const QImage scaled = reader.read();
-        if (scaled.isNull())
-            throw HelperError(QStringLiteral("The data is not a valid JPEG picture"));
-        target = encode(scaled, "JPEG");
-        return true;
-    }
-    return ScaleJpegToWidth(decode(source, "JPEG"), target, width);
+    // Decoded within the decoder's bounds, straight at the coarsest of
+    // libjpeg's scales that still covers the thumbnail: it skips the detail
+    // that scaling would drop, a fraction of the work for a photograph.
+    const JpegDecoder::Picture picture = JpegDecoder::Decode(source, QSize(width, 1));
+    if (picture.image.isNull())
+        throw HelperError(QStringLiteral("The data is not a valid JPEG picture: %1").arg(picture.error));
+    const QSize size = picture.fullSize;
+    const int height = ScaledHeight(size.width(), size.height(), width);
+    if (size.width() <= width)
+        return ScaleJpegToWidth(picture.image, target, width);
+    target = encode(picture.image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), "JPEG");
+    return true;
 }
 
 QByteArray EncodePicture(const QImage &image, int kind)

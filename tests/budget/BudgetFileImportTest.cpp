@@ -3,6 +3,7 @@
 #include "budget/BudgetStore.h"
 #include "budget/BudgetTransfer.h"
 #include "budget/CleanBudgetFile.h"
+#include "common/CraftedJpeg.h"
 #include "common/FailureInjection.h"
 #include "common/MutationFuzz.h"
 #include "platform/db/DbError.h"
@@ -176,6 +177,11 @@ TEST_F(BudgetFileImport, RefusedFilesChangeNothing)
         {"a missing picture row", "DELETE FROM TpZl WHERE TpID = -2;", {}},
         {"a picture that does not decode", "UPDATE TpZl SET SxTp = x'424d3600000000' WHERE TpID = -1;", {}},
         {"a BMP said to be a JPEG", "UPDATE TpZl SET TpLx = 2 WHERE TpID = -1;", {}},
+        {"a JPEG of thousands of empty scans",
+         QStringLiteral("UPDATE TpZl SET YsTp = x'%1' WHERE TpID = -2;")
+             .arg(QString::fromLatin1(
+                 CraftedJpeg::WithEmptyScans(CraftedJpeg::Picture({1024, 1024}, true), 10000).toHex())),
+         {}},
         {"a picture as text", "UPDATE TpZl SET YsTp = 'picture' WHERE TpID = -2;", {}},
         {"a user picture as a highlight", "UPDATE KhLdTp SET LdTp = -1;", {}},
         {"too many sections",

@@ -4,6 +4,7 @@
 #include "budget/PictureUpload.h"
 #include "budget/UserPictures.h"
 #include "common/BudgetFixture.h"
+#include "common/CraftedJpeg.h"
 #include "common/FailureInjection.h"
 #include "common/MutationFuzz.h"
 #include "DbError.h"
@@ -197,7 +198,8 @@ TEST(PictureUpload, SeveralFilesGoOnPastRefusals)
 }
 
 // Only regular files are read, links resolved, and never more than one byte
-// past the limit: a device or a FIFO named like a picture is refused at once.
+// past the limit: a device or a FIFO named like a picture is refused at once,
+// and so is a JPEG of thousands of empty scans.
 TEST(PictureUpload, OnlyRegularFilesWithinTheLimit)
 {
     TBudgetFixture fx;
@@ -214,12 +216,15 @@ TEST(PictureUpload, OnlyRegularFilesWithinTheLimit)
     atLimit.append(QByteArray(TUserPictures::kMaxBytes - atLimit.size(), '\0'));
     const QString edge = files.write(QStringLiteral("edge.jpg"), atLimit);
     const QString over = files.write(QStringLiteral("over.jpg"), atLimit + QByteArray(1, '\0'));
+    const QString scans = files.write(QStringLiteral("scans.jpg"),
+                                      CraftedJpeg::WithEmptyScans(CraftedJpeg::Picture({1024, 1024}, true), 10000));
 
     const struct
     {
         QString file;
         const char *reason; // empty: stored
-    } cases[] = {{fifo, "不是普通文件"}, {zero, "不是普通文件"}, {link, ""}, {edge, ""}, {over, "文件超过"}};
+    } cases[] = {{fifo, "不是普通文件"}, {zero, "不是普通文件"}, {link, ""}, {edge, ""}, {over, "文件超过"},
+                   {scans, "JPEG 图片无法解码"}};
     for (const auto &c : cases) {
         const TPictureUpload::Result r = TPictureUpload::ImportPictureFile(fx.db(), 1, c.file);
         if (*c.reason)

@@ -1,0 +1,143 @@
+#include "JpegDecoder.h"
+#include <QElapsedTimer>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <jpeglib.h>
+
+namespace {
+
+enum class Stop { None, Corrupt, NotJpeg, TooLarge, Scans, Time, Memory };
+
+// One decode: libjpeg's state, its hooks and the way back out of it. The
+// jump skips destructors, so everything with one lives here and everything
+// on the way is plain data.
+struct State
+{
+    jpeg_decompress_struct cinfo{};
+    jpeg_error_mgr err{};
+    jpeg_progress_mgr progress{};
+    std::jmp_buf back{};
+    QElapsedTimer clock;
+    QImage image;
+    QByteArray row;
+    Stop stop = Stop::None;
+    char detail[JMSG_LENGTH_MAX] = {};
+};
+
+State &stateOf(j_common_ptr cinfo)
+{
+    return *static_cast<State *>(cinfo->client_data);
+}
+
+[[noreturn]] void stop(j_common_ptr cinfo, Stop why)
+{
+    State &s = stateOf(cinfo);
+    s.stop = why;
+    std::longjmp(s.back, 1);
+}
+
+[[noreturn]] void onError(j_common_ptr cinfo)
+{
+    (*cinfo->err->format_message)(cinfo, stateOf(cinfo).detail);
+    stop(cinfo, Stop::Corrupt);
+}
+
+void onMessage(j_common_ptr, int) {} // warnings (a truncated file, for one) are not printed
+
+void onProgress(j_common_ptr cinfo)
+{
+    if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > JpegDecoder::kMaxScans)
+        stop(cinfo, Stop::Scans);
+    if (stateOf(cinfo).clock.elapsed() > JpegDecoder::kMaxMilliseconds)
+        stop(cinfo, Stop::Time);
+}
+
+// CMYK (Adobe's files store it inverted) to RGB.
+void cmykToRgb(const uchar *in, QRgb *out, int width, bool inverted)
+{
+    for (int x = 0; x < width; ++x, in += 4) {
+        int c = in[0], m = in[1], y = in[2], k = in[3];
+        if (!inverted) {
+            c = 255 - c;
+            m = 255 - m;
+            y = 255 - y;
+            k = 255 - k;
+        }
+        out[x] = qRgb(c * k / 255, m * k / 255, y * k / 255);
+    }
+}
+
+void decode(State &s, const QByteArray &bytes, QSize atLeast, qint64 maxPixels)
+{
+    jpeg_decompress_struct &cinfo = s.cinfo;
+    auto *common = reinterpret_cast<j_common_ptr>(&cinfo);
+    jpeg_create_decompress(&cinfo);
+    cinfo.client_data = &s;
+    cinfo.mem->max_memory_to_use = JpegDecoder::kMaxMemory;
+    s.progress.progress_monitor = onProgress;
+    cinfo.progress = &s.progress;
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char *>(bytes.constData()),
+                 static_cast<unsigned long>(bytes.size()));
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK)
+        stop(common, Stop::NotJpeg);
+    if (qint64(cinfo.image_width) * cinfo.image_height > maxPixels)
+        stop(common, Stop::TooLarge);
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = 1;
+    if (!atLeast.isEmpty())
+        for (unsigned denom : {8u, 4u, 2u})
+            if ((cinfo.image_width + denom - 1) / denom >= unsigned(atLeast.width())
+                && (cinfo.image_height + denom - 1) / denom >= unsigned(atLeast.height())) {
+                cinfo.scale_denom = denom;
+                break;
+            }
+    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
+    jpeg_start_decompress(&cinfo);
+    s.image = QImage(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB32);
+    if (s.image.isNull())
+        stop(common, Stop::Memory);
+    if (cmyk)
+        s.row.resize(qsizetype(cinfo.output_width) * 4);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        const int y = int(cinfo.output_scanline);
+        JSAMPROW line = cmyk ? reinterpret_cast<JSAMPROW>(s.row.data()) : s.image.scanLine(y);
+        jpeg_read_scanlines(&cinfo, &line, 1);
+        if (cmyk)
+            cmykToRgb(reinterpret_cast<const uchar *>(s.row.constData()), reinterpret_cast<QRgb *>(s.image.scanLine(y)),
+                      int(cinfo.output_width), cinfo.saw_Adobe_marker);
+    }
+    jpeg_finish_decompress(&cinfo);
+}
+
+} // namespace
+
+JpegDecoder::Picture JpegDecoder::Decode(const QByteArray &bytes, QSize atLeast, qint64 maxPixels)
+{
+    const auto state = std::make_unique<State>();
+    State *const s = state.get();
+    s->cinfo.err = jpeg_std_error(&s->err);
+    s->err.error_exit = onError;
+    s->err.emit_message = onMessage;
+    s->cinfo.client_data = s;
+    s->clock.start();
+    if (!setjmp(s->back))
+        decode(*s, bytes, atLeast, maxPixels);
+    Picture result;
+    result.fullSize = QSize(int(s->cinfo.image_width), int(s->cinfo.image_height));
+    jpeg_destroy_decompress(&s->cinfo);
+    switch (s->stop) {
+    case Stop::None: result.image = std::move(s->image); break;
+    case Stop::Corrupt: result.error = QStringLiteral("JPEG 图片无法解码（%1）").arg(QString::fromLocal8Bit(s->detail)); break;
+    case Stop::NotJpeg: result.error = QStringLiteral("不是 JPEG 图片"); break;
+    case Stop::TooLarge:
+        result.error = QStringLiteral("图片 %1 x %2 太大").arg(result.fullSize.width()).arg(result.fullSize.height());
+        break;
+    case Stop::Scans: result.error = QStringLiteral("JPEG 图片超过 %1 遍扫描").arg(kMaxScans); break;
+    case Stop::Time: result.error = QStringLiteral("JPEG 图片解码超时"); break;
+    case Stop::Memory: result.error = QStringLiteral("图片太大，内存不够"); break;
+    }
+    return result;
+}
