@@ -25,6 +25,9 @@ public:
 
     TDocBuilder::Result run(const TDocModel &model)
     {
+        // One edit: the document tells its layout of the change once, at the
+        // end, not at every span (which re-laid out the growing paragraph).
+        cursor_.beginEditBlock();
         for (std::size_t i = 0; i < model.blocks.size(); ++i) {
             const TDocBlock &b = model.blocks[i];
             switch (b.kind) {
@@ -52,6 +55,7 @@ public:
                 break;
             }
         }
+        cursor_.endEditBlock();
         return std::move(result_);
     }
 
