@@ -1,6 +1,5 @@
 #include "TpBrowserFrame.h"
 #include "DataMod.h"
-#include "HelperError.h"
 #include "PrinterInterface.h"
 #include "SingleTpFrame.h"
 #include "SkinMessage.h"
@@ -226,25 +225,29 @@ void TTpBrowserFrame::clearView()
     PicShow1->SetAutoSize(true);
     PicShow1->SetPicture(QImage());
     PicShow1->resize(0, 0);
+    source_ = {};
+    reduced_ = false;
     loadedHeight_ = loadedWidth_ = 0;
     CenterPicture();
 }
 
 void TTpBrowserFrame::DisplayGraphic(int kind, const QByteArray &bytes)
 {
-    QImage image;
-    try {
-        image = TSingleTpFrame::DecodeThumbnail(kind, bytes);
-    } catch (const HelperError &) {
-        image = QImage();
-    }
+    // A picture above the screen budget is shown from a smaller copy,
+    // stretched to its own size: zoom, scrolling and printing see it whole.
+    const TTpPictureSource source(kind, bytes);
+    const QImage image = source.ForScreen();
     if (image.isNull()) {
         clearView();
         return;
     }
+    source_ = source;
+    reduced_ = image.size() != source.OwnSize();
     PicShow1->Finish();
-    PicShow1->SetAutoSize(true);
-    PicShow1->SetStretch(false);
+    PicShow1->SetAutoSize(!reduced_);
+    PicShow1->SetStretch(reduced_);
+    if (reduced_)
+        PicShow1->resize(source.OwnSize());
     PicShow1->SetPicture(image);
     PicShow1->SetStyle(int(QRandomGenerator::global()->bounded(TransitionPicture::kStyleCount)));
     loadedHeight_ = PicShow1->height();
@@ -312,6 +315,11 @@ void TTpBrowserFrame::ActualSize()
 {
     if (PicShow1->AutoSize())
         return;
+    if (reduced_) {
+        if (PicShow1->size() != source_.OwnSize())
+            zoomTo(source_.OwnSize());
+        return;
+    }
     PicShow1->Finish();
     PicShow1->SetStretch(false);
     PicShow1->SetAutoSize(true);
@@ -339,7 +347,9 @@ void TTpBrowserFrame::PrintPicture()
     if (PicShow1->Picture().isNull())
         return;
     printer.SetOrientation(plan.orientation);
-    printer.StretchDraw(QStringLiteral("图片浏览"), plan.target, PicShow1->Picture());
+    // Printed from the picture's own bytes at the size the page takes.
+    const QImage printed = source_.ForTarget(plan.target.size());
+    printer.StretchDraw(QStringLiteral("图片浏览"), plan.target, printed.isNull() ? PicShow1->Picture() : printed);
 }
 
 void TTpBrowserFrame::FrameMouseWheel(int delta)

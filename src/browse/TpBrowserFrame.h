@@ -1,4 +1,5 @@
 #pragma once
+#include "TpPictureSource.h"
 #include <QWidget>
 #include <functional>
 
@@ -83,6 +84,10 @@ private:
     void keepSteps();
 
     QWidget *client_;  // what the scroll box scrolls; the picture sits in it
+    // The picture shown, printed from its own bytes; reduced_ when the
+    // screen holds a smaller copy stretched to the picture's own size.
+    TTpPictureSource source_;
+    bool reduced_ = false;
     int loadedHeight_ = 0;
     int loadedWidth_ = 0;
     TNotifyEvent onExit_;

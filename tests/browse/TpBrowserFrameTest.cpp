@@ -3,6 +3,8 @@
 #include "common/RecordingPrinter.h"
 #include "platform/ui/SkinMessage.h"
 #include "platform/ui/TransitionPicture.h"
+#include <QBuffer>
+#include <QImageWriter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -186,6 +188,43 @@ TEST_F(TpBrowserFrameTest, PrintingThroughThePrinterInterface)
     QTest::mouseClick(frame->BtnPrint, Qt::LeftButton);
     EXPECT_EQ(messages.last(), QStringLiteral("打印图片大小超出纸张范围！"));
     EXPECT_EQ(printer.pages.size(), 2);
+}
+
+// A photograph above what one decoded image may hold (7000 x 7000 and
+// 8000 x 6000) shows at its own size from a smaller copy, zooms and comes
+// back to its own size, and prints from its own bytes at the page's size.
+TEST_F(TpBrowserFrameTest, LargePhotographsShowAndPrint)
+{
+    const auto photo = [](QSize size) {
+        QImage image(size, QImage::Format_Grayscale8);
+        image.fill(200);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter(&buffer, "jpeg").write(image);
+        return bytes;
+    };
+    RecordingPrinter printer;
+    printer.dpi = {150, 150};
+    RecordingPrinter::Installed installed(printer);
+    int id = 0;
+    for (const QSize size : {QSize(7000, 7000), QSize(8000, 6000)}) {
+        lib.addPicture(++id, QStringLiteral("照片"), 2, 0, 0, {}, photo(size));
+        frame->ShowPicture(id);
+        EXPECT_EQ(shown(), size);
+        EXPECT_EQ(frame->LoadedHeight(), size.height());
+        EXPECT_EQ(frame->PicShow1->Picture().size(), size / 2);
+        frame->Reduce();
+        EXPECT_EQ(shown(), size * 4 / 5);
+        QTest::mouseClick(frame->BtnActual, Qt::LeftButton);
+        EXPECT_EQ(shown(), size);
+        // Reduced to fit the page, then printed from the whole picture.
+        for (int i = 0; i < 6; ++i)
+            frame->Reduce();
+        QTest::mouseClick(frame->BtnPrint, Qt::LeftButton);
+        ASSERT_EQ(printer.pages.size(), id) << messages.join(QLatin1Char(' ')).toStdString();
+        EXPECT_GT(printer.pages.back().boundingRect().width(), 2500);
+    }
 }
 
 } // namespace
