@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -36,11 +37,17 @@ public:
     ~Steps()
     {
         try {
-            if (m_p)
-                m_p->Finish();
+            finish();
         } catch (...) {
             // Hiding the window must not mask what ended the transfer.
         }
+    }
+    // The window hidden now, before a box speaks about the transfer: a
+    // stay-on-top window would stand over the box.
+    void finish()
+    {
+        if (TTransferProgress *p = std::exchange(m_p, nullptr))
+            p->Finish();
     }
     void begin(const QString &text, size_t rows)
     {
@@ -303,7 +310,8 @@ bool TBudgetTransfer::ImportKh(int KhID, const QString &FileName)
         return false;
     }
     Steps steps(m_progress, QStringLiteral("导入客户预算"));
-    const auto refused = [] {
+    const auto refused = [&steps] {
+        steps.finish();
         SkinMessage::MessageDlg(QStringLiteral("选择的导入文件已损坏！"), SkinMessage::Error);
         return false;
     };

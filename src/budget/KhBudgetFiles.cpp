@@ -24,6 +24,7 @@ QString TKhBudgetFiles::WithExtension(const QString &fileName)
 
 bool TKhBudgetFiles::Import(QWidget *parent, int KhID, const QString &title)
 {
+    SkinMessage::ActingWindow acting(parent);
     if (!TCustomerGuard::Check(KhID))
         return false;
     const QString file = FileDialogs::OpenOne(parent, title, kFilter);
@@ -39,6 +40,7 @@ bool TKhBudgetFiles::Import(QWidget *parent, int KhID, const QString &title)
 
 bool TKhBudgetFiles::Export(QWidget *parent, int KhID, const Texts &texts)
 {
+    SkinMessage::ActingWindow acting(parent);
     if (!TCustomerGuard::Check(KhID))
         return false;
     QString file = FileDialogs::Save(parent, QStringLiteral("导出预算"), kFilter);

@@ -3,6 +3,9 @@
 // each window's texts, uploads into the grid, and screenshots.
 #include "browse/DataModuleFixture.h"
 #include "budget/BudgetTransfer.h"
+#include "budget/FormTransferProgress.h"
+#include "budget/YsDataExportProgressForm.h"
+#include "common/BoxWatch.h"
 #include "budget/CustomerDataNotifier.h"
 #include "budget/KhBudgetFiles.h"
 #include "budget/KhGlForm.h"
@@ -404,6 +407,34 @@ TEST_F(CustomerWindows, BudgetFileRoundTripThroughTheTransfer)
     ASSERT_EQ(favourites.TpListFrame1->Count(), 2);
     EXPECT_EQ(favourites.TpListFrame1->Tile(0)->Name(), QStringLiteral("B.jpg"));
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+}
+
+// "选择的导入文件已损坏！" after "搬进我的预算": the progress window (which stays on
+// top) is gone before the box comes, and the box stands over the favourites
+// window with the focus.
+TEST_F(CustomerWindows, ImportRefusalBoxComesAfterTheProgressWindowOverTheFavourites)
+{
+    SkinMessage::setInterceptor({});
+    TYsDataExportProgressForm progress;
+    YsDataExportProgressForm = &progress;
+    TKhBudgetFiles::ImportKh = [](int KhID, const QString &file) {
+        return TBudgetTransfer(DM->ACon, TFormTransferProgress::Program()).ImportKh(KhID, file);
+    };
+    TMyFavoritForm favourites;
+    favourites.OpenForCustomer(2);
+    favourites.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&favourites));
+    chosen = {file(QStringLiteral("坏.ydk"), QByteArray("not a budget file"))};
+    BoxWatch box;
+    box.start();
+    favourites.ImportBudget();
+    YsDataExportProgressForm = nullptr;
+    ASSERT_TRUE(box.came);
+    EXPECT_EQ(box.text, QStringLiteral("选择的导入文件已损坏！"));
+    EXPECT_EQ(box.owner, &favourites);
+    EXPECT_TRUE(box.active);
+    EXPECT_TRUE(box.topmostOnScreen);
+    EXPECT_FALSE(box.othersShown.contains(QStringLiteral("导入客户预算"))) << box.othersShown.join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace

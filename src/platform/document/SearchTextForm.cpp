@@ -120,6 +120,8 @@ void TSearchTextForm::bsSkinButton1Click()
     if (!viewer_)
         return; // its window is gone; nothing to search
     const bool down = !RbUp->isChecked() && RbDown->isChecked();
+    // The box stands over this dialog, which stays on top of the document.
+    SkinMessage::ActingWindow acting(this);
     if (!viewer_->SearchText(EdtSearchText->text(), CkbMatchCase->isChecked(), down, CkbWholeWord->isChecked()))
         SkinMessage::MessageDlg(QStringLiteral("文档搜索完毕！"), SkinMessage::Warning, SkinMessage::Ok);
 }

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -18,6 +19,32 @@ SkinMessage::Interceptor &interceptor()
     return fn;
 }
 
+QPointer<QWidget> &acting()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+
+// Input reaches the window: no modal window is up, or it is the modal window or
+// a window inside it (the find dialog over a modal document).
+bool reachable(QWidget *window, QWidget *modal)
+{
+    if (!window || !window->isVisible())
+        return false;
+    for (QWidget *w = window; w; w = w->parentWidget())
+        if (!modal || w == modal)
+            return true;
+    return false;
+}
+
+bool staysOnTop(const QWidget *window)
+{
+    for (const QWidget *w = window; w; w = w->parentWidget())
+        if (w->isWindow() && (w->windowFlags() & Qt::WindowStaysOnTopHint))
+            return true;
+    return false;
+}
+
 // Escape answers No in a Yes/No box and OK in an OK box.
 class MessageBox : public QDialog
 {
@@ -28,6 +55,9 @@ public:
         setWindowTitle(r.caption);
         setModal(true);
         setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+        // Over a stay-on-top window (the find dialog) the box must not open under it.
+        if (staysOnTop(owner))
+            setWindowFlag(Qt::WindowStaysOnTopHint, true);
 
         auto *icon = new QLabel(this);
         QStyle::StandardPixmap px = QStyle::SP_MessageBoxWarning;
@@ -87,6 +117,12 @@ public:
 
 protected:
     void reject() override { done(m_escapeResult); }
+    void showEvent(QShowEvent *event) override
+    {
+        QDialog::showEvent(event);
+        raise();
+        activateWindow();
+    }
 
 private:
     QPushButton *addButton(QHBoxLayout *row, const QString &caption, int result)
@@ -155,12 +191,24 @@ int SkinMessage::maxTextWidth(int screenWidth)
     return std::clamp(screenWidth * 3 / 5, 240, 640);
 }
 
+SkinMessage::ActingWindow::ActingWindow(QWidget *window) : m_previous(acting())
+{
+    acting() = window ? window->window() : nullptr;
+}
+
+SkinMessage::ActingWindow::~ActingWindow()
+{
+    acting() = m_previous;
+}
+
 QWidget *SkinMessage::owner()
 {
-    if (QWidget *w = QApplication::activeModalWidget())
-        return w;
-    if (QWidget *w = QApplication::activeWindow())
-        return w;
+    QWidget *modal = QApplication::activeModalWidget();
+    for (QWidget *w : {acting().data(), QApplication::activeWindow()})
+        if (reachable(w, modal))
+            return w;
+    if (modal)
+        return modal;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->isVisible() && w->isWindow() && !(w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip))
             return w;

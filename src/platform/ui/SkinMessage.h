@@ -1,13 +1,15 @@
 #pragma once
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <functional>
 
-class QWidget;
-
-// The program's message box: a modal, skinned box over the program's window
-// (centred on the screen when none is up) with a text, the icon of its kind, a
-// caption by kind and OK or Yes/No buttons. The box is as wide as its text,
-// within bounds; longer lines wrap, paths at their separators.
+// The program's message box: a modal, skinned box with a text, the icon of its
+// kind, a caption by kind and OK or Yes/No buttons. It is owned by the window
+// the user acts in, centred over it, stands on top of it (a stay-on-top owner
+// makes the box stay on top too) and takes the focus; with no window up it is
+// centred on the screen. The box is as wide as its text, within bounds; longer
+// lines wrap, paths at their separators.
 class SkinMessage
 {
 public:
@@ -34,12 +36,28 @@ public:
     static void ShowPlain(const QString &text);
     static QString captionFor(Kind kind);
 
+    // While it lives, boxes stand over this window: an operation that runs
+    // long or deep (a transfer with its progress window) names the window the
+    // user acted in. Scopes nest.
+    class ActingWindow
+    {
+    public:
+        explicit ActingWindow(QWidget *window);
+        ~ActingWindow();
+        ActingWindow(const ActingWindow &) = delete;
+        ActingWindow &operator=(const ActingWindow &) = delete;
+
+    private:
+        QPointer<QWidget> m_previous;
+    };
+
     static void setInterceptor(Interceptor interceptor);
     static bool intercepted();
     // The box itself, for callers that show it another way (tests drive it).
     static QWidget *createBox(const Request &request);
-    // The window a box stands over: the modal or active window, else the
-    // first one shown.
+    // The window a box stands over: the acting window, else the active
+    // window, either only where input reaches it (no modal window is up, or it
+    // stands in the modal one); else the modal window; else the first one shown.
     static QWidget *owner();
     // The text with a break opportunity after every path separator.
     static QString breakablePaths(const QString &text);

@@ -3,6 +3,7 @@
 #include "platform/document/RichView.h"
 #include "platform/document/SearchTextForm.h"
 #include "platform/ui/SkinMessage.h"
+#include "common/BoxWatch.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -175,6 +176,36 @@ TEST_F(SearchTextFormTest, ModalWindowDeletedWhileShownLeavesTheDialogAlive)
     delete modal;
     EXPECT_EQ(form_.parentWidget(), nullptr);
     EXPECT_EQ(form_.Viewer(), nullptr);
+}
+
+// "文档搜索完毕！" over a document in a modal window: the box belongs to the
+// find dialog the user clicked, stands on top of it (the dialog stays on top)
+// and has the focus, so a mouse user can answer it.
+TEST_F(SearchTextFormTest, EndOfSearchBoxStandsOverTheDialogOverAModalWindow)
+{
+    SkinMessage::setInterceptor(nullptr);
+    auto *modal = new QDialog;
+    modal->resize(600, 400);
+    auto *viewer = new TRichView(modal);
+    (new QVBoxLayout(modal))->addWidget(viewer);
+    viewer->LoadDocument(TDocWriter().Paragraph(0, QStringLiteral("一二三")).ToBytes());
+    BoxWatch box;
+    QTimer::singleShot(0, [&] {
+        form_.Attach(viewer);
+        form_.EdtSearchText->setText(QStringLiteral("四"));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form_));
+        box.start();
+        clickThroughWindow(form_.bsSkinButton1);
+        modal->accept();
+    });
+    modal->exec();
+    delete modal;
+    ASSERT_TRUE(box.came);
+    EXPECT_EQ(box.text, QStringLiteral("文档搜索完毕！"));
+    EXPECT_EQ(box.owner, &form_);
+    EXPECT_TRUE(box.active);
+    EXPECT_TRUE(box.onTopOfOwner);
+    EXPECT_TRUE(box.topmostOnScreen);
 }
 
 } // namespace
