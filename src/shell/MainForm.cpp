@@ -1,6 +1,7 @@
 #include "MainForm.h"
 #include "DataMod.h"
 #include "FlashMenu.h"
+#include "TransientWindows.h"
 #include "uPubDefine.h"
 #include <QApplication>
 #include <QCloseEvent>
@@ -21,6 +22,8 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent)
     v->setContentsMargins(0, 0, 0, 0);
     v->addWidget(ShockwaveFlash1);
     connect(ShockwaveFlash1, &FlashMenu::FSCommand, this, &TMainForm::ShockwaveFlash1FSCommand);
+    // Every other window stands above the full-screen menu.
+    TransientWindows::Install(this);
     FormCreate();
 }
 

@@ -15,6 +15,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QDialog>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -243,6 +245,26 @@ TEST_F(MainFormTest, ClosingTheMainWindowEndsTheProgram)
     QObject::connect(&safety, &QTimer::timeout, [] { QApplication::exit(1); });
     safety.start(3000);
     EXPECT_EQ(QApplication::exec(), 0);
+}
+
+// A click on the full-screen menu never buries another window: every window
+// shown is transient for the menu, unless it already belongs to another one.
+TEST_F(MainFormTest, OtherWindowsStayAboveTheMenu)
+{
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    QWidget gallery;
+    gallery.setWindowTitle(QStringLiteral("样板分类"));
+    gallery.resize(400, 300);
+    QWidget progress(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
+    QDialog picker(&gallery);
+    for (QWidget *w : {&gallery, &progress, static_cast<QWidget *>(&picker)})
+        w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&gallery));
+    EXPECT_EQ(gallery.windowHandle()->transientParent(), form->windowHandle());
+    EXPECT_EQ(progress.windowHandle()->transientParent(), form->windowHandle());
+    EXPECT_EQ(picker.windowHandle()->transientParent(), gallery.windowHandle());
+    EXPECT_EQ(form->windowHandle()->transientParent(), nullptr);
 }
 
 TEST_F(MainFormTest, WithoutTheLibraryTheMenuSaysWhy)
