@@ -4,7 +4,7 @@ set -euo pipefail
 pkgs=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-image-formats-plugins
-  libqt6svg6 qt6-qpa-plugins libgl-dev
+  libqt6svg6 qt6-qpa-plugins libgl-dev qt6-translations-l10n
   libsqlcipher-dev sqlcipher sqlite3 libsqlite3-dev
   libxlsxwriter-dev libqpdf-dev zlib1g-dev libjpeg-dev libgif-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev ffmpeg

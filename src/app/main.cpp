@@ -16,6 +16,7 @@
 #include "LdTpBrowserForm.h"
 #include "MainForm.h"
 #include "MyFavoritForm.h"
+#include "QtTranslation.h"
 #include "RunLock.h"
 #include "SearchTextForm.h"
 #include "Skin.h"
@@ -88,6 +89,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("rezavuvir"));
     QApplication::setApplicationDisplayName(QStringLiteral("奎洛玛软件"));
     Skin::apply(app);
+    QtTranslation::Install();
     // A second copy on the same data folder says so and ends untouched.
     TRunLock runLock(uPubDefine::DataDir());
     if (!runLock.Acquire())

@@ -9,7 +9,7 @@ const TKhBudgetFiles::Texts TKhBudgetFiles::kRecordsTexts = {
     QStringLiteral("导出的文件已经存在，是否要覆盖该文件？"), QStringLiteral("无法覆盖文件，请重新选择导出文件！")};
 const TKhBudgetFiles::Texts TKhBudgetFiles::kFavouritesTexts = {QStringLiteral("文件已经存在，是否要覆盖？"),
                                                                 QStringLiteral("无法覆盖文件，请重新选择！")};
-const QString TKhBudgetFiles::kFilter = QStringLiteral("预算文件（*.ydk） (*.ydk)");
+const QString TKhBudgetFiles::kFilter = FileDialogs::Filter(QStringLiteral("预算文件（*.ydk）|*.ydk"));
 const QString TKhBudgetFiles::kMissing = QStringLiteral("导入文件不存在，请重新选择！");
 
 std::function<void(int, const QString &)> TKhBudgetFiles::ExportKh;

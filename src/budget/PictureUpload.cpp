@@ -1,5 +1,6 @@
 #include "PictureUpload.h"
 #include "Database.h"
+#include "FileDialogs.h"
 #include "HelperError.h"
 #include "SkinMessage.h"
 #include "Transaction.h"
@@ -14,9 +15,9 @@
 #include <unistd.h>
 
 const QString TPictureUpload::kTitle = QStringLiteral("选择图片");
-const QString TPictureUpload::kFilter = QStringLiteral(
-    "Bmp图片（*.bmp） (*.bmp);;Jpg图片（*.Jpg;*.jpeg） (*.jpg *.jpeg);;所有图片（*.bmp;*.Jpg;*.jpeg） (*.jpg *.jpeg *.bmp)");
-const QString TPictureUpload::kFilterAll = QStringLiteral("所有图片（*.bmp;*.Jpg;*.jpeg） (*.jpg *.jpeg *.bmp)");
+const QString TPictureUpload::kFilter = FileDialogs::Filter(QStringLiteral(
+    "Bmp图片（*.bmp）|*.bmp|Jpg图片（*.Jpg;*.jpeg）|*.jpg;*.jpeg|所有图片（*.bmp;*.Jpg;*.jpeg）|*.jpg;*.jpeg;*.bmp"));
+const QString TPictureUpload::kFilterAll = TPictureUpload::kFilter.split(QStringLiteral(";;")).value(2);
 const QString TPictureUpload::kUnsupported = QStringLiteral("不支持该图片类型！");
 
 int TPictureUpload::KindOf(const QString &fileName)

@@ -1,4 +1,6 @@
 #include "RmPreviewForm.h"
+#include "FileDialogs.h"
+#include <QFileInfo>
 #include "RmError.h"
 #include "RmFindDialog.h"
 #include "RmPageView.h"
@@ -6,7 +8,6 @@
 #include "PrinterInterface.h"
 #include "RmReport.h"
 #include "SkinMessage.h"
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,18 +28,12 @@ TRmPreviewForm::PageSetupHook &pageSetupHook()
     static TRmPreviewForm::PageSetupHook hook;
     return hook;
 }
-TRmPreviewForm::SaveNameHook &saveNameHook()
-{
-    static TRmPreviewForm::SaveNameHook hook;
-    return hook;
-}
 
 constexpr double kZoomStep = 1.25;
 
 } // namespace
 
 void TRmPreviewForm::setPageSetupHook(PageSetupHook hook) { pageSetupHook() = std::move(hook); }
-void TRmPreviewForm::setSaveNameHook(SaveNameHook hook) { saveNameHook() = std::move(hook); }
 
 TRmPreviewForm::TRmPreviewForm(TRmReport &report, QWidget *parent) : QDialog(parent), m_report(report)
 {
@@ -273,13 +268,17 @@ void TRmPreviewForm::saveToExcel()
 {
     const QString suggested = (m_report.Title().isEmpty() ? QStringLiteral("报表") : m_report.Title())
                               + QStringLiteral(".xlsx");
-    QString name = saveNameHook() ? saveNameHook()(this, suggested)
-                                  : QFileDialog::getSaveFileName(this, QStringLiteral("保存为Excel文件"), suggested,
-                                                                 QStringLiteral("Excel 文件（*.xlsx）"));
+    QString name = FileDialogs::Save(this, QStringLiteral("保存为Excel文件"),
+                                     FileDialogs::Filter(QStringLiteral("Excel 文件（*.xlsx）|*.xlsx")), suggested);
     if (name.isEmpty())
         return;
     if (QFileInfo(name).suffix().isEmpty())
         name += QStringLiteral(".xlsx");
+    // Asked for the name that is written, extension and all.
+    if (QFileInfo::exists(name)
+        && SkinMessage::MessageDlg(QStringLiteral("文件已经存在，是否要覆盖？"), SkinMessage::Warning, SkinMessage::YesNo)
+               != SkinMessage::mrYes)
+        return;
     try {
         m_report.ExportXlsx(name);
     } catch (const ERmError &e) {

@@ -25,9 +25,7 @@ public:
 
     // Stand-ins for the dialogs the buttons open (tests set them).
     using PageSetupHook = std::function<std::optional<QPageLayout>(QWidget *, const QPageLayout &)>;
-    using SaveNameHook = std::function<QString(QWidget *, const QString &suggested)>;
     static void setPageSetupHook(PageSetupHook hook);
-    static void setSaveNameHook(SaveNameHook hook);
 
     void setZoomMode(ZoomMode mode);
     void setZoom(double zoom);
@@ -42,6 +40,8 @@ public:
     // Prints through the program's printer interface; "没有安装打印机！" without one.
     void printReport();
     void pageSetup();
+    // Asks for the file (".xlsx" added when the name has none) and whether to
+    // replace the file of that name when it exists.
     void saveToExcel();
 
 protected:

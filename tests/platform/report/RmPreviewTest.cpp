@@ -8,6 +8,8 @@
 #include "common/ReportFiles.h"
 #include "Skin.h"
 #include "SkinMessage.h"
+#include "FileDialogs.h"
+#include <QFile>
 #include <QApplication>
 #include <QDir>
 #include <QPrinter>
@@ -59,7 +61,7 @@ protected:
     {
         SkinMessage::setInterceptor(nullptr);
         TRmPreviewForm::setPageSetupHook(nullptr);
-        TRmPreviewForm::setSaveNameHook(nullptr);
+        FileDialogs::setHook(nullptr);
     }
     void shot(TRmPreviewForm &form, const QString &name)
     {
@@ -178,13 +180,16 @@ TEST_F(RmPreview, PageSetupLaysOutAgainAndExcelAndPrint)
     EXPECT_TRUE(rmTexts(report.Prepared(), 0).contains(QStringLiteral("第1页 共%1页").arg(report.Prepared().pageCount())));
 
     QTemporaryDir dir;
-    TRmPreviewForm::setSaveNameHook([&](QWidget *, const QString &suggested) {
-        EXPECT_EQ(suggested, QStringLiteral("工程项目预算书.xlsx"));
-        return dir.filePath(QStringLiteral("预算书"));
+    QString chosen = dir.filePath(QStringLiteral("预算书"));
+    FileDialogs::setHook([&](const FileDialogs::Request &r) {
+        EXPECT_EQ(r.suggested, QStringLiteral("工程项目预算书.xlsx"));
+        EXPECT_EQ(r.filter, QStringLiteral("Excel 文件（*.xlsx） (*.xlsx)"));
+        return QStringList{chosen};
     });
     form.saveToExcel();
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("预算书.xlsx"))));
-    TRmPreviewForm::setSaveNameHook([&](QWidget *, const QString &) { return dir.filePath(QStringLiteral("no/x.xlsx")); });
+    EXPECT_TRUE(messages.isEmpty());
+    chosen = dir.filePath(QStringLiteral("no/x.xlsx"));
     form.saveToExcel();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("无法写入文件")));
@@ -247,6 +252,33 @@ TEST_F(RmPreview, APrintIntoAPdfFileReadsAsThePages)
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
     EXPECT_EQ(ReportFiles::compatibilityForms(text), QString());
     EXPECT_TRUE(messages.isEmpty());
+}
+
+// "保存为Excel" over an existing file asks first, for the name it writes (the
+// extension added after the dialog); No leaves the file as it was.
+TEST_F(RmPreview, ExcelAsksBeforeReplacingTheFileItWrites)
+{
+    TRmPreviewForm form(report);
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("预算书.xlsx"));
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    FileDialogs::setHook([&](const FileDialogs::Request &) { return QStringList{dir.filePath(QStringLiteral("预算书"))}; });
+    int answer = SkinMessage::mrNo;
+    SkinMessage::setInterceptor([&](const SkinMessage::Request &r) {
+        messages << r.text;
+        EXPECT_EQ(r.buttons, SkinMessage::YesNo);
+        return answer;
+    });
+    form.saveToExcel();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("文件已经存在，是否要覆盖？")});
+    EXPECT_EQ(QFileInfo(target).size(), 3);
+    answer = SkinMessage::mrYes;
+    form.saveToExcel();
+    EXPECT_EQ(messages.size(), 2);
+    EXPECT_GT(QFileInfo(target).size(), 3);
 }
 
 } // namespace
