@@ -1,9 +1,10 @@
-// A customer of 2,000 items x 10 lines with 20 own pictures of about 300 KB:
-// times ExportKh, ImportKh (into a customer without a budget; also, apart,
-// replacing what the last run imported) and CopyKxYsToKh of a model budget of
-// the same size, against the floor: SQLite's backup API copying a database
-// that holds exactly those rows (the exported file), on the same disk in the
-// same run. Prints the ratios (targets: export and copy <= 2, import <= 3).
+// A customer of 2,000 items x 10 lines and one of 20,000 items, each with 20
+// own pictures of about 300 KB: times ExportKh, ImportKh (into a customer
+// without a budget; also, apart, replacing what the last run imported) and
+// CopyKxYsToKh of a model budget of the same size, against the floor: SQLite's
+// backup API copying a database that holds exactly those rows (the exported
+// file), on the same disk in the same run. Prints the ratios (targets: export
+// and copy <= 2, import <= 3) and each one's growth (target <= 11x).
 #include "Database.h"
 #include "Schema.h"
 #include "LargeBudget.h"
@@ -15,6 +16,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <memory>
 #include <ctime>
 #include <QElapsedTimer>
 #include <sqlite3.h>
@@ -60,9 +62,11 @@ QByteArray photo(int n)
     return uPubutils::EncodePicture(image, 2);
 }
 
-void addPicturesAndModel(const Database &db)
+// Own pictures -first..-(first + 19) for customer khId, and model kxId of
+// category 1 holding the same budget.
+void addPicturesAndModel(const Database &db, int khId, int first, int kxId)
 {
-    for (int i = 1; i <= kPictures; ++i) {
+    for (int i = first; i < first + kPictures; ++i) {
         const QByteArray full = photo(i);
         QByteArray thumb;
         uPubutils::ScaleJpegStreamToWidth(full, thumb, uPubutils::kThumbnailWidth);
@@ -70,25 +74,25 @@ void addPicturesAndModel(const Database &db)
                                " VALUES (?, ?, 2, ?, ?, ?, ?, 0, 0)"),
                 {-i, QStringLiteral("照片%1.jpg").arg(i), full, full.size(), thumb, thumb.size()});
         db.exec(QStringLiteral("INSERT INTO KhTp (KhID, KhTp, TpMc, PxBh) VALUES (?, ?, ?, ?)"),
-                {kCustomer, -i, QStringLiteral("照片%1.jpg").arg(i), i});
+                {khId, -i, QStringLiteral("照片%1.jpg").arg(i), i});
     }
-    // The model budget: the same rows as category 1, model 1.
-    db.exec(QStringLiteral("INSERT INTO KxYsFxGc SELECT 1, 1, FxID, FxMc, PxBh FROM KhYsFxGc WHERE KhID = ?"), {kCustomer});
+    // The model budget: the same rows as category 1, model kxId.
+    db.exec(QStringLiteral("INSERT INTO KxYsFxGc SELECT 1, ?, FxID, FxMc, PxBh FROM KhYsFxGc WHERE KhID = ?"), {kxId, khId});
     db.exec(QStringLiteral("INSERT INTO KxYsXm (FlID, KxID, FxID, XmID, XmDm, XmMc, XmDw, XmBz, XmSm, XmGys, XmGcl, PxBh)"
-                           " SELECT 1, 1, FxID, XmID, XmDm, XmMc, XmDw, XmBz, XmSm, XmGys, XmGcl, PxBh FROM KhYsXm"
+                           " SELECT 1, ?, FxID, XmID, XmDm, XmMc, XmDw, XmBz, XmSm, XmGys, XmGcl, PxBh FROM KhYsXm"
                            " WHERE KhID = ?"),
-            {kCustomer});
+            {kxId, khId});
     db.exec(QStringLiteral("INSERT INTO KxYsXmCl (FlID, KxID, FxID, XmID, ClID, ClMc, ClDj, ClZk, ClDw, ClPp, ClGg, ClCd,"
-                           " ClSx, ClBz, ClTp, ClSm, ClGys, ClDl, ClSl, PxBh) SELECT 1, 1, FxID, XmID, ClID, ClMc, ClDj,"
+                           " ClSx, ClBz, ClTp, ClSm, ClGys, ClDl, ClSl, PxBh) SELECT 1, ?, FxID, XmID, ClID, ClMc, ClDj,"
                            " ClZk, ClDw, ClPp, ClGg, ClCd, ClSx, ClBz, ClTp, ClSm, ClGys, ClDl, ClSl, PxBh FROM KhYsXmCl"
                            " WHERE KhID = ?"),
-            {kCustomer});
+            {kxId, khId});
 }
 
 // A main database that holds exactly the customer's rows (budget, favourites,
 // own pictures), stored as the program stores them: encrypted, with the
 // schema's indexes.
-void extractCustomer(const Database &db, const QString &to)
+void extractCustomer(const Database &db, const QString &to, int khId)
 {
     Database::createFile(to, QStringLiteral("bench-key"));
     Database out;
@@ -100,13 +104,13 @@ void extractCustomer(const Database &db, const QString &to)
     db.exec(QStringLiteral("ATTACH DATABASE ? AS floor KEY 'bench-key'"), {to});
     db.execScript(QStringLiteral(
         "BEGIN;"
-        "INSERT INTO floor.TpZl SELECT * FROM TpZl WHERE TpID IN (SELECT KhTp FROM KhTp WHERE KhID = 1 AND KhTp < 0);"
-        "INSERT INTO floor.KhTp SELECT * FROM KhTp WHERE KhID = 1;"
-        "INSERT INTO floor.KhLdTp SELECT * FROM KhLdTp WHERE KhID = 1;"
-        "INSERT INTO floor.KhYsFxGc SELECT * FROM KhYsFxGc WHERE KhID = 1;"
-        "INSERT INTO floor.KhYsXm SELECT * FROM KhYsXm WHERE KhID = 1;"
-        "INSERT INTO floor.KhYsXmCl SELECT * FROM KhYsXmCl WHERE KhID = 1;"
-        "COMMIT; DETACH DATABASE floor;"));
+        "INSERT INTO floor.TpZl SELECT * FROM TpZl WHERE TpID IN (SELECT KhTp FROM KhTp WHERE KhID = %1 AND KhTp < 0);"
+        "INSERT INTO floor.KhTp SELECT * FROM KhTp WHERE KhID = %1;"
+        "INSERT INTO floor.KhLdTp SELECT * FROM KhLdTp WHERE KhID = %1;"
+        "INSERT INTO floor.KhYsFxGc SELECT * FROM KhYsFxGc WHERE KhID = %1;"
+        "INSERT INTO floor.KhYsXm SELECT * FROM KhYsXm WHERE KhID = %1;"
+        "INSERT INTO floor.KhYsXmCl SELECT * FROM KhYsXmCl WHERE KhID = %1;"
+        "COMMIT; DETACH DATABASE floor;").arg(khId));
 }
 
 // The floor: a whole-database copy with the backup API between two open
@@ -136,6 +140,26 @@ private:
     Database m_source, m_target;
 };
 
+// One size: its customer and model, its file, its floors and its times.
+struct Case
+{
+    Case(const char *n, int c, int k, int r, int cp, int i)
+        : name(n), customer(c), kxId(k), replaced(r), copied(cp), importedFrom(i)
+    {
+    }
+    const char *name;
+    int customer, kxId, replaced, copied, importedFrom;
+    QString file, rows;
+    std::unique_ptr<Backup> floor, plain;
+    Times exportT, importT, replaceT, copyT, floorT, plainT;
+};
+
+void keep(Times &t, const Times &run)
+{
+    t.wall = std::min(t.wall, run.wall);
+    t.cpu = std::min(t.cpu, run.cpu);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -145,55 +169,65 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     Database db;
     LargeBudget::Create(db, dir.filePath(QStringLiteral("bench.dat")));
-    addPicturesAndModel(db);
-    for (int khId : {2, 100, 101, 102, 103, 104, 105, 106, 107, 108})
+    addPicturesAndModel(db, kCustomer, 1, 1);
+    LargeBudget::Fill(db, kLargeItemsPerSection, 5);
+    addPicturesAndModel(db, 5, 1 + kPictures, 2);
+    // An import needs its customer.
+    for (int khId : {2, 6, 100, 101, 102, 103, 104, 200, 201, 202, 203, 204})
         db.exec(QStringLiteral("INSERT OR IGNORE INTO KhZl (KhID, KhXm) VALUES (?, '客户')"), {khId});
     TBudgetTransfer transfer(db, nullptr);
-    const QString file = dir.filePath(QStringLiteral("customer.ydk"));
-    const QString copy = dir.filePath(QStringLiteral("backup.dat"));
 
-    transfer.ExportKh(kCustomer, file); // warms the caches
-    const QString rows = dir.filePath(QStringLiteral("rows.dat"));
-    extractCustomer(db, rows);
-    Backup floor(rows, copy, QStringLiteral("bench-key"));
-    Backup plain(file, dir.filePath(QStringLiteral("plain.ydk")), QString());
-
-    // Rounds of all five, so that each meets the same load on the machine; the
-    // fastest run of each counts.
-    Times exportT, importT, replaceT, copyT, floorT, plainT;
-    auto keep = [](Times &t, const Times &run) {
-        t.wall = std::min(t.wall, run.wall);
-        t.cpu = std::min(t.cpu, run.cpu);
-    };
-    for (int round = 0; round < 9; ++round) {
-        keep(floorT, best(1, [&] { floor.run(); }));
-        keep(plainT, best(1, [&] { plain.run(); }));
-        keep(exportT, best(1, [&] { transfer.ExportKh(kCustomer, file); }));
-        // Each round does the same work: an import into a customer without a
-        // budget; replacing one is timed apart.
-        keep(importT, best(1, [&] {
-                 if (!transfer.ImportKh(100 + round, file))
-                     std::exit(1);
-             }));
-        keep(replaceT, best(1, [&] {
-                 if (!transfer.ImportKh(2, file))
-                     std::exit(1);
-             }));
-        keep(copyT, best(1, [&] { transfer.CopyKxYsToKh(1, 1, 3); }));
+    Case cases[] = {{"2,000 items", kCustomer, 1, 2, 3, 100}, {"20,000 items", 5, 2, 6, 7, 200}};
+    for (Case &c : cases) {
+        const QString tag = QString::number(c.customer);
+        c.file = dir.filePath(QStringLiteral("customer%1.ydk").arg(tag));
+        c.rows = dir.filePath(QStringLiteral("rows%1.dat").arg(tag));
+        transfer.ExportKh(c.customer, c.file); // warms the caches
+        extractCustomer(db, c.rows, c.customer);
+        c.floor = std::make_unique<Backup>(c.rows, dir.filePath(QStringLiteral("backup%1.dat").arg(tag)),
+                                           QStringLiteral("bench-key"));
+        c.plain = std::make_unique<Backup>(c.file, dir.filePath(QStringLiteral("plain%1.ydk").arg(tag)), QString());
     }
-    std::printf("customer of %d items x %d lines, %d pictures, file of %.1f MB\n", kSections * kItemsPerSection,
-                kLinesPerItem, kPictures, QFile(file).size() / 1048576.0);
-    std::printf("floor: backup of a main database holding exactly those rows, %.1f MB: %.1f ms (processor %.1f ms)\n",
-                QFile(rows).size() / 1048576.0, floorT.wall, floorT.cpu);
-    std::printf("(backup of the plain budget file alone: %.1f ms, processor %.1f ms)\n", plainT.wall, plainT.cpu);
-    auto line = [&](const char *what, const Times &t, double target) {
-        std::printf("%s %.1f ms, ratio %.2f; processor %.1f ms, ratio %.2f (target <= %.0f)\n", what, t.wall,
-                    t.wall / floorT.wall, t.cpu, t.cpu / floorT.cpu, target);
-    };
-    line("export", exportT, 2);
-    line("import", importT, 3);
-    line("copy  ", copyT, 2);
-    std::printf("(import replacing a budget and pictures of the same size: %.1f ms, ratio %.2f)\n", replaceT.wall,
-                replaceT.wall / floorT.wall);
+
+    // Rounds of all, so that each meets the same load on the machine; the
+    // fastest run of each counts.
+    for (int round = 0; round < 5; ++round) {
+        for (Case &c : cases) {
+            keep(c.floorT, best(1, [&] { c.floor->run(); }));
+            keep(c.plainT, best(1, [&] { c.plain->run(); }));
+            keep(c.exportT, best(1, [&] { transfer.ExportKh(c.customer, c.file); }));
+            // Each round does the same work: an import into a customer without
+            // a budget; replacing one is timed apart.
+            keep(c.importT, best(1, [&] {
+                     if (!transfer.ImportKh(c.importedFrom + round, c.file))
+                         std::exit(1);
+                 }));
+            keep(c.replaceT, best(1, [&] {
+                     if (!transfer.ImportKh(c.replaced, c.file))
+                         std::exit(1);
+                 }));
+            keep(c.copyT, best(1, [&] { transfer.CopyKxYsToKh(1, c.kxId, c.copied); }));
+        }
+    }
+    for (const Case &c : cases) {
+        std::printf("customer of %s x %d lines, %d pictures, file of %.1f MB\n", c.name, kLinesPerItem, kPictures,
+                    QFile(c.file).size() / 1048576.0);
+        std::printf("  floor: backup of a main database holding exactly those rows, %.1f MB: %.1f ms (processor %.1f ms)\n",
+                    QFile(c.rows).size() / 1048576.0, c.floorT.wall, c.floorT.cpu);
+        std::printf("  (backup of the plain budget file alone: %.1f ms, processor %.1f ms)\n", c.plainT.wall,
+                    c.plainT.cpu);
+        auto line = [&](const char *what, const Times &t, double target) {
+            std::printf("  %s %.1f ms, ratio %.2f; processor %.1f ms, ratio %.2f (target <= %.0f)\n", what, t.wall,
+                        t.wall / c.floorT.wall, t.cpu, t.cpu / c.floorT.cpu, target);
+        };
+        line("export", c.exportT, 2);
+        line("import", c.importT, 3);
+        line("copy  ", c.copyT, 2);
+        std::printf("  (import replacing a budget and pictures of the same size: %.1f ms, ratio %.2f)\n",
+                    c.replaceT.wall, c.replaceT.wall / c.floorT.wall);
+    }
+    LargeBudget::PrintGrowth("export growth", cases[0].exportT.wall, cases[1].exportT.wall);
+    LargeBudget::PrintGrowth("import growth", cases[0].importT.wall, cases[1].importT.wall);
+    LargeBudget::PrintGrowth("copy growth", cases[0].copyT.wall, cases[1].copyT.wall);
     return 0;
 }

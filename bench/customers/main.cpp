@@ -1,9 +1,11 @@
 // The customer windows against their floors, measured in the same run:
 // - the customer tree over 20,000 customers against a bare scan of KhZl;
-// - the favourites window over 1,000 favourites against a bare scan of KhTp
-//   joined to its pictures plus decoding every thumbnail;
-// - uploading 20 pictures of 4000 x 3000 against QImage decoding, scaling and
-//   encoding the same files alone.
+// - the favourites window over 1,000 favourites, opened until its first
+//   paint, against a window of the same size with a list view over the same
+//   rows whose model decodes a thumbnail only when the view shows it;
+// - uploading 20 pictures of 4000 x 3000 against reading each file, decoding
+//   it straight at the thumbnail's size (libjpeg's scaled decode), encoding
+//   the thumbnail and storing both in one transaction.
 // Prints each time and its ratio (targets: 2, 2 and 1.3).
 #include "DataMod.h"
 #include "Database.h"
@@ -21,7 +23,13 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QAbstractListModel>
+#include <QIcon>
 #include <QImage>
+#include <QImageReader>
+#include <QListView>
+#include <QPixmap>
+#include <QVBoxLayout>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -100,6 +108,56 @@ QStringList writePhotos(const QString &dir)
     return files;
 }
 
+class PaintWatch : public QObject
+{
+public:
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+};
+
+void waitForPaint(PaintWatch &watch)
+{
+    while (!watch.painted)
+        QApplication::processEvents();
+}
+
+// The favourites floor's model: names and thumbnail bytes, each thumbnail
+// decoded the first time the view asks for it.
+class LazyThumbnails : public QAbstractListModel
+{
+public:
+    void reset(const DbResult &rows)
+    {
+        beginResetModel();
+        m_rows = rows.rows();
+        m_icons.assign(m_rows.size(), QIcon());
+        endResetModel();
+    }
+    int rowCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const size_t row = size_t(index.row());
+        if (role == Qt::DisplayRole)
+            return m_rows[row][0];
+        if (role != Qt::DecorationRole)
+            return QVariant();
+        if (m_icons[row].isNull())
+            m_icons[row] = QIcon(QPixmap::fromImage(QImage::fromData(m_rows[row][3].toByteArray())));
+        return m_icons[row];
+    }
+
+private:
+    std::vector<QVariantList> m_rows;
+    mutable std::vector<QIcon> m_icons;
+};
+
 void report(const char *what, double ours, double floor, double target)
 {
     std::printf("%-34s %9.1f ms   floor %9.1f ms   ratio %.2f (target <= %.1f)\n", what, ours, floor, ours / floor,
@@ -124,11 +182,13 @@ int main(int argc, char **argv)
     records.resize(900, 600);
     records.show();
     QApplication::processEvents();
-    const double tree = LargeBudget::BestOf(3, [&] {
+    // Interleaved rounds: the machine's other work hits both alike.
+    LargeBudget::Rounds treeRounds;
+    const size_t treeRun = treeRounds.add([&] {
         records.LoadCustomerTree();
         QApplication::processEvents();
     });
-    const double treeFloor = LargeBudget::BestOf(3, [&] {
+    const size_t treeFloorRun = treeRounds.add([&] {
         qint64 n = 0;
         const DbResult r = db.query(QStringLiteral("SELECT KhID, KhDm, KhXm, KhDh, KhDz, DjSj, XzBz, YcSm, RzSm FROM KhZl"
                                                    " WHERE ScBz = 0 OR ScBz IS NULL ORDER BY DjSj, KhDm"));
@@ -137,31 +197,52 @@ int main(int argc, char **argv)
         if (n == 0)
             std::printf("no customers\n");
     });
+    treeRounds.run(5);
+    const double tree = treeRounds.best(treeRun), treeFloor = treeRounds.best(treeFloorRun);
     report("customer tree (20,000)", tree, treeFloor, 2.0);
     if (qEnvironmentVariableIsSet("BENCH_DETAIL"))
         std::printf("  of which the rows read: %.1f ms\n",
                     LargeBudget::BestOf(3, [&] { TCustomerRecords::LiveCustomers(db); }));
     records.hide();
 
-    // The favourites window.
+    // The favourites window, to its first paint.
     TMyFavoritForm favourites;
     favourites.resize(900, 640);
-    const double grid = LargeBudget::BestOf(3, [&] {
+    PaintWatch favouritesPainted;
+    favourites.installEventFilter(&favouritesPainted);
+    QWidget floorWindow;
+    floorWindow.resize(favourites.size());
+    auto *floorView = new QListView(&floorWindow);
+    floorView->setViewMode(QListView::IconMode);
+    floorView->setIconSize(QSize(140, 105));
+    floorView->setGridSize(QSize(150, 129));
+    floorView->setUniformItemSizes(true);
+    floorView->setResizeMode(QListView::Adjust);
+    LazyThumbnails floorModel;
+    floorView->setModel(&floorModel);
+    (new QVBoxLayout(&floorWindow))->addWidget(floorView);
+    PaintWatch floorPainted;
+    floorWindow.installEventFilter(&floorPainted);
+    LargeBudget::Rounds rounds;
+    const size_t grid = rounds.add([&] {
+        favourites.hide();
+        favouritesPainted.painted = false;
         favourites.OpenForCustomer(kFavouriteCustomer);
-        QApplication::processEvents();
+        waitForPaint(favouritesPainted);
     });
-    const double gridFloor = LargeBudget::BestOf(3, [&] {
-        const DbResult r = db.query(QStringLiteral("SELECT A.TpMc, B.TpID, B.TpLx, B.SxTp FROM KhTp AS A, TpZl AS B"
-                                                   " WHERE A.KhTp = B.TpID AND A.KhID = ? ORDER BY A.PxBh DESC"),
-                                    {kFavouriteCustomer});
-        qint64 pixels = 0;
-        for (const QVariantList &row : r.rows())
-            pixels += QImage::fromData(row[3].toByteArray()).width();
-        if (pixels == 0)
-            std::printf("no thumbnails\n");
+    const size_t gridFloor = rounds.add([&] {
+        floorWindow.hide();
+        floorPainted.painted = false;
+        floorModel.reset(db.query(QStringLiteral("SELECT A.TpMc, B.TpID, B.TpLx, B.SxTp FROM KhTp AS A, TpZl AS B"
+                                                 " WHERE A.KhTp = B.TpID AND A.KhID = ? ORDER BY A.PxBh DESC"),
+                                  {kFavouriteCustomer}));
+        floorWindow.show();
+        waitForPaint(floorPainted);
     });
-    report("favourites window (1,000)", grid, gridFloor, 2.0);
+    rounds.run(5);
+    report("favourites window (1,000)", rounds.best(grid), rounds.best(gridFloor), 2.0);
     favourites.hide();
+    floorWindow.hide();
 
     // The upload: each photo once for a new customer, so every run stores.
     const QStringList photos = writePhotos(dir.path());
@@ -175,17 +256,30 @@ int main(int argc, char **argv)
                                   std::printf("an upload was refused\n");
                           }));
     }
-    const double uploadFloor = LargeBudget::BestOf(2, [&] {
-        for (const QString &file : photos) {
-            QFile f(file);
-            f.open(QIODevice::ReadOnly);
-            const QImage image = QImage::fromData(f.readAll(), "JPEG");
-            const QImage thumb = image.scaled(140, 140 * image.height() / image.width(), Qt::IgnoreAspectRatio,
-                                              Qt::SmoothTransformation);
-            if (encoded(thumb, "JPEG").isEmpty())
-                std::printf("no thumbnail\n");
-        }
-    });
+    // The floor stores the same: each file whole and its thumbnail, in one
+    // transaction, into a table of the same database.
+    db.execScript(QStringLiteral("CREATE TABLE FloorPictures (Name TEXT, Full BLOB, Thumb BLOB);"));
+    double uploadFloor = 1e300;
+    for (int run = 0; run < 2; ++run) {
+        db.exec(QStringLiteral("DELETE FROM FloorPictures"));
+        uploadFloor = std::min(uploadFloor, LargeBudget::BestOf(1, [&] {
+            Transaction t(db);
+            for (const QString &file : photos) {
+                QFile f(file);
+                f.open(QIODevice::ReadOnly);
+                QByteArray bytes = f.readAll();
+                QBuffer buffer(&bytes);
+                buffer.open(QIODevice::ReadOnly);
+                QImageReader reader(&buffer, "jpeg");
+                const QSize size = reader.size();
+                reader.setScaledSize(QSize(140, 140 * size.height() / size.width()));
+                reader.setQuality(100);
+                const QByteArray thumb = encoded(reader.read(), "JPEG");
+                db.exec(QStringLiteral("INSERT INTO FloorPictures VALUES (?, ?, ?)"), {file, bytes, thumb});
+            }
+            t.commit();
+        }));
+    }
     report("upload (20 of 4000 x 3000)", upload, uploadFloor, 1.3);
 
     delete DM;
