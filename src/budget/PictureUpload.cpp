@@ -144,23 +144,39 @@ int TPictureUpload::UploadFiles(const Database &db, int KhID, const QStringList 
                                 const std::function<void(const TTpItem &)> &onAdded)
 {
     int added = 0;
-    for (const QString &fileName : fileNames) {
-        const Result r = ImportPictureFile(db, KhID, fileName);
-        switch (r.outcome) {
-        case Outcome::Added:
-            ++added;
-            if (onAdded)
-                onAdded(r.item);
-            break;
-        case Outcome::AlreadyHeld:
-            break;
-        case Outcome::Unsupported:
-            SkinMessage::MessageDlg(kUnsupported, SkinMessage::Error);
-            break;
-        case Outcome::Refused:
-            SkinMessage::MessageDlg(RefusalText(fileName, r.reason), SkinMessage::Error);
-            break;
+    // One transaction for the whole choice: a commit per file costs a sync of
+    // its megabytes. What was stored before a failure stays, as with a commit
+    // per file, and the boxes come once the pictures are stored.
+    QList<std::pair<QString, SkinMessage::Kind>> boxes;
+    const auto finish = [&](Transaction &t) {
+        t.commit();
+        for (const auto &[text, kind] : boxes)
+            SkinMessage::MessageDlg(text, kind);
+    };
+    Transaction t(db);
+    try {
+        for (const QString &fileName : fileNames) {
+            const Result r = ImportPictureFile(db, KhID, fileName);
+            switch (r.outcome) {
+            case Outcome::Added:
+                ++added;
+                if (onAdded)
+                    onAdded(r.item);
+                break;
+            case Outcome::AlreadyHeld:
+                break;
+            case Outcome::Unsupported:
+                boxes.append({kUnsupported, SkinMessage::Error});
+                break;
+            case Outcome::Refused:
+                boxes.append({RefusalText(fileName, r.reason), SkinMessage::Error});
+                break;
+            }
         }
+    } catch (...) {
+        finish(t);
+        throw;
     }
+    finish(t);
     return added;
 }

@@ -45,9 +45,11 @@ public:
     // customer). Database errors throw DbError and nothing of the file stays.
     static Result ImportPictureFile(const Database &db, int KhID, const QString &fileName);
 
-    // Each file in order; a refusal is said in a message naming the file and
-    // the others go on. onAdded gets each new favourite's record in order.
-    // Returns how many favourites were added.
+    // Each file in order, all in one transaction; a refusal is said in a
+    // message naming the file (shown once the pictures are stored) and the
+    // others go on. A database error ends the upload with the files before it
+    // stored. onAdded gets each new favourite's record in order. Returns how
+    // many favourites were added.
     static int UploadFiles(const Database &db, int KhID, const QStringList &fileNames,
                            const std::function<void(const TTpItem &)> &onAdded = {});
 

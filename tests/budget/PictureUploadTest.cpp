@@ -235,6 +235,27 @@ TEST(PictureUpload, OnlyRegularFilesWithinTheLimit)
     EXPECT_EQ(count(fx.db(), QStringLiteral("SELECT count(*) FROM TpZl WHERE TpID < 0")), 2);
 }
 
+TEST(PictureUpload, AFailureEndsTheUploadWithTheFilesBeforeItStored)
+{
+    // The files go in one transaction; a failure on the third keeps the first
+    // two, and the refusal met before it is still said.
+    TBudgetFixture fx;
+    Files files;
+    Messages messages;
+    const QStringList chosen = {files.write(QStringLiteral("A.jpg"), pictureBytes(2, {300, 200}, 1)),
+                                files.write(QStringLiteral("C.gif"), QByteArray("GIF89a")),
+                                files.write(QStringLiteral("B.jpg"), pictureBytes(2, {300, 200}, 2)),
+                                files.write(QStringLiteral("D.jpg"), pictureBytes(2, {300, 200}, 3))};
+    {
+        TFailureInjection fail(fx.db(), {QStringLiteral("KhTp")}, 3, TFailureInjection::Insert);
+        EXPECT_THROW(TPictureUpload::UploadFiles(fx.db(), 1, chosen), DbError);
+    }
+    EXPECT_FALSE(fx.db().inTransaction());
+    EXPECT_EQ(count(fx.db(), QStringLiteral("SELECT count(*) FROM TpZl")), 2);
+    EXPECT_EQ(count(fx.db(), QStringLiteral("SELECT count(*) FROM KhTp")), 2);
+    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("不支持该图片类型！")});
+}
+
 TEST(PictureUpload, RemovalKeepsAPictureAnotherCustomerNames)
 {
     TBudgetFixture fx;
