@@ -8,6 +8,7 @@
 #include "BudgetBook.h"
 #include "Database.h"
 #include "LargeBudget.h"
+#include "PaintWatch.h"
 #include "ReportFloor.h"
 #include "RmPageView.h"
 #include "RmPreviewForm.h"
@@ -24,20 +25,6 @@ constexpr int kSmall = LargeBudget::kCustomer;
 constexpr int kLarge = 2;
 constexpr double kPreviewTarget = 2.5;
 constexpr double kPdfTarget = 2.5;
-
-class PaintWatch : public QObject
-{
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return false;
-    }
-};
 
 } // namespace
 
@@ -68,8 +55,7 @@ int main(int argc, char **argv)
         form.pageView()->installEventFilter(&watch);
         watch.painted = false;
         form.show();
-        while (!watch.painted)
-            QApplication::processEvents();
+        watch.wait();
     };
     // The size and scale at which the preview shows the first page.
     QSize page;

@@ -11,6 +11,7 @@
 #include "Database.h"
 #include "KhBudgForm.h"
 #include "LargeBudget.h"
+#include "PaintWatch.h"
 #include "SkinMessage.h"
 #include "TpListFrame.h"
 #include "Transaction.h"
@@ -81,20 +82,6 @@ qint64 floorScan(const Database &db, int khId, int visibleTiles)
     return n;
 }
 
-class PaintWatch : public QObject
-{
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return false;
-    }
-};
-
 int madeTiles(const TTpListFrame &tiles)
 {
     int n = 0;
@@ -134,8 +121,7 @@ int main(int argc, char **argv)
         form.hide();
         watch.painted = false;
         form.OpenCustomerBudget(khId);
-        while (!watch.painted)
-            QApplication::processEvents();
+        watch.wait();
     };
     int visible = 0;
     for (int kh : {kSmall, kLarge}) {

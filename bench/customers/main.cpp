@@ -11,6 +11,7 @@
 #include "Database.h"
 #include "KhGlForm.h"
 #include "LargeBudget.h"
+#include "PaintWatch.h"
 #include "MyFavoritForm.h"
 #include "PictureUpload.h"
 #include "Schema.h"
@@ -106,26 +107,6 @@ QStringList writePhotos(const QString &dir)
         files << file;
     }
     return files;
-}
-
-class PaintWatch : public QObject
-{
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return false;
-    }
-};
-
-void waitForPaint(PaintWatch &watch)
-{
-    while (!watch.painted)
-        QApplication::processEvents();
 }
 
 // The favourites floor's model: names and thumbnail bytes, each thumbnail
@@ -228,7 +209,7 @@ int main(int argc, char **argv)
         favourites.hide();
         favouritesPainted.painted = false;
         favourites.OpenForCustomer(kFavouriteCustomer);
-        waitForPaint(favouritesPainted);
+        favouritesPainted.wait();
     });
     const size_t gridFloor = rounds.add([&] {
         floorWindow.hide();
@@ -237,7 +218,7 @@ int main(int argc, char **argv)
                                                  " WHERE A.KhTp = B.TpID AND A.KhID = ? ORDER BY A.PxBh DESC"),
                                   {kFavouriteCustomer}));
         floorWindow.show();
-        waitForPaint(floorPainted);
+        floorPainted.wait();
     });
     rounds.run(5);
     report("favourites window (1,000)", rounds.best(grid), rounds.best(gridFloor), 2.0);
