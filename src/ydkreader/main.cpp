@@ -15,8 +15,9 @@
 // TARGET, the clean file: a plain SQLite file holding exactly the tables of
 // SCHEMA, made by SCHEMA itself, each holding the rows of SOURCE's table of that
 // name in SOURCE's rowid order, every value as SOURCE stored it (integer, real,
-// text, blob or NULL; nothing is converted or checked here beyond the tables'
-// own constraints), and SOURCE's application_id and user_version. It has no
+// text, blob or NULL; nothing is converted, and nothing is checked here but
+// NOT NULL: the tables' width checks are left to the program, which names the
+// value at fault), and SOURCE's application_id and user_version. It has no
 // index, view or other object, and is written with no journal.
 //
 // Exit status: 0 written; 1 refused, the reason (one line, UTF-8) on standard
@@ -254,8 +255,8 @@ void clean(const char *source, const char *target, int maxValueBytes, const char
     sqlite3_limit(out, SQLITE_LIMIT_LENGTH, maxValueBytes);
     sqlite3_limit(out, SQLITE_LIMIT_ATTACHED, 1);
     sqlite3_progress_handler(out, 1000, pastDeadline, &deadline);
-    out.exec("PRAGMA cell_size_check = ON; PRAGMA mmap_size = 0; PRAGMA main.journal_mode = OFF;"
-             " PRAGMA main.synchronous = OFF; PRAGMA main.cache_size = -65536;",
+    out.exec("PRAGMA cell_size_check = ON; PRAGMA mmap_size = 0; PRAGMA ignore_check_constraints = ON;"
+             " PRAGMA main.journal_mode = OFF; PRAGMA main.synchronous = OFF; PRAGMA main.cache_size = -65536;",
              "无法写入干净的副本");
     {
         Statement attach(out, "ATTACH DATABASE ? AS src", "不是数据库文件");
