@@ -143,8 +143,9 @@ TEST_F(BudgetTransfer, ExportFailingMidwayKeepsTheOldFile)
     // Nor may the target be the database itself or a file SQLite keeps beside it.
     for (const char *suffix : {"", "-journal", "-wal", "-shm"}) {
         EXPECT_ANY_THROW(transfer.ExportKh(12, f.fileName() + QLatin1String(suffix))) << suffix;
-        if (*suffix)
+        if (*suffix) {
             EXPECT_FALSE(QFile::exists(f.fileName() + QLatin1String(suffix))) << suffix;
+        }
     }
     EXPECT_GT(count(f.db(), QStringLiteral("SELECT count(*) FROM KhYsXm")), 0);
 }

@@ -227,10 +227,11 @@ TEST(PictureUpload, OnlyRegularFilesWithinTheLimit)
                    {scans, "JPEG 图片无法解码"}};
     for (const auto &c : cases) {
         const TPictureUpload::Result r = TPictureUpload::ImportPictureFile(fx.db(), 1, c.file);
-        if (*c.reason)
+        if (*c.reason) {
             EXPECT_TRUE(r.reason.startsWith(QString::fromUtf8(c.reason))) << r.reason.toStdString();
-        else
+        } else {
             EXPECT_EQ(r.outcome, TPictureUpload::Outcome::Added) << c.file.toStdString() << r.reason.toStdString();
+        }
     }
     EXPECT_EQ(count(fx.db(), QStringLiteral("SELECT count(*) FROM TpZl WHERE TpID < 0")), 2);
 }
