@@ -26,7 +26,9 @@ QList<TGalleryData::ModelTile> TGalleryData::Models(int FlID) const
     QList<ModelTile> tiles;
     const DbResult models = m_db.query(QStringLiteral("SELECT KxID, KxMc FROM ZxKx WHERE FlID = ? ORDER BY KxID"), {FlID});
     for (int i = 0; i < models.recordCount(); ++i) {
-        ModelTile t{models.field(i, 0).asInt(), models.field(i, 1).asText()};
+        ModelTile t;
+        t.KxID = models.field(i, 0).asInt();
+        t.KxMc = models.field(i, 1).asText();
         const DbResult pics = m_db.query(QStringLiteral("SELECT B.TpLx, B.SxTp FROM ZxKxTp A JOIN TpZl B ON A.KxTp = B.TpID"
                                                         " WHERE A.KxID = ? ORDER BY A.PxBh DESC LIMIT 2"),
                                          {t.KxID});

@@ -820,11 +820,6 @@ int TBudgXmFrame::NewSectionPxBh(int fxId)
     return store().SectionPxBh(fxId).value_or(1);
 }
 
-int TBudgXmFrame::QueryMaxFxID()
-{
-    return store().MaxFxID();
-}
-
 int TBudgXmFrame::InsertSectionRow(const QString &name, int pxBh)
 {
     const TBudgetStore s = store();

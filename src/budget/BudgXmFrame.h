@@ -90,7 +90,6 @@ public:
     QRect GetCurrentTabRect() const;
     int NewSectionPxBh(int fxId);
     int InsertSectionRow(const QString &name, int pxBh);
-    int QueryMaxFxID();
     void SaveSectionName(const QString &name, int fxId);
 
     int BudgetKind = 1;

@@ -39,8 +39,9 @@ TEST(TpPrintPlan, ConversionOrientationAndFit)
         const TTpPrintPlan plan = TTpPrintPlan::Make(c.printer, c.shown, QSize(600, 600), c.paper);
         EXPECT_EQ(plan.outcome, c.outcome);
         EXPECT_EQ(plan.orientation, c.orientation);
-        if (c.outcome == TTpPrintPlan::Print)
+        if (c.outcome == TTpPrintPlan::Print) {
             EXPECT_EQ(plan.target, c.target);
+        }
     }
     // The first division truncates: 400 x 1000 div 96 = 4166, not 4166.67.
     EXPECT_EQ(TTpPrintPlan::ToPrinterPixels(400, 600), 2499);

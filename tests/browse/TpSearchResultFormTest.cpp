@@ -99,12 +99,17 @@ TEST_F(TpSearchResultFormTest, NameSearchKeepsEightyInPinyinOrderAndTakesTheText
 {
     // Unicode order 东 中 北 西 阿; pinyin order 阿 北 东 西 中.
     int id = 100;
+    // Each picture's order number is its id.
+    const auto add = [&](const QString &name, int kind, int folder) {
+        ++id;
+        lib.addPicture(id, name, kind, folder, id, {40, 30});
+    };
     for (const char *head : {"中", "西", "东", "北", "阿"})
-        lib.addPicture(++id, QString::fromUtf8(head) + QStringLiteral("式客厅"), 2, 2, id, {40, 30});
+        add(QString::fromUtf8(head) + QStringLiteral("式客厅"), 2, 2);
     for (int i = 0; i < 80; ++i)
-        lib.addPicture(++id, QStringLiteral("中式客厅%1").arg(i, 2, 10, QLatin1Char('0')), 2, 3, id, {40, 30});
+        add(QStringLiteral("中式客厅%1").arg(i, 2, 10, QLatin1Char('0')), 2, 3);
     for (const char *name : {"100%纯棉", "a_b", "O'Neil's 书房", "现代 客厅", "abc"})
-        lib.addPicture(++id, QString::fromUtf8(name), 1, 3, id, {40, 30});
+        add(QString::fromUtf8(name), 1, 3);
     make();
     QTreeWidgetItem *before = form->TvTpZl->currentItem();
 

@@ -57,11 +57,6 @@ protected:
     }
 };
 
-void PrintTo(const QStringList &l, std::ostream *os)
-{
-    *os << l.join(QLatin1Char('|')).toStdString();
-}
-
 TEST(WjLibrary, BuildLikeConditionKeepsWordsOutOfTheStatement)
 {
     const QString term = QStringLiteral(" OR WjMc LIKE ? ESCAPE '\\'");

@@ -264,8 +264,9 @@ TEST_F(BudgetFileImport, ManyLinesInPartsAndAFaultInTheLast)
     ASSERT_GT(c.Lines.size(), 2500u);
     EXPECT_EQ(c.Lines.back()[3].toInt(), 3499);
     for (size_t i = 1; i < c.Lines.size(); ++i)
-        if (c.Lines[i - 1][3].toInt() >= 1000)
+        if (c.Lines[i - 1][3].toInt() >= 1000) {
             EXPECT_EQ(c.Lines[i][3].toInt(), c.Lines[i - 1][3].toInt() + 1) << i;
+        }
 
     const QStringList before = state();
     const struct { const char *name; const char *script; } faults[] = {

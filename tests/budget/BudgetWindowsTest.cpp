@@ -126,8 +126,9 @@ TEST_F(BudgetWindowsTest, DocumentsPaneShowsSalesInformationOnlyForAnId)
         EXPECT_EQ(form.PnlGys->isVisible(), c.salesShown) << c.sales;
         EXPECT_EQ(form.PnlGysSpace->isVisible(), c.salesShown) << c.sales;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        if (!c.salesShown)
+        if (!c.salesShown) {
             EXPECT_EQ(form.PnlSm->geometry().bottom(), form.PnlWj->rect().bottom()) << "the description fills the pane";
+        }
     }
 }
 

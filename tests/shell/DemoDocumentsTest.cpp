@@ -73,11 +73,12 @@ TEST_F(DemoDocumentsTest, GuideTopicsShowPicturesLinksTablesAndBackgrounds)
                     const TLinkTarget t = TLinkTarget::Parse(s.target);
                     linkKinds << t.kind;
                     const char *table = t.kind == TLinkTarget::Document ? "WjZl WHERE WjID" : "TpZl WHERE TpID";
-                    if (t.kind != TLinkTarget::Web)
+                    if (t.kind != TLinkTarget::Web) {
                         EXPECT_EQ(db.query(QStringLiteral("SELECT 1 FROM %1 = ?").arg(QLatin1String(table)), {t.id})
                                       .recordCount(),
                                   1)
                             << s.target.toStdString();
+                    }
                 }
                 int id = 0;
                 bool full = false;

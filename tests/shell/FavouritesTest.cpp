@@ -80,8 +80,9 @@ TEST_F(FavouritesTest, TheRuleStepByStep)
         EXPECT_EQ(row.field(0, 0).asInt(), s.khId);
         EXPECT_EQ(row.field(0, 1).asInt(), s.tpId);
         EXPECT_EQ(row.field(0, 2).asText(), name);
-        if (s.highlight)
+        if (s.highlight) {
             EXPECT_EQ(row.field(0, 4).asInt(), s.ldSm);
+        }
     }
 }
 

@@ -85,8 +85,9 @@ TEST_F(ItemAmountOfLinesTest, SameAmountAsTheClassSums)
     const struct { int id; qint64 amount; } expected[] = {{1, 334}, {2, -1}, {3, 200}, {4, 0}, {5, 500}};
     for (const auto &e : expected) {
         EXPECT_EQ(aggregate(e.id), viaClassSums(e.id)) << e.id;
-        if (e.amount >= 0)
+        if (e.amount >= 0) {
             EXPECT_EQ(aggregate(e.id), e.amount) << e.id;
+        }
     }
 }
 

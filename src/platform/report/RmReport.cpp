@@ -64,12 +64,6 @@ const TRmPrepared &TRmReport::PrepareReport()
     return m_prepared;
 }
 
-void TRmReport::ShowReport(QWidget *parent)
-{
-    PrepareReport();
-    ShowPreparedReport(parent);
-}
-
 void TRmReport::ShowPreparedReport(QWidget *parent)
 {
     TRmPreviewForm preview(*this, parent);

@@ -49,8 +49,6 @@ public:
     const TRmPrepared &PrepareReport();
     const TRmPrepared &Prepared() const { return m_prepared; }
 
-    // Prepares the report and shows it in the preview, modal, until the user closes it.
-    void ShowReport(QWidget *parent = nullptr);
     // Shows the report as last prepared.
     void ShowPreparedReport(QWidget *parent = nullptr);
 

@@ -43,11 +43,6 @@ int FlashPlayer::FrameNum() const
     return movieObj_ ? movieObj_->currentFrameNumber() : -1;
 }
 
-int FlashPlayer::FrameCount() const
-{
-    return movieObj_ ? movieObj_->frameCount() : 0;
-}
-
 void FlashPlayer::Play()
 {
     if (!movieObj_)

@@ -27,7 +27,6 @@ public:
     void SetMovie(const QString &path);
     // Current frame, 0-based; -1 while blank.
     int FrameNum() const;
-    int FrameCount() const;
     // Starts or resumes playing, looping; nothing happens while blank.
     void Play();
     // Pauses at the current frame.

@@ -32,12 +32,6 @@ RollPanel::RollPanel(const QString &caption, QWidget *parent) : QFrame(parent), 
     updateArrow();
 }
 
-void RollPanel::SetCaption(const QString &caption)
-{
-    caption_ = caption;
-    update();
-}
-
 void RollPanel::SetRollKind(RollKind kind)
 {
     if (kind == kind_)

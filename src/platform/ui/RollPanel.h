@@ -23,7 +23,6 @@ public:
     explicit RollPanel(const QString &caption = QString(), QWidget *parent = nullptr);
 
     QString Caption() const { return caption_; }
-    void SetCaption(const QString &caption);
     // NoRoll hides the roll button (a rolled panel unrolls first).
     RollKind Kind() const { return kind_; }
     void SetRollKind(RollKind kind);

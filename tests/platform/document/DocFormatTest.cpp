@@ -204,8 +204,9 @@ TEST(LinkTarget, TargetsAskForWhatTheyCarry)
         const TLinkTarget t = TLinkTarget::Parse(QString::fromUtf8(c.target));
         EXPECT_EQ(t.kind, c.kind) << c.target;
         EXPECT_EQ(t.id, c.id) << c.target;
-        if (c.kind == TLinkTarget::Web)
+        if (c.kind == TLinkTarget::Web) {
             EXPECT_EQ(t.url, QUrl(QString::fromUtf8(c.target))) << c.target; // passed on as written
+        }
     }
 }
 

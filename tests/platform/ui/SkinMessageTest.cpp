@@ -121,8 +121,9 @@ TEST(SkinMessage, BoxIsAsWideAsItsTextAndWrapsPathsAtSeparators)
         l.remove(QChar(0x2060));
         const int open = l.indexOf(QStringLiteral("“")), close = l.indexOf(QStringLiteral("”"));
         const bool insidePath = open >= 0 ? close < 0 : !lines[i].contains(QStringLiteral("”"));
-        if (insidePath)
+        if (insidePath) {
             EXPECT_TRUE(l.endsWith(QLatin1Char('/'))) << "[" << l.toStdString() << "] of " << lines.join(QLatin1Char('|')).toStdString();
+        }
     }
 }
 
