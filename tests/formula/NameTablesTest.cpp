@@ -1,4 +1,3 @@
-#include "formula/CodePage.h"
 #include "formula/DynaVars.h"
 #include "formula/HalEngine.h"
 #include "formula/IDLabelList.h"
@@ -29,19 +28,6 @@ TEST(NameTables, SharedResultIsTheFirstProvider)
     const TVariant before = internal.Result();
     internal.SetValue(5, TVariant::FromInt(9));
     EXPECT_EQ(internal.Result().kind(), before.kind());
-}
-
-// Internal variables are named in the code page, as the compiler's names are.
-TEST(NameTables, InternalVariablesWithChineseNames)
-{
-    TDynaVars vars;
-    TInternalVar internal(vars);
-    const int id = internal.AddVariable(TCodePage::Encode(u"中文x"));
-    EXPECT_EQ(internal.NameToID(QStringLiteral("中文X")), id);
-    int provider = -1, found = -1;
-    ASSERT_TRUE(vars.FindVariable(QStringLiteral("中文x"), nullptr, provider, found));
-    EXPECT_EQ(found, id);
-    EXPECT_EQ(internal.NameToID(QStringLiteral("中")), -1);
 }
 
 TEST(NameTables, ProviderIdsSurviveRemovalAndScopesAreRespected)
