@@ -20,6 +20,13 @@ ClientDataSetModel::ClientDataSetModel(ClientDataSet *dataSet, QList<GridColumn>
     connect(m_ds, &ClientDataSet::rowChanged, this,
             [this](int r) { emit dataChanged(index(r, 0), index(r, columnCount() - 1)); });
     connect(m_ds, &ClientDataSet::currentRowChanged, this, &ClientDataSetModel::followCurrent);
+    // A form's dataset member goes before the child views that still ask the
+    // model for rows: the model detaches and stays empty from then on.
+    connect(m_ds, &QObject::destroyed, this, [this] {
+        beginResetModel();
+        m_ds = nullptr;
+        endResetModel();
+    });
 }
 
 int ClientDataSetModel::columnOf(const QString &field) const
@@ -63,7 +70,7 @@ QString ClientDataSetModel::plainText(FieldType type, const QVariant &v)
 
 int ClientDataSetModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_ds->recordCount();
+    return parent.isValid() || !m_ds ? 0 : m_ds->recordCount();
 }
 
 int ClientDataSetModel::columnCount(const QModelIndex &parent) const
@@ -73,7 +80,7 @@ int ClientDataSetModel::columnCount(const QModelIndex &parent) const
 
 QVariant ClientDataSetModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid())
+    if (!m_ds || !index.isValid())
         return {};
     const GridColumn &col = m_columns[index.column()];
     const int f = m_ds->fieldIndex(col.field);
@@ -126,7 +133,7 @@ bool ClientDataSetModel::defaultCommit(int row, int column, const QString &text)
 
 bool ClientDataSetModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!index.isValid() || role != Qt::EditRole || !m_columns[index.column()].editable)
+    if (!m_ds || !index.isValid() || role != Qt::EditRole || !m_columns[index.column()].editable)
         return false;
     const QString text = value.toString();
     m_lastCommit = m_commit ? m_commit(index.row(), index.column(), text) : defaultCommit(index.row(), index.column(), text);
@@ -184,7 +191,7 @@ void ClientDataSetModel::bindView(QTableView *view)
     }
     connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
-                if (m_syncing || !current.isValid() || current.row() == m_ds->recNo())
+                if (m_syncing || !m_ds || !current.isValid() || current.row() == m_ds->recNo())
                     return;
                 QScopedValueRollback guard(m_syncing, true);
                 m_ds->moveTo(current.row());
@@ -194,7 +201,7 @@ void ClientDataSetModel::bindView(QTableView *view)
 
 void ClientDataSetModel::followCurrent(int row)
 {
-    if (!m_view || m_syncing || m_ds->controlsDisabled())
+    if (!m_view || !m_ds || m_syncing || m_ds->controlsDisabled())
         return;
     QItemSelectionModel *sel = m_view->selectionModel();
     if (!sel)

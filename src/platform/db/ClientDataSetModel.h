@@ -24,7 +24,8 @@ struct GridColumn
 
 // The grids' table model over a ClientDataSet. It follows the dataset's
 // signals (one reset after a held fill) and, once bound to a view, keeps the
-// view's current row and the dataset's current row the same.
+// view's current row and the dataset's current row the same. A dataset that is
+// destroyed first leaves the model empty (dataSet() null).
 class ClientDataSetModel : public QAbstractTableModel
 {
     Q_OBJECT

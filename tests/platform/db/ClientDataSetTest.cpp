@@ -266,4 +266,27 @@ TEST_F(Lines, BoundViewAndDatasetShareTheCurrentRow)
     EXPECT_EQ(model.rowCount(), 2);
 }
 
+// A form destroys its dataset members before the child views and models that
+// still ask for rows: the model empties itself when its dataset goes.
+TEST(ClientDataSetModel, DatasetDestroyedFirstLeavesTheViewEmpty)
+{
+    auto *ds = new ClientDataSet;
+    ds->addField(QStringLiteral("ClID"), FieldType::Integer);
+    ds->createDataSet();
+    ds->append();
+    ds->setValue(QStringLiteral("ClID"), 7);
+    ds->post();
+    ClientDataSetModel model(ds, {{QStringLiteral("ClID"), QStringLiteral("ID")}});
+    QTableView view;
+    model.bindView(&view);
+    ASSERT_EQ(model.rowCount(), 1);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    delete ds;
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_EQ(model.dataSet(), nullptr);
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_FALSE(view.currentIndex().isValid());
+    view.grab(); // the view paints without its dataset
+}
+
 } // namespace
