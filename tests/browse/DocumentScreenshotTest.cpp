@@ -2,6 +2,7 @@
 // Set REZAVUVIR_SHOT_DIR to keep the picture for a look.
 #include "DemoLibraryFixture.h"
 #include "LibraryFixture.h"
+#include "WindowSettled.h"
 #include "browse/GalleryData.h"
 #include "browse/ItemListFrame.h"
 #include "browse/LdTpBrowserForm.h"
@@ -155,7 +156,7 @@ TEST_F(DemoDocumentScreenshotTest, HighlightViewerOnADemoModel)
     form.SetGroup(&group);
     QTimer::singleShot(0, [&] {
         QApplication::setActiveWindow(&form); // the decoration plays while active
-        QTest::qWait(1500); // the picture's transition
+        EXPECT_TRUE(WindowSettled(form)); // past the picture's transition
         EXPECT_FALSE(form.WjBrowserFrame1->RichView1->toPlainText().isEmpty());
         shot(form, QStringLiteral("highlight-viewer.png"));
         form.close();

@@ -270,7 +270,8 @@ TEST_F(GalleryTest, VideoLoopsPausesWhenHiddenAndAMissingFileIsSilent)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
     VideoPanel &v = *m.PnlVideo;
     v.PlayFromStart(QStringLiteral("/nonexistent/宣传动画6.avi"));
-    QTest::qWait(50);
+    // Nothing reached the media backend, so nothing can start playing later.
+    EXPECT_TRUE(v.Player()->source().isEmpty());
     EXPECT_FALSE(v.IsPlaying());
     EXPECT_TRUE(messages.isEmpty());
 

@@ -12,6 +12,8 @@
 #include "TpBrowserForm.h"
 #include "TpListFrame.h"
 #include "VideoPanel.h"
+#include "WindowSettled.h"
+#include <QFileInfo>
 #include <QApplication>
 #include <QScreen>
 #include <QTest>
@@ -30,7 +32,6 @@ TEST_F(GalleryWalkTest, MenuCategoryModelHighlightPicture)
     menu.show();
     menu.StartMenu();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
-    QTest::qWait(300);
     look(menu, QStringLiteral("walk-1-menu.png"));
 
     keep(KxMainForm, new TKxMainForm);
@@ -44,7 +45,7 @@ TEST_F(GalleryWalkTest, MenuCategoryModelHighlightPicture)
     EXPECT_EQ(gallery.windowTitle(), QStringLiteral("现代简约"));
     ASSERT_GT(gallery.KxListFrame1->Count(), 0);
     ASSERT_GT(gallery.TpListFrame1->Count(), 0);
-    QTest::qWait(300);
+    EXPECT_TRUE(WindowSettled(gallery));
     look(gallery, QStringLiteral("walk-2-category.png"));
 
     QTest::mouseClick(gallery.KxListFrame1->Tile(0)->findChildren<QWidget *>().value(1), Qt::LeftButton);
@@ -54,20 +55,29 @@ TEST_F(GalleryWalkTest, MenuCategoryModelHighlightPicture)
                                gallery.KxListFrame1->Tile(0)->ModelName());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&model));
     model.activateWindow();
-    QTest::qWait(onScreen ? 1500 : 50); // a second of the video
+    // A second of the video on a real screen; its first frame elsewhere.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !QFileInfo::exists(TKxMainForm::VideoFile())
+                   || model.PnlVideo->Position() > (onScreen ? 1000 : 0);
+        },
+        10000));
+    EXPECT_TRUE(WindowSettled(model));
     ASSERT_GT(model.TpListFrame1->Count(), 0);
     ASSERT_GT(model.TpListFrame2->Count(), 0);
     look(model, QStringLiteral("walk-3-model.png"));
 
     // Past the pictures' transitions.
-    QTimer::singleShot(onScreen ? 2500 : 50, LdTpBrowserForm, [] {
+    QTimer::singleShot(0, LdTpBrowserForm, [] {
+        EXPECT_TRUE(WindowSettled(*LdTpBrowserForm));
         look(*LdTpBrowserForm, QStringLiteral("walk-4-highlight.png"));
         LdTpBrowserForm->close();
     });
     TSingleTpFrame *scheme = model.TpListFrame2->Tile(0);
     model.HighlightTileClick(nullptr, scheme->Key(), scheme->Extra());
 
-    QTimer::singleShot(onScreen ? 2500 : 50, TpBrowserForm, [] {
+    QTimer::singleShot(0, TpBrowserForm, [] {
+        EXPECT_TRUE(WindowSettled(*TpBrowserForm));
         look(*TpBrowserForm, QStringLiteral("walk-5-picture.png"));
         TpBrowserForm->close();
     });

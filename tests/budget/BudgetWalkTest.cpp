@@ -13,6 +13,7 @@
 #include "TpListFrame.h"
 #include "YsDataExportProgressForm.h"
 #include "browse/DemoLibraryFixture.h"
+#include "browse/WindowSettled.h"
 #include "platform/ui/SkinMessage.h"
 #include <QApplication>
 #include <QScreen>
@@ -25,10 +26,10 @@ namespace {
 class BudgetWalkTest : public DemoLibraryFixture
 {
 protected:
-    // After the window has settled (on a real screen: its transitions).
-    static QImage look(QWidget &w, const QString &name, int waitOnScreen = 600)
+    // After the window has settled: its transitions ended, its panels playing.
+    static QImage look(QWidget &w, const QString &name)
     {
-        QTest::qWait(QGuiApplication::platformName() == QLatin1String("xcb") ? waitOnScreen : 20);
+        EXPECT_TRUE(WindowSettled(w)) << name.toStdString();
         return DemoLibraryFixture::look(w, name);
     }
 
@@ -95,7 +96,7 @@ TEST_F(BudgetWalkTest, MenuCategoryModelBudgetCopyCustomerBudget)
     EXPECT_NE(sampleTotal, before);
     if (kx.TpListFrame1->Count() > 0)
         kx.PictureTileClick(nullptr, kx.TpListFrame1->Tile(0)->Key(), 0);
-    look(kx, QStringLiteral("budgetwalk-4-model-budget.png"), 2500); // past the picture's transition
+    look(kx, QStringLiteral("budgetwalk-4-model-budget.png"));
 
     // The customer marked current in the customer records, as the menu's
     // edition command found him.

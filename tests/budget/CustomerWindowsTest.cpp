@@ -2,6 +2,7 @@
 // the tree, the current mark as the user sets it, the budget-file flows with
 // each window's texts, uploads into the grid, and screenshots.
 #include "browse/DataModuleFixture.h"
+#include "browse/WindowSettled.h"
 #include "budget/BudgetTransfer.h"
 #include "budget/FormTransferProgress.h"
 #include "budget/YsDataExportProgressForm.h"
@@ -372,7 +373,7 @@ TEST_F(CustomerWindows, Screenshots)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&favourites));
     favourites.activateWindow();
     (void)QTest::qWaitForWindowActive(&favourites, 500);  // the panels play only while active
-    QTest::qWait(300);  // the decoration panels' first frames
+    EXPECT_TRUE(WindowSettled(favourites));  // the decoration panels' first frames
     EXPECT_EQ(favourites.TpListFrame1->Count(), 6);
     EXPECT_EQ(favourites.TpListFrame2->Count(), 1);
     shot(favourites, QStringLiteral("MyFavoritForm.png"));

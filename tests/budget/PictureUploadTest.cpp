@@ -176,7 +176,7 @@ TEST(PictureUpload, SeveralFilesGoOnPastRefusals)
     Files files;
     Messages messages;
     const QStringList chosen = {files.write(QStringLiteral("A.jpg"), pictureBytes(2, {300, 200}, 1)),
-                                files.write(QStringLiteral("坏的.jpg"), QByteArray("\xff\xd8\xff garbage", 13)),
+                                files.write(QStringLiteral("坏的.jpg"), QByteArray("\xff\xd8\xff garbage")),
                                 files.write(QStringLiteral("B.bmp"), pictureBytes(1, {120, 90}, 2)),
                                 files.write(QStringLiteral("C.gif"), QByteArray("GIF89a")),
                                 files.write(QStringLiteral("C.jpeg"), pictureBytes(2, {200, 200}, 3))};

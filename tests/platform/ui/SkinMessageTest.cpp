@@ -1,4 +1,5 @@
 #include "GuardedApplication.h"
+#include "common/ModalAnswer.h"
 #include "Skin.h"
 #include "SkinMessage.h"
 #include "DbError.h"
@@ -7,7 +8,6 @@
 #include <QTextLayout>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -15,9 +15,7 @@ namespace {
 // Presses a key in the box once it is up, then returns what the box answered.
 int answerWith(Qt::Key key, SkinMessage::Buttons buttons, QString *caption = nullptr)
 {
-    QTimer::singleShot(0, [key, caption] {
-        QWidget *box = QApplication::activeModalWidget();
-        ASSERT_NE(box, nullptr);
+    ModalAnswer answer([key, caption](QWidget *box) {
         if (caption)
             *caption = box->windowTitle();
         QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, key);
