@@ -37,6 +37,8 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("REZAVUVIR_ASSET_DIR"))
+        qputenv("REZAVUVIR_ASSET_DIR", RZ_ASSET_DIR); // the template of the build tree
     QApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     TBudgetBook::Window window = TBudgetBook::Window::CustomerRecords;
