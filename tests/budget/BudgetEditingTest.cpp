@@ -169,8 +169,9 @@ public:
         ClientDataSet &rows = xm().cDatasetXm;
         const int shown = rows.recordCount() > 0 ? rows.value(0, rows.fieldIndex(QStringLiteral("FxID"))).toInt()
                                                  : xm().SelectedFxID();
-        if (xm().SelectedIndex() >= 0)
+        if (xm().SelectedIndex() >= 0) {
             EXPECT_EQ(xm().EdtSubTotalXmHj->text(), Money::formatTotal(r.sections.value(shown))) << step;
+        }
         for (int i = 0; i < rows.recordCount(); ++i) {
             const QPair<int, int> key{rows.value(i, rows.fieldIndex(QStringLiteral("FxID"))).toInt(),
                                       rows.value(i, rows.fieldIndex(QStringLiteral("XmID"))).toInt()};
@@ -343,8 +344,9 @@ TEST_F(BudgetEditing, RefusedValuesChangeNothing)
             QTRY_VERIFY(!open || !open->isVisible());
             EXPECT_EQ(messages, QStringList{QString::fromUtf8(c.message)}) << c.typed;
             EXPECT_EQ(state(), before) << c.typed;
-            if (!byTab)
+            if (!byTab) {
                 EXPECT_EQ(xm().SectionList().Total(), total) << c.typed;
+            }
             expectTotalsAgree(c.typed);
         }
     }
