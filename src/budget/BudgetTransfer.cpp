@@ -194,15 +194,17 @@ void TBudgetTransfer::CopyKxYsToKh(int FlID, int KxID, int KhID)
     notifier.NotifyReplacing(KhID, TCustomerDataNotifier::Budget);
     const TBudgetTables &model = TBudgetStore::Tables(0);
     const TBudgetTables &customer = TBudgetStore::Tables(1);
+    // Rows go in by their keys, the order of the unique indexes on both sides.
     const struct
     {
         const char *from, *to;
         F::Table columns;
+        const char *order;
         const char *text;
     } parts[] = {
-        {model.Sections, customer.Sections, F::KhYsFxGc, "正在拷贝预算分项工程..."},
-        {model.Items, customer.Items, F::KhYsXm, "正在拷贝预算项目..."},
-        {model.Lines, customer.Lines, F::KhYsXmCl, "正在拷贝预算项目材料..."},
+        {model.Sections, customer.Sections, F::KhYsFxGc, "FxID", "正在拷贝预算分项工程..."},
+        {model.Items, customer.Items, F::KhYsXm, "FxID, XmID", "正在拷贝预算项目..."},
+        {model.Lines, customer.Lines, F::KhYsXmCl, "FxID, XmID, ClID", "正在拷贝预算项目材料..."},
     };
     WideCache cache(m_db);
     Transaction t(m_db);
@@ -216,8 +218,8 @@ void TBudgetTransfer::CopyKxYsToKh(int FlID, int KxID, int KhID)
                              .asInt();
         steps.begin(QString::fromUtf8(part.text), size_t(rows));
         // One statement a table: values pass as they are stored, NULL as NULL.
-        m_db.exec(QStringLiteral("INSERT INTO %1 (KhID, %2) SELECT ?, %2 FROM %3 WHERE FlID = ? AND KxID = ?")
-                      .arg(QLatin1String(part.to), columns, from),
+        m_db.exec(QStringLiteral("INSERT INTO %1 (KhID, %2) SELECT ?, %2 FROM %3 WHERE FlID = ? AND KxID = ? ORDER BY %4")
+                      .arg(QLatin1String(part.to), columns, from, QLatin1String(part.order)),
                   {KhID, FlID, KxID});
         steps.at(size_t(rows));
     }
@@ -266,18 +268,23 @@ void TBudgetTransfer::ExportKh(int KhID, const QString &FileName)
     // file it would make the whole file refused.
     const QString favourites =
         QStringLiteral(" WHERE KhID = ? AND (KhTp >= 0 OR KhTp IN (SELECT TpID FROM main.TpZl WHERE TpID < 0))");
+    // Pictures and favourites in the order they were stored (an import gives
+    // the pictures their ids in that order); the budget by its keys, the order
+    // of its unique indexes, which a large budget's lines would otherwise be
+    // sorted out of.
     const struct
     {
         F::Table table;
         const QString &condition;
+        const char *order;
         const char *text;
     } parts[] = {
-        {F::TpZl, own, "正在拷贝图片资料..."},
-        {F::KhTp, favourites, "正在拷贝客户图片..."},
-        {F::KhLdTp, mine, "正在拷贝客户亮点图片..."},
-        {F::KhYsFxGc, mine, "正在拷贝客户预算分项工程..."},
-        {F::KhYsXm, mine, "正在拷贝客户预算项目..."},
-        {F::KhYsXmCl, mine, "正在拷贝客户预算项目材料..."},
+        {F::TpZl, own, "rowid", "正在拷贝图片资料..."},
+        {F::KhTp, favourites, "rowid", "正在拷贝客户图片..."},
+        {F::KhLdTp, mine, "rowid", "正在拷贝客户亮点图片..."},
+        {F::KhYsFxGc, mine, "KhID, FxID", "正在拷贝客户预算分项工程..."},
+        {F::KhYsXm, mine, "KhID, FxID, XmID", "正在拷贝客户预算项目..."},
+        {F::KhYsXmCl, mine, "KhID, FxID, XmID, ClID", "正在拷贝客户预算项目材料..."},
     };
     {
         // Only the file is written: the library is read in a read transaction.
@@ -288,8 +295,8 @@ void TBudgetTransfer::ExportKh(int KhID, const QString &FileName)
             const int rows =
                 m_db.query(QStringLiteral("SELECT count(*) FROM main.%1%2").arg(name, p.condition), {KhID}).field(0, 0).asInt();
             steps.begin(QString::fromUtf8(p.text), size_t(rows));
-            m_db.exec(QStringLiteral("INSERT INTO ydk.%1 (%2) SELECT %2 FROM main.%1%3 ORDER BY rowid")
-                          .arg(name, table.ColumnList(), p.condition),
+            m_db.exec(QStringLiteral("INSERT INTO ydk.%1 (%2) SELECT %2 FROM main.%1%3 ORDER BY %4")
+                          .arg(name, table.ColumnList(), p.condition, QLatin1String(p.order)),
                       {KhID});
             steps.at(size_t(rows));
         }
