@@ -14,25 +14,33 @@ endfunction()
 
 # Every folder under src/ is one static library built from the sources it holds;
 # every folder under tests/ is one GoogleTest program run by ctest.
-# A library may keep its sources in subfolders of one kind each; every such
-# subfolder is on the include path, so a header is included by its own name.
+# A library may keep its sources in subfolders of one kind each; a subfolder with
+# a CMakeLists.txt of its own is a library of its own (a lower layer) and is left
+# out. A library's include path is its own folder and subfolders and nothing
+# above them, and it passes them on to what links it: a header is included by its
+# own name, and an include of a higher layer does not build.
 function(rz_library name)
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  set(_inc ${CMAKE_CURRENT_SOURCE_DIR})
+  file(GLOB _subdirs LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(_d IN LISTS _subdirs)
+    if(NOT IS_DIRECTORY ${_d})
+      continue()
+    endif()
+    if(EXISTS ${_d}/CMakeLists.txt)
+      list(FILTER _src EXCLUDE REGEX "^${_d}/")
+    else()
+      list(APPEND _inc ${_d})
+    endif()
+  endforeach()
   if(NOT _src)
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/..)
+    target_include_directories(${name} INTERFACE ${_inc})
     target_link_libraries(${name} INTERFACE ${ARGN})
     return()
   endif()
   add_library(${name} STATIC ${_src})
   rz_autogen_on_new_files(${name} "${_src}")
-  file(GLOB _subdirs LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
-  set(_inc ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/..)
-  foreach(_d IN LISTS _subdirs)
-    if(IS_DIRECTORY ${_d})
-      list(APPEND _inc ${_d})
-    endif()
-  endforeach()
   target_include_directories(${name} PUBLIC ${_inc})
   target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()

@@ -8,8 +8,8 @@
 #include "Database.h"
 #include "Schema.h"
 #include "LargeBudget.h"
-#include "budget/BudgetTransfer.h"
-#include "shell/uPubutils.h"
+#include "BudgetTransfer.h"
+#include "uPubutils.h"
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>

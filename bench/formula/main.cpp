@@ -3,7 +3,7 @@
 // written in. Warm: run the compiled formula again with the totals as host
 // variables. Prints times per evaluation, the ratios to Lua and whether the
 // result checksums agree.
-#include "formula/HalComp.h"
+#include "HalComp.h"
 #include <QCoreApplication>
 #include <algorithm>
 #include <chrono>

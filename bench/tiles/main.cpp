@@ -1,8 +1,8 @@
 // Fills and arranges thumbnail grids of 200, 2,000 and 20,000 tiles and prints
 // the times and the ratio of 20,000 to 2,000 tiles (linear growth gives about
 // 10; the target is at most 12).
-#include "browse/TpListFrame.h"
-#include "platform/ui/Skin.h"
+#include "TpListFrame.h"
+#include "Skin.h"
 
 #include <QApplication>
 #include <QBuffer>

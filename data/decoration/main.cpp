@@ -4,7 +4,7 @@
 // preview folder, a strip of four of its frames, read back from the file, is
 // saved there as PNG too.
 #include "Scenes.h"
-#include "platform/ui/GifWriter.h"
+#include "GifWriter.h"
 
 #include <QDir>
 #include <QImage>

@@ -5,7 +5,7 @@
 // magnifying glass and the box's name beside it. The icons are one PNG strip
 // of 32 x 32 icons with transparency, in the order of the hub's buttons.
 #include "Pictograms.h"
-#include "platform/ui/GifWriter.h"
+#include "GifWriter.h"
 
 #include <QDir>
 #include <QFontDatabase>

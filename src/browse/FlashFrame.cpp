@@ -1,9 +1,9 @@
 #include "FlashFrame.h"
 
-#include "platform/ui/FlashPlayer.h"
-#include "platform/ui/SkinMessage.h"
-#include "shell/uPubDefine.h"
-#include "shell/uPubutils.h"
+#include "FlashPlayer.h"
+#include "SkinMessage.h"
+#include "uPubDefine.h"
+#include "uPubutils.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 #include "BudgetStore.h"
 #include "ClientDataSet.h"
-#include "shell/Money.h"
+#include "Money.h"
 #include <QWidget>
 #include <array>
 #include <functional>

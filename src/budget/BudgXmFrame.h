@@ -2,8 +2,8 @@
 #include "BudgetSnapshot.h"
 #include "BudgetStore.h"
 #include "ClientDataSet.h"
-#include "shell/Money.h"
-#include "shell/uDecoList.h"
+#include "Money.h"
+#include "uDecoList.h"
 #include <QWidget>
 #include <functional>
 #include <memory>

@@ -2,7 +2,7 @@
 #include "ClientDataSet.h"
 #include "FeeAmounts.h"
 #include "RmReport.h"
-#include "formula/HalComp.h"
+#include "HalComp.h"
 #include <QList>
 #include <QString>
 #include <optional>

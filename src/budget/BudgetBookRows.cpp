@@ -1,8 +1,8 @@
 #include "BudgetBookRows.h"
 #include "BudgetStore.h"
 #include "DbError.h"
-#include "shell/Money.h"
-#include "shell/SqlExtensions.h"
+#include "Money.h"
+#include "SqlExtensions.h"
 #include <QHash>
 #include <algorithm>
 #include <array>

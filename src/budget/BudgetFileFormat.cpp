@@ -1,7 +1,7 @@
 #include "BudgetFileFormat.h"
 #include "Database.h"
-#include "shell/Money.h"
-#include "shell/Schema.h"
+#include "Money.h"
+#include "Schema.h"
 
 namespace {
 

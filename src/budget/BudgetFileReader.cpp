@@ -4,7 +4,7 @@
 #include "Database.h"
 #include "DbError.h"
 #include "UserPictures.h"
-#include "shell/Money.h"
+#include "Money.h"
 #include <QFileInfo>
 #include <algorithm>
 #include <atomic>

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/RzError.h"
+#include "RzError.h"
 #include <QHash>
 #include <QString>
 #include <QVariantList>

@@ -1,5 +1,5 @@
 #include "BudgetSnapshot.h"
-#include "shell/SqlExtensions.h"
+#include "SqlExtensions.h"
 #include <array>
 #include <utility>
 

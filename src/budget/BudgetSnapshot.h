@@ -2,7 +2,7 @@
 #include "BudgetStore.h"
 #include "Database.h"
 #include "DbResult.h"
-#include "shell/Money.h"
+#include "Money.h"
 #include <QHash>
 #include <optional>
 #include <vector>

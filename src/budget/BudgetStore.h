@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/Money.h"
+#include "Money.h"
 #include <QList>
 #include <QString>
 #include <QVariant>

@@ -1,7 +1,7 @@
 #include "CleanBudgetFile.h"
 #include "BudgetFileReader.h"
 #include "UserPictures.h"
-#include "shell/Schema.h"
+#include "Schema.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>

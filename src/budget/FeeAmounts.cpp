@@ -1,7 +1,7 @@
 #include "FeeAmounts.h"
 #include "FeeFormulaError.h"
-#include "formula/EngineError.h"
-#include "formula/HalComp.h"
+#include "EngineError.h"
+#include "HalComp.h"
 #include <cmath>
 
 namespace {

@@ -2,7 +2,7 @@
 // The library fixture with helpers that store material folders, materials,
 // work items and their material lines the way the catalogue holds them.
 #include "LibraryFixture.h"
-#include "shell/Money.h"
+#include "Money.h"
 
 class CatalogueFixture : public LibraryFixture
 {

@@ -1,16 +1,16 @@
 // The materials and work-item libraries: what they read, how their grids show
 // it, and how the windows follow the user.
 #include "CatalogueDb.h"
-#include "browse/CatalogueLibrary.h"
-#include "browse/ClSearchResultForm.h"
-#include "browse/DocumentPanes.h"
-#include "browse/WjBrowserFrame.h"
-#include "browse/XmSearchResultForm.h"
-#include "platform/db/ClientDataSetModel.h"
-#include "platform/document/RichView.h"
-#include "platform/ui/LazyFolderTree.h"
-#include "platform/ui/RollPanel.h"
-#include "platform/ui/SkinMessage.h"
+#include "CatalogueLibrary.h"
+#include "ClSearchResultForm.h"
+#include "DocumentPanes.h"
+#include "WjBrowserFrame.h"
+#include "XmSearchResultForm.h"
+#include "ClientDataSetModel.h"
+#include "RichView.h"
+#include "LazyFolderTree.h"
+#include "RollPanel.h"
+#include "SkinMessage.h"
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // The data module over the demo library, built once for a test program, for
 // the screenshots of windows as a user first sees them.
 #include "DemoLibrary.h"
-#include "shell/DataMod.h"
-#include "shell/SqlExtensions.h"
-#include "shell/uPubDefine.h"
-#include "platform/ui/Skin.h"
+#include "DataMod.h"
+#include "SqlExtensions.h"
+#include "uPubDefine.h"
+#include "Skin.h"
 #include <QApplication>
 #include <QDir>
 #include <QScreen>

@@ -7,8 +7,8 @@
 #include "DemoSwatches.h"
 #include "SqlExtensions.h"
 #include "TileTestSupport.h"
-#include "browse/KxListFrame.h"
-#include "browse/TpListFrame.h"
+#include "KxListFrame.h"
+#include "TpListFrame.h"
 
 #include <QImage>
 #include <QTemporaryDir>

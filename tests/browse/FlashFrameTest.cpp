@@ -1,8 +1,8 @@
-#include "browse/FlashFrame.h"
-#include "platform/ui/FlashPlayer.h"
-#include "platform/ui/GifWriter.h"
-#include "platform/ui/SkinMessage.h"
-#include "shell/uPubDefine.h"
+#include "FlashFrame.h"
+#include "FlashPlayer.h"
+#include "GifWriter.h"
+#include "SkinMessage.h"
+#include "uPubDefine.h"
 
 #include <QDir>
 #include <QFile>

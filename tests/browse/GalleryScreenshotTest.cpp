@@ -2,14 +2,14 @@
 // of a category, a style's pictures and a model's pictures and highlight
 // schemes as the household sees them. Set REZAVUVIR_SHOT_DIR to keep them.
 #include "DemoDb.h"
-#include "browse/ClassMainForm.h"
-#include "browse/ItemListFrame.h"
-#include "browse/KxListFrame.h"
-#include "browse/KxMainForm.h"
-#include "browse/TpListFrame.h"
-#include "browse/TpSearchResultForm.h"
-#include "platform/ui/LazyFolderTree.h"
-#include "platform/ui/Skin.h"
+#include "ClassMainForm.h"
+#include "ItemListFrame.h"
+#include "KxListFrame.h"
+#include "KxMainForm.h"
+#include "TpListFrame.h"
+#include "TpSearchResultForm.h"
+#include "LazyFolderTree.h"
+#include "Skin.h"
 #include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "TileTestSupport.h"
-#include "browse/ItemListFrame.h"
+#include "ItemListFrame.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "TileTestSupport.h"
-#include "browse/KxListFrame.h"
-#include "shell/HelperError.h"
+#include "KxListFrame.h"
+#include "HelperError.h"
 
 #include <QApplication>
 #include <QGroupBox>

@@ -1,12 +1,12 @@
 // The highlight-scheme viewer: tiles, stepping and closing.
 #include "LibraryFixture.h"
-#include "browse/LdTpBrowserForm.h"
-#include "browse/TpBrowserFrame.h"
-#include "browse/TpListFrame.h"
-#include "browse/WjBrowserFrame.h"
-#include "platform/document/DocWriter.h"
-#include "platform/document/RichView.h"
-#include "platform/ui/RollPanel.h"
+#include "LdTpBrowserForm.h"
+#include "TpBrowserFrame.h"
+#include "TpListFrame.h"
+#include "WjBrowserFrame.h"
+#include "DocWriter.h"
+#include "RichView.h"
+#include "RollPanel.h"
 #include <QApplication>
 #include <QTimer>
 #include <QToolButton>

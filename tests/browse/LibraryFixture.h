@@ -1,10 +1,10 @@
 #pragma once
 // A data module over a new, empty library in a temporary folder, for the
 // windows and frames that read the library through DM.
-#include "shell/DataMod.h"
-#include "shell/Schema.h"
-#include "shell/uPubDefine.h"
-#include "shell/uPubutils.h"
+#include "DataMod.h"
+#include "Schema.h"
+#include "uPubDefine.h"
+#include "uPubutils.h"
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "browse/TileLayout.h"
+#include "TileLayout.h"
 #include <gtest/gtest.h>
 
 using namespace TileLayout;

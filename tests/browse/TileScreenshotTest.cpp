@@ -1,10 +1,10 @@
 // The grid, the model list and the item list drawn with the program's skin.
 // Set REZAVUVIR_SHOT_DIR to keep the pictures for a look.
 #include "TileTestSupport.h"
-#include "browse/ItemListFrame.h"
-#include "browse/KxListFrame.h"
-#include "browse/TpListFrame.h"
-#include "platform/ui/Skin.h"
+#include "ItemListFrame.h"
+#include "KxListFrame.h"
+#include "TpListFrame.h"
+#include "Skin.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #pragma once
 // What the tile tests share: readable failure output for texts, and
 // thumbnails made in memory.
-#include "platform/ui/Skin.h"
-#include "shell/uPubutils.h"
+#include "Skin.h"
+#include "uPubutils.h"
 #include <QApplication>
 #include <QByteArray>
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "PictureDb.h"
-#include "browse/TpBrowserForm.h"
-#include "browse/TpBrowserFrame.h"
-#include "browse/SingleTpFrame.h"
-#include "browse/TpListFrame.h"
-#include "platform/ui/RollPanel.h"
-#include "platform/ui/TransitionPicture.h"
+#include "TpBrowserForm.h"
+#include "TpBrowserFrame.h"
+#include "SingleTpFrame.h"
+#include "TpListFrame.h"
+#include "RollPanel.h"
+#include "TransitionPicture.h"
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>

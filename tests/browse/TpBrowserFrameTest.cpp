@@ -1,8 +1,8 @@
 #include "PictureDb.h"
-#include "browse/TpBrowserFrame.h"
+#include "TpBrowserFrame.h"
 #include "common/RecordingPrinter.h"
-#include "platform/ui/SkinMessage.h"
-#include "platform/ui/TransitionPicture.h"
+#include "SkinMessage.h"
+#include "TransitionPicture.h"
 #include <QBuffer>
 #include <QImageWriter>
 #include <QScrollArea>

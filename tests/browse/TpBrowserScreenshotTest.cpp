@@ -1,10 +1,10 @@
 // The picture viewer on the demo library: with its side list mid-transition,
 // at rest, and zoomed with scroll bars. Set REZAVUVIR_SHOT_DIR to keep them.
 #include "DemoDb.h"
-#include "browse/TpBrowserForm.h"
-#include "browse/TpBrowserFrame.h"
-#include "platform/ui/Skin.h"
-#include "platform/ui/TransitionPicture.h"
+#include "TpBrowserForm.h"
+#include "TpBrowserFrame.h"
+#include "Skin.h"
+#include "TransitionPicture.h"
 #include <QApplication>
 #include <QScrollBar>
 #include <QTest>

@@ -1,6 +1,6 @@
 // Filling the grid from a picture list: tiles made as they come into view.
 #include "TileTestSupport.h"
-#include "browse/TpListFrame.h"
+#include "TpListFrame.h"
 #include <QApplication>
 #include <QScrollBar>
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "TileTestSupport.h"
-#include "browse/TpListFrame.h"
-#include "shell/HelperError.h"
-#include "shell/uDecoList.h"
+#include "TpListFrame.h"
+#include "HelperError.h"
+#include "uDecoList.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "browse/TpPrintPlan.h"
+#include "TpPrintPlan.h"
 #include <gtest/gtest.h>
 
 namespace {

@@ -2,15 +2,15 @@
 // thumbnails, a search result, and the viewer opened from a tile stepping
 // through the grid. Set REZAVUVIR_SHOT_DIR to keep them.
 #include "DemoDb.h"
-#include "browse/FlashFrame.h"
-#include "browse/SingleTpFrame.h"
-#include "browse/TpBrowserForm.h"
-#include "browse/TpBrowserFrame.h"
-#include "browse/TpListFrame.h"
-#include "browse/TpSearchResultForm.h"
-#include "platform/ui/LazyFolderTree.h"
-#include "platform/ui/Skin.h"
-#include "platform/ui/TransitionPicture.h"
+#include "FlashFrame.h"
+#include "SingleTpFrame.h"
+#include "TpBrowserForm.h"
+#include "TpBrowserFrame.h"
+#include "TpListFrame.h"
+#include "TpSearchResultForm.h"
+#include "LazyFolderTree.h"
+#include "Skin.h"
+#include "TransitionPicture.h"
 #include <QApplication>
 #include <QTest>
 #include <QTimer>

@@ -1,15 +1,15 @@
 // The document and regulations window: the tree read on demand, the word
 // searches and the panels.
 #include "LibraryFixture.h"
-#include "browse/ItemListFrame.h"
-#include "browse/WjBrowserForm.h"
-#include "browse/WjBrowserFrame.h"
-#include "browse/WjLibrary.h"
-#include "platform/document/DocWriter.h"
-#include "platform/document/RichView.h"
-#include "platform/ui/RollPanel.h"
-#include "platform/ui/SkinMessage.h"
-#include "shell/PinyinCollation.h"
+#include "ItemListFrame.h"
+#include "WjBrowserForm.h"
+#include "WjBrowserFrame.h"
+#include "WjLibrary.h"
+#include "DocWriter.h"
+#include "RichView.h"
+#include "RollPanel.h"
+#include "SkinMessage.h"
+#include "PinyinCollation.h"
 #include <QApplication>
 #include <QLabel>
 #include <QTreeWidget>

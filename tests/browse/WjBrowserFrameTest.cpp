@@ -1,13 +1,13 @@
 // The document viewer frame over a library: pictures, backgrounds and links.
 #include "LibraryFixture.h"
-#include "browse/TpBrowserForm.h"
-#include "platform/ui/RollPanel.h"
-#include "browse/WjBrowserFrame.h"
-#include "browse/WjLinkOpener.h"
-#include "browse/WjSingleForm.h"
-#include "platform/document/DocWriter.h"
-#include "platform/document/RichView.h"
-#include "platform/document/SearchTextForm.h"
+#include "TpBrowserForm.h"
+#include "RollPanel.h"
+#include "WjBrowserFrame.h"
+#include "WjLinkOpener.h"
+#include "WjSingleForm.h"
+#include "DocWriter.h"
+#include "RichView.h"
+#include "SearchTextForm.h"
 #include <QAction>
 #include <QApplication>
 #include <QMenu>

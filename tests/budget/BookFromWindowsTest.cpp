@@ -2,9 +2,9 @@
 // "打  印") and from the favourites window ("打印预算"): the preview opens with
 // the book of the window's customer, the records window's boxes as they stand.
 #include "browse/DataModuleFixture.h"
-#include "budget/KhGlForm.h"
-#include "budget/KhYsPrintSetupForm.h"
-#include "budget/MyFavoritForm.h"
+#include "KhGlForm.h"
+#include "KhYsPrintSetupForm.h"
+#include "MyFavoritForm.h"
 #include "RmPageView.h"
 #include "RmPreviewForm.h"
 #include "Schema.h"

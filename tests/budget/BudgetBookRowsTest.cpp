@@ -3,9 +3,9 @@
 // awkward cases: a section without items, lines of no item, lines without a
 // class, a NULL discount and group, merges across items, another customer's
 // lines, and groups that sort before and after others.
-#include "budget/BudgetBookRows.h"
+#include "BudgetBookRows.h"
 #include "common/BudgetFixture.h"
-#include "platform/db/DbError.h"
+#include "DbError.h"
 #include <gtest/gtest.h>
 
 namespace {

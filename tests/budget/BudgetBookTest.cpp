@@ -1,9 +1,9 @@
 // The budget book: classes by window, edition and flags, the fee table, the
 // totals against the printed amounts, the merged materials, the memos, and a
 // missing or damaged template.
-#include "budget/BudgetBook.h"
-#include "budget/BudgetBookError.h"
-#include "budget/FeeFormulaError.h"
+#include "BudgetBook.h"
+#include "BudgetBookError.h"
+#include "FeeFormulaError.h"
 #include "common/BudgetFixture.h"
 #include "common/MutationFuzz.h"
 #include "common/ReportFiles.h"

@@ -1,14 +1,14 @@
 #include "TransferSupport.h"
-#include "budget/BudgetStore.h"
-#include "budget/BudgetTransfer.h"
-#include "budget/CustomerDataNotifier.h"
-#include "budget/FormTransferProgress.h"
-#include "budget/YsDataExportProgressForm.h"
+#include "BudgetStore.h"
+#include "BudgetTransfer.h"
+#include "CustomerDataNotifier.h"
+#include "FormTransferProgress.h"
+#include "YsDataExportProgressForm.h"
 #include <QDir>
 #include <QLabel>
 #include <QProgressBar>
 #include "common/FailureInjection.h"
-#include "platform/db/DbError.h"
+#include "DbError.h"
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 

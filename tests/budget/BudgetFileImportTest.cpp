@@ -1,12 +1,12 @@
 #include "TransferSupport.h"
-#include "budget/BudgetFileReader.h"
-#include "budget/BudgetStore.h"
-#include "budget/BudgetTransfer.h"
-#include "budget/CleanBudgetFile.h"
+#include "BudgetFileReader.h"
+#include "BudgetStore.h"
+#include "BudgetTransfer.h"
+#include "CleanBudgetFile.h"
 #include "common/CraftedJpeg.h"
 #include "common/FailureInjection.h"
 #include "common/MutationFuzz.h"
-#include "platform/db/DbError.h"
+#include "DbError.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -5,9 +5,9 @@
 #include "common/BudgetFixture.h"
 #include "common/QtPrinters.h"
 #include "common/FailureInjection.h"
-#include "platform/db/ClientDataSetModel.h"
-#include "platform/ui/Skin.h"
-#include "platform/ui/SkinMessage.h"
+#include "ClientDataSetModel.h"
+#include "Skin.h"
+#include "SkinMessage.h"
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>

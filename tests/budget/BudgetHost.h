@@ -1,6 +1,6 @@
 #pragma once
-#include "budget/BudgXmClFrame.h"
-#include "budget/BudgXmFrame.h"
+#include "BudgXmClFrame.h"
+#include "BudgXmFrame.h"
 #include <QLabel>
 #include <QSplitter>
 #include <QVBoxLayout>

@@ -2,16 +2,16 @@
 // tests fill in, the progress window and failures injected into the database.
 // Set REZAVUVIR_SHOT_DIR to keep the screenshots.
 #include "BudgetHost.h"
-#include "budget/ItemPicker.h"
-#include "budget/MaterialPicker.h"
-#include "budget/YsDataExportProgressForm.h"
+#include "ItemPicker.h"
+#include "MaterialPicker.h"
+#include "YsDataExportProgressForm.h"
 #include "common/BudgetFixture.h"
 #include "common/QtPrinters.h"
 #include "common/FailureInjection.h"
-#include "platform/db/ClientDataSetModel.h"
-#include "platform/ui/Skin.h"
-#include "platform/ui/SkinMessage.h"
-#include "shell/uDecoList.h"
+#include "ClientDataSetModel.h"
+#include "Skin.h"
+#include "SkinMessage.h"
+#include "uDecoList.h"
 #include <QApplication>
 #include <QDir>
 #include <QLabel>

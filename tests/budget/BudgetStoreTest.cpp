@@ -1,9 +1,9 @@
-#include "budget/BudgetStore.h"
-#include "budget/FeeAmounts.h"
+#include "BudgetStore.h"
+#include "FeeAmounts.h"
 #include "common/BudgetFixture.h"
 #include "common/FailureInjection.h"
-#include "platform/db/DbError.h"
-#include "platform/db/Transaction.h"
+#include "DbError.h"
+#include "Transaction.h"
 #include <gtest/gtest.h>
 #include <functional>
 

@@ -1,11 +1,11 @@
 #include "TransferSupport.h"
-#include "budget/BudgetFileReader.h"
-#include "budget/BudgetTransfer.h"
-#include "budget/CustomerDataNotifier.h"
-#include "budget/UserPictures.h"
+#include "BudgetFileReader.h"
+#include "BudgetTransfer.h"
+#include "CustomerDataNotifier.h"
+#include "UserPictures.h"
 #include "common/FailureInjection.h"
-#include "platform/db/DbError.h"
-#include "platform/db/Transaction.h"
+#include "DbError.h"
+#include "Transaction.h"
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>

@@ -14,7 +14,7 @@
 #include "YsDataExportProgressForm.h"
 #include "browse/DemoLibraryFixture.h"
 #include "browse/WindowSettled.h"
-#include "platform/ui/SkinMessage.h"
+#include "SkinMessage.h"
 #include <QApplication>
 #include <QScreen>
 #include <QTabBar>

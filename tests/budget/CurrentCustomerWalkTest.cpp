@@ -11,7 +11,7 @@
 #include "RmPreviewForm.h"
 #include "TpListFrame.h"
 #include "browse/DemoLibraryFixture.h"
-#include "platform/ui/SkinMessage.h"
+#include "SkinMessage.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QTest>

@@ -1,6 +1,6 @@
 // Customer rows: the code of the day, the current mark, what a save writes and
 // that a failed save changes nothing.
-#include "budget/CustomerRecords.h"
+#include "CustomerRecords.h"
 #include "common/BudgetFixture.h"
 #include "common/FailureInjection.h"
 #include "DbError.h"

@@ -1,6 +1,6 @@
-#include "budget/FeeAmounts.h"
-#include "budget/FeeFormulaError.h"
-#include "formula/HalComp.h"
+#include "FeeAmounts.h"
+#include "FeeFormulaError.h"
+#include "HalComp.h"
 #include <gtest/gtest.h>
 
 namespace {

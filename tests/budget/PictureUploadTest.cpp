@@ -1,8 +1,8 @@
 // The upload rule for one file and for several: kinds, reuse, refusals with
 // the file named, one transaction per file, and mutated pictures.
-#include "budget/KhFavouritePictures.h"
-#include "budget/PictureUpload.h"
-#include "budget/UserPictures.h"
+#include "KhFavouritePictures.h"
+#include "PictureUpload.h"
+#include "UserPictures.h"
 #include "common/BudgetFixture.h"
 #include "common/CraftedJpeg.h"
 #include "common/FailureInjection.h"

@@ -1,10 +1,10 @@
 // The print settings dialog and the fee items editor: what each control
 // writes, when, and what is refused; screenshots of both and of the book's
 // preview.
-#include "budget/BudgetBook.h"
-#include "budget/ChargeRateForm.h"
-#include "budget/FeeItems.h"
-#include "budget/KhYsPrintSetupForm.h"
+#include "BudgetBook.h"
+#include "ChargeRateForm.h"
+#include "FeeItems.h"
+#include "KhYsPrintSetupForm.h"
 #include "common/BudgetFixture.h"
 #include "RmPreviewForm.h"
 #include "Skin.h"

@@ -1,10 +1,10 @@
 #pragma once
-#include "budget/BudgetFileFormat.h"
-#include "budget/TransferProgress.h"
+#include "BudgetFileFormat.h"
+#include "TransferProgress.h"
 #include "common/BudgetFixture.h"
-#include "platform/db/Database.h"
-#include "platform/ui/SkinMessage.h"
-#include "shell/uPubutils.h"
+#include "Database.h"
+#include "SkinMessage.h"
+#include "uPubutils.h"
 #include <QCryptographicHash>
 #include <QImage>
 #include <QStringList>

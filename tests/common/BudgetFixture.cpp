@@ -1,6 +1,6 @@
 #include "BudgetFixture.h"
-#include "shell/Schema.h"
-#include "shell/SqlExtensions.h"
+#include "Schema.h"
+#include "SqlExtensions.h"
 
 TBudgetFixture::TBudgetFixture()
 {

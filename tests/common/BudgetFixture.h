@@ -1,6 +1,6 @@
 #pragma once
-#include "budget/BudgetStore.h"
-#include "platform/db/Database.h"
+#include "BudgetStore.h"
+#include "Database.h"
 #include <QByteArray>
 #include <QTemporaryDir>
 #include <memory>

@@ -1,5 +1,5 @@
 #include "FailureInjection.h"
-#include "platform/db/Database.h"
+#include "Database.h"
 
 TFailureInjection::TFailureInjection(const Database &db, const QStringList &tables, int nthRow, int ops) : m_db(db)
 {

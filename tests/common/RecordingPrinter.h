@@ -1,7 +1,7 @@
 #pragma once
 // A printer stand-in for tests: it claims the printers, resolution and paper it
 // is given and keeps each printed page as a recorded picture.
-#include "platform/ui/PrinterInterface.h"
+#include "PrinterInterface.h"
 #include <QList>
 #include <QPainter>
 #include <QPicture>

@@ -1,8 +1,8 @@
-#include "formula/BinProg.h"
-#include "formula/Disassembler.h"
-#include "formula/EngineError.h"
-#include "formula/HalEngine.h"
-#include "formula/OpCode.h"
+#include "BinProg.h"
+#include "Disassembler.h"
+#include "EngineError.h"
+#include "HalEngine.h"
+#include "OpCode.h"
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,8 +1,8 @@
 #include "Clicker.h"
 #include "ScriptHelpers.h"
-#include "formula/HalComp.h"
-#include "formula/HalEvent.h"
-#include "formula/HalRuner.h"
+#include "HalComp.h"
+#include "HalEvent.h"
+#include "HalRuner.h"
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,5 +1,5 @@
-#include "formula/EngineError.h"
-#include "formula/Lexer.h"
+#include "EngineError.h"
+#include "Lexer.h"
 #include <QStringList>
 #include <gtest/gtest.h>
 

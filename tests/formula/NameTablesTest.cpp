@@ -1,9 +1,9 @@
-#include "formula/DynaVars.h"
-#include "formula/HalEngine.h"
-#include "formula/IDLabelList.h"
-#include "formula/IdentList.h"
-#include "formula/InternalVar.h"
-#include "formula/ObjCollect.h"
+#include "DynaVars.h"
+#include "HalEngine.h"
+#include "IDLabelList.h"
+#include "IdentList.h"
+#include "InternalVar.h"
+#include "ObjCollect.h"
 #include <QObject>
 #include <gtest/gtest.h>
 

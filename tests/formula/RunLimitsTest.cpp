@@ -1,6 +1,6 @@
 #include "ScriptHelpers.h"
-#include "formula/HalComp.h"
-#include "formula/ValueBudget.h"
+#include "HalComp.h"
+#include "ValueBudget.h"
 #include <gtest/gtest.h>
 #include <new>
 

@@ -1,8 +1,8 @@
 #pragma once
-#include "formula/BinProg.h"
-#include "formula/EngineError.h"
-#include "formula/HalCompiler.h"
-#include "formula/HalEngine.h"
+#include "BinProg.h"
+#include "EngineError.h"
+#include "HalCompiler.h"
+#include "HalEngine.h"
 #include <gtest/gtest.h>
 
 // Compiles a script with no component and runs it once; returns Result.

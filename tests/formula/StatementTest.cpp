@@ -1,5 +1,5 @@
 #include "ScriptHelpers.h"
-#include "formula/Disassembler.h"
+#include "Disassembler.h"
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,6 +1,6 @@
-#include "formula/EngineError.h"
-#include "formula/OpCode.h"
-#include "formula/VariantMath.h"
+#include "EngineError.h"
+#include "OpCode.h"
+#include "VariantMath.h"
 #include <gtest/gtest.h>
 #include <limits>
 

@@ -5,13 +5,13 @@
 // customer's particulars; the edition decides the printed classes as in the
 // program (2, the full edition, unless given). Errors are printed as the
 // windows show them; the exit status is then 1.
-#include "budget/BudgetBook.h"
+#include "BudgetBook.h"
 #include "DataMod.h"
 #include "Database.h"
 #include "RmError.h"
 #include "RzError.h"
 #include "SqlExtensions.h"
-#include "budget/FeeFormulaError.h"
+#include "FeeFormulaError.h"
 #include "uPubDefine.h"
 #include <QApplication>
 #include <QFileInfo>

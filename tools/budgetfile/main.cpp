@@ -5,14 +5,14 @@
 // The library is "Rezavuvir.dat" of the data folder (REZAVUVIR_DATA_DIR) opened
 // with the database password (REZAVUVIR_DB_PASSWORD, else the built-in one).
 // Exit status 1 when a file is refused or a step fails, 2 for wrong arguments.
-#include "budget/BudgetFileFormat.h"
-#include "budget/BudgetFileReader.h"
-#include "budget/BudgetTransfer.h"
-#include "budget/TransferProgress.h"
-#include "platform/db/Database.h"
-#include "platform/ui/SkinMessage.h"
-#include "shell/SqlExtensions.h"
-#include "shell/uPubDefine.h"
+#include "BudgetFileFormat.h"
+#include "BudgetFileReader.h"
+#include "BudgetTransfer.h"
+#include "TransferProgress.h"
+#include "Database.h"
+#include "SkinMessage.h"
+#include "SqlExtensions.h"
+#include "uPubDefine.h"
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTextStream>

@@ -2,10 +2,10 @@
 //   formularun [--listing] [TEXT]      TEXT or, without it, standard input
 // A text ending in "end." is a script; anything else is an expression. On an
 // error it prints the error's class and message and exits with status 1.
-#include "formula/Disassembler.h"
-#include "formula/EngineError.h"
-#include "formula/HalComp.h"
-#include "formula/HalRuner.h"
+#include "Disassembler.h"
+#include "EngineError.h"
+#include "HalComp.h"
+#include "HalRuner.h"
 #include <QCoreApplication>
 #include <QTextStream>
 #include <cstdio>

@@ -1,11 +1,11 @@
 // The stored document format: reading with limits, laying out, plain text and
 // link targets.
-#include "platform/document/DocBuilder.h"
-#include "platform/document/DocParser.h"
-#include "platform/document/DocStyles.h"
-#include "platform/document/DocWriter.h"
-#include "platform/document/LinkTarget.h"
-#include "platform/ui/Skin.h"
+#include "DocBuilder.h"
+#include "DocParser.h"
+#include "DocStyles.h"
+#include "DocWriter.h"
+#include "LinkTarget.h"
+#include "Skin.h"
 #include <QStringEncoder>
 #include <QTextBlock>
 #include <QTextDocument>

@@ -1,8 +1,8 @@
 // The find dialog over the document viewer.
-#include "platform/document/DocWriter.h"
-#include "platform/document/RichView.h"
-#include "platform/document/SearchTextForm.h"
-#include "platform/ui/SkinMessage.h"
+#include "DocWriter.h"
+#include "RichView.h"
+#include "SearchTextForm.h"
+#include "SkinMessage.h"
 #include "common/BoxWatch.h"
 #include <QApplication>
 #include <QCheckBox>

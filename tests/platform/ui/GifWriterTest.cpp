@@ -1,4 +1,4 @@
-#include "platform/ui/GifWriter.h"
+#include "GifWriter.h"
 
 #include <QBuffer>
 #include <QImageReader>

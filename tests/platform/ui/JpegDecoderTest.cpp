@@ -1,5 +1,5 @@
 #include "common/CraftedJpeg.h"
-#include "ui/JpegDecoder.h"
+#include "JpegDecoder.h"
 #include <gtest/gtest.h>
 
 using CraftedJpeg::Picture;
