@@ -460,6 +460,11 @@ void TBudgetFileReader::Finish()
     d->pictures->finish();
 }
 
+QString TBudgetFileReader::CleanFileName() const
+{
+    return d->clean->FileName();
+}
+
 TBudgetFileContent TBudgetFileReader::Read(const QString &fileName)
 {
     TBudgetFileReader reader(fileName);

@@ -57,6 +57,9 @@ public:
     std::vector<QVariantList> NextLines();
     // Waits for the picture checks; refuses a picture that failed.
     void Finish();
+    // The clean copy the rows are read from (TCleanBudgetFile): once every
+    // check has passed, its tables hold exactly the rows handed out.
+    QString CleanFileName() const;
 
     static TBudgetFileContent Read(const QString &fileName);
 

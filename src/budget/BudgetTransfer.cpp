@@ -126,6 +126,36 @@ void importRows(const Database &db, Steps &steps, F::Table table, std::vector<QV
     }
 }
 
+// A checked table of the attached clean file ("ydk") in one statement, in the
+// file's order, with the target customer's KhID.
+void insertFromFile(const Database &db, F::Table table, int khId)
+{
+    db.exec(QStringLiteral("INSERT INTO main.%1 (KhID, %2) SELECT ?, %2 FROM ydk.%1 ORDER BY rowid")
+                .arg(QLatin1String(F::table(table).Name), budgetColumns(table)),
+            {khId});
+}
+
+// The clean file attached to the main connection while an import runs.
+class Attached
+{
+public:
+    Attached(const Database &db, const QString &file) : m_db(db)
+    {
+        db.exec(QStringLiteral("ATTACH DATABASE ? AS ydk KEY ''"), {file});
+    }
+    ~Attached()
+    {
+        try {
+            m_db.execScript(QStringLiteral("DETACH DATABASE ydk"));
+        } catch (...) {
+            // Closing the connection detaches it too.
+        }
+    }
+
+private:
+    const Database &m_db;
+};
+
 // A model's prices, amounts and quantities keep to the ranges typed and
 // imported ones keep to; a model that does not is refused before anything is
 // written.
@@ -336,6 +366,7 @@ bool TBudgetTransfer::ImportKh(int KhID, const QString &FileName)
         // written; a refusal on the way undoes the transaction.
         notifier.NotifyReplacing(KhID, what);
         WideCache cache(m_db);
+        const Attached attached(m_db, file->CleanFileName()); // not within a transaction
         Transaction t(m_db);
         TUserPictures::DeleteKhPictures(m_db, KhID);
         DeleteKhBudget(KhID);
@@ -369,23 +400,29 @@ bool TBudgetTransfer::ImportKh(int KhID, const QString &FileName)
             steps.at(i + 1);
         }
         importRows(m_db, steps, F::KhLdTp, c.Highlights, KhID, QStringLiteral("正在拷贝客户亮点图片..."));
-        importRows(m_db, steps, F::KhYsFxGc, c.Sections, KhID, QStringLiteral("正在拷贝客户预算分项工程..."));
-        importRows(m_db, steps, F::KhYsXm, c.Items, KhID, QStringLiteral("正在拷贝客户预算项目..."));
-        steps.begin(QStringLiteral("正在拷贝客户预算项目材料..."), static_cast<size_t>(file->LineCount()));
-        const QString lineInsert = insertInto(F::table(F::KhYsXmCl));
-        size_t written = 0;
-        // Parts are freed only once all are written: freeing them here would
-        // wait on the allocator the reading thread is using.
-        std::vector<std::vector<QVariantList>> parts;
-        for (std::vector<QVariantList> part; !(part = file->NextLines()).empty();) {
-            for (QVariantList &row : part) {
-                row[0] = KhID;
-                m_db.exec(lineInsert, row);
-                steps.at(++written);
+        // Sections and items are checked already, the lines once the reading
+        // thread has checked them all; then each table goes in one statement.
+        const struct
+        {
+            F::Table table;
+            size_t rows;
+            const char *text;
+        } tables[] = {{F::KhYsFxGc, c.Sections.size(), "正在拷贝客户预算分项工程..."},
+                      {F::KhYsXm, c.Items.size(), "正在拷贝客户预算项目..."},
+                      {F::KhYsXmCl, static_cast<size_t>(file->LineCount()), "正在拷贝客户预算项目材料..."}};
+        for (const auto &table : tables) {
+            steps.begin(QString::fromUtf8(table.text), table.rows);
+            if (table.table == F::KhYsXmCl) {
+                // Parts are freed only once all are read: freeing them here
+                // would wait on the allocator the reading thread is using.
+                std::vector<std::vector<QVariantList>> parts;
+                for (std::vector<QVariantList> part; !(part = file->NextLines()).empty();)
+                    parts.push_back(std::move(part));
+                file->Finish();
             }
-            parts.push_back(std::move(part));
+            insertFromFile(m_db, table.table, KhID);
+            steps.at(table.rows);
         }
-        file->Finish();
         t.commit();
     } catch (const TBudgetFileError &) {
         return refused();
