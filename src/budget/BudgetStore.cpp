@@ -230,6 +230,20 @@ int TBudgetStore::MaxFxID() const
     return maxOf(QStringLiteral("SELECT coalesce(max(FxID), 0) FROM %1%2").arg(name(tables().Sections), w), p);
 }
 
+bool TBudgetStore::HasBudget() const
+{
+    QVariantList p;
+    const QString w = where(false, p);
+    const QVariantList twice = p + p;
+    return m_db
+               .query(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1%3) OR EXISTS (SELECT 1 FROM %2%3)")
+                          .arg(name(tables().Sections), name(tables().Items), w),
+                      twice)
+               .field(0, 0)
+               .asInt()
+           != 0;
+}
+
 std::optional<int> TBudgetStore::SectionPxBh(int fxId) const
 {
     QVariantList p;

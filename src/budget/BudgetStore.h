@@ -107,6 +107,8 @@ public:
     int MaxLinePxBh(int fxId, int xmId) const;
     int MaxSectionPxBh() const;
     int MaxFxID() const;
+    // The budget holds a section or an item: replacing it loses work.
+    bool HasBudget() const;
     // PxBh of a section, or nothing when it has no row.
     std::optional<int> SectionPxBh(int fxId) const;
     // What an entry's range check needs: an item's quantity (nothing when it

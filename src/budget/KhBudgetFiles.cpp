@@ -1,5 +1,7 @@
 #include "KhBudgetFiles.h"
+#include "BudgetStore.h"
 #include "CustomerGuard.h"
+#include "DataMod.h"
 #include "FileDialogs.h"
 #include "SkinMessage.h"
 #include <QCoreApplication>
@@ -11,6 +13,7 @@ const TKhBudgetFiles::Texts TKhBudgetFiles::kFavouritesTexts = {QStringLiteral("
                                                                 QStringLiteral("无法覆盖文件，请重新选择！")};
 const QString TKhBudgetFiles::kFilter = FileDialogs::Filter(QStringLiteral("预算文件（*.ydk）|*.ydk"));
 const QString TKhBudgetFiles::kMissing = QStringLiteral("导入文件不存在，请重新选择！");
+const QString TKhBudgetFiles::kReplaceBudget = QStringLiteral("该客户已有预算，是否用导入的预算替换？");
 
 std::function<void(int, const QString &)> TKhBudgetFiles::ExportKh;
 std::function<bool(int, const QString &)> TKhBudgetFiles::ImportKh;
@@ -34,6 +37,10 @@ bool TKhBudgetFiles::Import(QWidget *parent, int KhID, const QString &title)
         SkinMessage::MessageDlg(kMissing, SkinMessage::Error);
         return false;
     }
+    // An edited budget is not replaced on one click without a word.
+    if (TDM::IsOpen() && TBudgetStore(DM->ACon, TBudgetOwner::Customer(KhID)).HasBudget()
+        && SkinMessage::MessageDlg(kReplaceBudget, SkinMessage::Warning, SkinMessage::YesNo) != SkinMessage::mrYes)
+        return false;
     QCoreApplication::processEvents();  // the dialog's area repainted first
     return ImportKh && ImportKh(KhID, file);
 }

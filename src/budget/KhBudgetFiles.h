@@ -19,6 +19,7 @@ public:
     static const Texts kFavouritesTexts;  // the favourites window's
     static const QString kFilter;         // "预算文件（*.ydk）"
     static const QString kMissing;        // "导入文件不存在，请重新选择！"
+    static const QString kReplaceBudget;  // the customer has a budget: replace it?
 
     // The transfers, wired at start-up; unset, the action ends after its
     // checks. ImportKh returns true when the customer's data was replaced.
@@ -28,8 +29,9 @@ public:
     // ".ydk" appended when the name has no extension.
     static QString WithExtension(const QString &fileName);
 
-    // The customer check, the dialog, the file's existence, then ImportKh.
-    // True when the customer's data was replaced.
+    // The customer check, the dialog, the file's existence, the question when
+    // the customer has a budget, then ImportKh. True when the customer's data
+    // was replaced.
     static bool Import(QWidget *parent, int KhID, const QString &title);
     // The customer check, the dialog, ".ydk" when missing, the overwrite
     // question; then ExportKh, which writes beside the target and renames

@@ -379,6 +379,8 @@ void TKhGlForm::DeleteCustomer()
     QTreeWidgetItem *node = TvKhZl->currentItem();
     if (NodeLevel(node) != 3 || !TDM::IsOpen())
         return;
+    if (SkinMessage::MessageDlg(kDeleteQuestion, SkinMessage::Warning, SkinMessage::YesNo) != SkinMessage::mrYes)
+        return;
     const int KhID = NodeKhID(node);
     uPubDefine::CurrentKhID = TCustomerRecords::Delete(DM->ACon, KhID, uPubDefine::CurrentKhID);
     edits_ = {};  // the customer is gone; what was typed for it goes too

@@ -39,7 +39,9 @@ public:
     void AddCustomer();
     QTreeWidgetItem *FindOrAddDateNode(const QDateTime &d);
     QTreeWidgetItem *AddCustomerNode(QTreeWidgetItem *month, int KhID, const QString &code, const QString &name);
+    // Asks kDeleteQuestion first; No keeps the customer.
     void DeleteCustomer();
+    static inline const QString kDeleteQuestion = QStringLiteral("是否确信要删除该客户资料？");
     void UploadPictures();
     void ImportBudget();
     void ExportBudget();

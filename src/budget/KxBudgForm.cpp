@@ -98,18 +98,6 @@ void TKxBudgForm::PictureTileFavourite(QObject *, int TpID, int, const QString &
     AddFavouritePicture(TpID, TpMc);
 }
 
-bool TKxBudgForm::customerHasBudget(int KhID)
-{
-    const TBudgetTables &t = TBudgetStore::Tables(1);
-    return DM->ACon
-        .query(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE KhID = ?) OR EXISTS (SELECT 1 FROM %2 WHERE KhID = ?)")
-                   .arg(QLatin1String(t.Sections), QLatin1String(t.Items)),
-               {KhID, KhID})
-        .field(0, 0)
-        .asInt()
-        != 0;
-}
-
 void TKxBudgForm::BtnCopyBudgClick()
 {
     const int khId = uPubDefine::CurrentKhID;
@@ -120,7 +108,7 @@ void TKxBudgForm::BtnCopyBudgClick()
     if (!TDM::IsOpen())
         return;
     // An edited budget is not replaced on one click without a word.
-    if (customerHasBudget(khId)
+    if (TBudgetStore(DM->ACon, TBudgetOwner::Customer(khId)).HasBudget()
         && SkinMessage::MessageDlg(QStringLiteral("该客户已有预算，是否用样板预算替换？"), SkinMessage::Warning,
                                    SkinMessage::YesNo)
                != SkinMessage::mrYes)

@@ -38,7 +38,6 @@ private:
     // The budget transfer, on the progress window; throws when nothing was
     // copied.
     void copyKxYsToKh(int KhID);
-    static bool customerHasBudget(int KhID);
 
     int m_flId = 0;
     int m_kxId = 0;

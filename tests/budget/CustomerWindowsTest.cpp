@@ -198,14 +198,22 @@ TEST_F(CustomerWindows, CurrentMarkAsTheUserSetsIt)
     QTest::mouseClick(w.CkbXzBz, Qt::LeftButton, {}, QPoint(8, w.CkbXzBz->height() / 2));
     EXPECT_EQ(uPubDefine::CurrentKhID, 1);
     select(w, 2);
-    // Delete the current customer: its mark and the current customer go.
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+    // Delete the current customer, asked first: No keeps it; Yes takes its
+    // mark and the current customer.
     select(w, 1);
+    answer = SkinMessage::mrNo;
+    w.N2->trigger();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("是否确信要删除该客户资料？")});
+    EXPECT_EQ(column(1, "ScBz").toInt(), 0);
+    EXPECT_EQ(uPubDefine::CurrentKhID, 1);
+    EXPECT_EQ(w.KhID(), 1);
+    answer = SkinMessage::mrYes;
     w.N2->trigger();
     EXPECT_EQ(column(1, "ScBz").toInt(), 1);
     EXPECT_EQ(column(1, "XzBz").toInt(), 0);
     EXPECT_EQ(uPubDefine::CurrentKhID, -1);
     EXPECT_FALSE(captions(w.TvKhZl).join(QLatin1Char('|')).contains(QStringLiteral("王建国")));
-    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(CustomerWindows, BudgetFileFlowsWithEachWindowsTexts)
@@ -259,7 +267,22 @@ TEST_F(CustomerWindows, BudgetFileFlowsWithEachWindowsTexts)
             EXPECT_EQ(transfers.join(QLatin1Char('|')), c.transfer) << c.what;
         }
     }
+    // A customer with a budget is asked before an import replaces it; No
+    // changes nothing.
+    db().exec(QStringLiteral("INSERT INTO KhYsFxGc (KhID, FxID, FxMc, PxBh) VALUES (2, 1, '客厅', 1)"));
+    for (const int reply : {int(SkinMessage::mrNo), int(SkinMessage::mrYes)}) {
+        for (bool inRecords : {true, false}) {
+            messages.clear();
+            transfers.clear();
+            chosen = {existing};
+            answer = reply;
+            inRecords ? records.ImportBudget() : favourites.ImportBudget();
+            EXPECT_EQ(messages, QStringList{QStringLiteral("该客户已有预算，是否用导入的预算替换？")});
+            EXPECT_EQ(transfers.join(QLatin1Char('|')), reply == SkinMessage::mrYes ? QStringLiteral("import 2 ") + existing : QString());
+        }
+    }
     // No customer: the guard speaks and no dialog opens.
+    transfers.clear();
     requests.clear();
     messages.clear();
     favourites.OpenForCustomer(-1);
