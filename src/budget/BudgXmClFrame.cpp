@@ -93,7 +93,6 @@ void TBudgXmClFrame::buildUi()
                              QAbstractItemView::AnyKeyPressed);
     sGridCl->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     sGridCl->horizontalHeader()->setHighlightSections(false);
-    fitTitles();
     connect(sGridCl, &QTableView::clicked, this, [this] { sGridClCellClick(); });
     root->addWidget(sGridCl);
 
@@ -438,16 +437,3 @@ void TBudgXmClFrame::mItemDelXmClClick()
     }
 }
 
-void TBudgXmClFrame::fitTitles()
-{
-    // The designed widths, widened where the skin's font needs more for a title.
-    for (int c = 0; c < m_model->columnCount(); ++c)
-        sGridCl->setColumnWidth(c, std::max(m_model->column(c).width, sGridCl->horizontalHeader()->sectionSizeHint(c)));
-}
-
-void TBudgXmClFrame::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::StyleChange)
-        fitTitles();
-}

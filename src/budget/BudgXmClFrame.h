@@ -101,7 +101,6 @@ public:
     static const QList<FieldDef> &LineFields();
 
 protected:
-    void changeEvent(QEvent *event) override;
     const Database *db() const;
     TBudgetStore store() const;
     void sendDeltas(bool reload, const Deltas &d);
@@ -110,7 +109,6 @@ protected:
     static void addToDeltas(Deltas &d, int cls, Money::Fen cost, int sign);
 
 private:
-    void fitTitles();
     void buildUi();
     void updateActions();
     void pickMaterials(bool insert);

@@ -123,7 +123,6 @@ void TBudgXmFrame::buildUi()
                              QAbstractItemView::AnyKeyPressed);
     sGridXm->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     sGridXm->horizontalHeader()->setHighlightSections(false);
-    fitTitles();
     connect(sGridXm, &QTableView::clicked, this, [this] { sGridXmCellClick(); });
     root->addWidget(sGridXm, 1);
 
@@ -836,16 +835,3 @@ void TBudgXmFrame::SaveSectionName(const QString &name, int fxId)
     store().RenameSection(fxId, name);
 }
 
-void TBudgXmFrame::fitTitles()
-{
-    // The designed widths, widened where the skin's font needs more for a title.
-    for (int c = 0; c < m_model->columnCount(); ++c)
-        sGridXm->setColumnWidth(c, std::max(m_model->column(c).width, sGridXm->horizontalHeader()->sectionSizeHint(c)));
-}
-
-void TBudgXmFrame::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::StyleChange)
-        fitTitles();
-}

@@ -129,11 +129,9 @@ public:
     ClientDataSetModel *GridModel() const { return m_model; }
 
 protected:
-    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void fitTitles();
     const Database *db() const;
     bool connected() const;
     TBudgetStore store() const;

@@ -1,4 +1,5 @@
 #include "ClientDataSetModel.h"
+#include "GridColumnFit.h"
 #include "DataSetError.h"
 #include <QAbstractItemDelegate>
 #include <QHeaderView>
@@ -197,6 +198,11 @@ void ClientDataSetModel::bindView(QTableView *view)
                 m_ds->moveTo(current.row());
             });
     followCurrent(m_ds->recNo());
+    int name = -1;
+    for (int c = 0; c < m_columns.size() && name < 0; ++c)
+        if (m_columns[c].visible && m_columns[c].field.endsWith(QLatin1String("Mc")))
+            name = c;
+    GridColumnFit::Attach(view, name);
 }
 
 void ClientDataSetModel::followCurrent(int row)

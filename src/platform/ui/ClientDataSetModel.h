@@ -42,7 +42,9 @@ public:
     void setCommit(Commit commit) { m_commit = std::move(commit); }
 
     // Sets the model on the view with the columns' widths and hidden columns,
-    // rows 20 pixels high, and ties the current rows together.
+    // rows 20 pixels high, and ties the current rows together. The columns
+    // then fit their data (GridColumnFit); the name column (a field ending
+    // in "Mc") takes the spare width, else the last column.
     void bindView(QTableView *view);
     // Ends an edit still open in the bound view as leaving the cell does: the
     // typed text is committed, the editor closed. False when the commit

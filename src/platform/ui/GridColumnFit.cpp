@@ -1,0 +1,168 @@
+#include "GridColumnFit.h"
+#include <QAbstractItemModel>
+#include <QEvent>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QScopedValueRollback>
+#include <QTableView>
+#include <QToolTip>
+#include <algorithm>
+
+namespace {
+const char *const kProperty = "rzGridColumnFit";
+} // namespace
+
+GridColumnFit::GridColumnFit(QTableView *view, int stretchColumn)
+    : QObject(view), m_view(view), m_stretch(stretchColumn)
+{
+    m_pending.setSingleShot(true);
+    m_pending.setInterval(0);
+    connect(&m_pending, &QTimer::timeout, this, &GridColumnFit::Fit);
+}
+
+GridColumnFit *GridColumnFit::Attach(QTableView *view, int stretchColumn)
+{
+    if (GridColumnFit *fit = Of(view)) {
+        fit->SetStretchColumn(stretchColumn);
+        return fit;
+    }
+    auto *fit = new GridColumnFit(view, stretchColumn);
+    view->setProperty(kProperty, QVariant::fromValue(static_cast<QObject *>(fit)));
+    QHeaderView *header = view->horizontalHeader();
+    header->setStretchLastSection(false); // the fit gives the spare width itself
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    for (int c = 0; c < header->count(); ++c)
+        fit->m_fitted << view->columnWidth(c);
+    if (QAbstractItemModel *model = view->model()) {
+        const auto later = [fit] { fit->m_pending.start(); };
+        connect(model, &QAbstractItemModel::modelReset, fit, later);
+        connect(model, &QAbstractItemModel::rowsInserted, fit, later);
+        connect(model, &QAbstractItemModel::layoutChanged, fit, later);
+        connect(model, &QAbstractItemModel::dataChanged, fit, later);
+    }
+    connect(header, &QHeaderView::sectionResized, fit, [fit](int column, int, int) {
+        if (!fit->m_adjusting && fit->m_dragging)
+            fit->m_user.insert(column);
+    });
+    view->installEventFilter(fit);
+    view->viewport()->installEventFilter(fit);
+    header->viewport()->installEventFilter(fit);
+    fit->Fit();
+    return fit;
+}
+
+GridColumnFit *GridColumnFit::Of(const QTableView *view)
+{
+    return qobject_cast<GridColumnFit *>(view->property(kProperty).value<QObject *>());
+}
+
+void GridColumnFit::SetStretchColumn(int column)
+{
+    m_stretch = column;
+    spread();
+}
+
+int GridColumnFit::CellWidth(const QTableView *view, int row, int column)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(view->viewport());
+    option.font = view->font();
+    option.fontMetrics = QFontMetrics(view->font());
+    option.widget = view;
+    const QModelIndex index = view->model()->index(row, column);
+    return view->itemDelegateForIndex(index)->sizeHint(option, index).width() + (view->showGrid() ? 1 : 0);
+}
+
+void GridColumnFit::Fit()
+{
+    if (!m_view || !m_view->model())
+        return;
+    QHeaderView *header = m_view->horizontalHeader();
+    const int count = header->count();
+    while (m_fitted.size() < count)
+        m_fitted << header->defaultSectionSize();
+    const int rows = std::min(m_view->model()->rowCount(), kRowsMeasured);
+    m_view->ensurePolished();
+    QScopedValueRollback guard(m_adjusting, true);
+    for (int c = 0; c < count; ++c) {
+        if (header->isSectionHidden(c) || m_user.contains(c))
+            continue;
+        int content = 0;
+        for (int r = 0; r < rows; ++r)
+            content = std::max(content, CellWidth(m_view, r, c));
+        content = std::min(content, kCap);
+        m_fitted[c] = std::max({m_fitted[c], header->sectionSizeHint(c), content});
+        setWidth(c, m_fitted[c]);
+    }
+    spread();
+}
+
+int GridColumnFit::stretchColumn() const
+{
+    const QHeaderView *header = m_view->horizontalHeader();
+    if (m_stretch >= 0 && m_stretch < header->count() && !header->isSectionHidden(m_stretch))
+        return m_stretch;
+    for (int v = header->count() - 1; v >= 0; --v)
+        if (!header->isSectionHidden(header->logicalIndex(v)))
+            return header->logicalIndex(v);
+    return -1;
+}
+
+void GridColumnFit::spread()
+{
+    if (!m_view)
+        return;
+    const int stretch = stretchColumn();
+    if (stretch < 0 || m_user.contains(stretch) || stretch >= m_fitted.size())
+        return;
+    QHeaderView *header = m_view->horizontalHeader();
+    int others = 0;
+    for (int c = 0; c < header->count(); ++c)
+        if (c != stretch && !header->isSectionHidden(c))
+            others += header->sectionSize(c);
+    QScopedValueRollback guard(m_adjusting, true);
+    setWidth(stretch, std::max(m_fitted[stretch], m_view->viewport()->width() - others));
+}
+
+void GridColumnFit::setWidth(int column, int width)
+{
+    if (m_view->columnWidth(column) != width)
+        m_view->setColumnWidth(column, width);
+}
+
+bool GridColumnFit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!m_view)
+        return false;
+    QHeaderView *header = m_view->horizontalHeader();
+    if (watched == header->viewport()) {
+        // A resize while a button is down on the titles is the user's.
+        if (event->type() == QEvent::MouseButtonPress)
+            m_dragging = true;
+        else if (event->type() == QEvent::MouseButtonRelease)
+            m_dragging = false;
+        return false;
+    }
+    if (watched == m_view && (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange
+                              || event->type() == QEvent::Polish)) {
+        m_pending.start(); // titles and texts measure differently in the skin's font
+        return false;
+    }
+    if (watched != m_view->viewport())
+        return false;
+    if (event->type() == QEvent::Resize) {
+        spread();
+    } else if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QModelIndex index = m_view->indexAt(help->pos());
+        const QRect cell = m_view->visualRect(index);
+        if (index.isValid() && CellWidth(m_view, index.row(), index.column()) > cell.width()) {
+            QToolTip::showText(help->globalPos(), index.data(Qt::DisplayRole).toString(), m_view->viewport(), cell);
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    return false;
+}

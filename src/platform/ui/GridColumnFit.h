@@ -1,0 +1,53 @@
+#pragma once
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
+#include <QVector>
+
+class QTableView;
+
+// Column widths of a grid that show its data, in the columns' order and with
+// their titles. When data loads, each column widens to its content (up to
+// kCap; never below its designed width or its title) and never narrows again,
+// so moving through a budget does not make the columns jump. One column (the
+// name column, or the last) takes the width left over. A column the user
+// resized keeps the user's width. A cell whose text is still cut shows the
+// whole text as a tooltip.
+class GridColumnFit : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kCap = 320;
+    // Rows measured per column, from the first.
+    static constexpr int kRowsMeasured = 300;
+
+    // Fits the view's columns from now on (the model set, its designed widths
+    // set). stretchColumn takes the spare width; -1: the last shown column.
+    static GridColumnFit *Attach(QTableView *view, int stretchColumn = -1);
+    // The fit of a view, when attached.
+    static GridColumnFit *Of(const QTableView *view);
+
+    // Widens the columns to the data now (a load schedules it by itself).
+    void Fit();
+    void SetStretchColumn(int column);
+    // The width a cell's whole text needs in its column.
+    static int CellWidth(const QTableView *view, int row, int column);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    GridColumnFit(QTableView *view, int stretchColumn);
+    void spread();
+    int stretchColumn() const;
+    void setWidth(int column, int width);
+
+    QPointer<QTableView> m_view;
+    int m_stretch;
+    QVector<int> m_fitted;  // per column: the width its content asked for
+    QSet<int> m_user;       // columns the user resized
+    bool m_adjusting = false;
+    bool m_dragging = false;
+    QTimer m_pending;
+};
