@@ -134,9 +134,7 @@ void TKhBudgForm::load()
 
 void TKhBudgForm::LoadFavouritePictures()
 {
-    m_pictures.Clear();
-    if (TDM::IsOpen())
-        TKhFavouritePictures::Load(DM->ACon, m_khId, m_pictures);
+    TKhFavouritePictures::Load(m_khId, m_pictures);
 }
 
 void TKhBudgForm::RemoveFavouritePicture(int TpID)

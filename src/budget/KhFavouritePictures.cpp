@@ -1,4 +1,5 @@
 #include "KhFavouritePictures.h"
+#include "DataMod.h"
 #include "Database.h"
 #include "Transaction.h"
 #include "UserPictures.h"
@@ -27,6 +28,20 @@ void TKhFavouritePictures::LoadHighlights(const Database &db, int KhID, TLdTpGro
         item.LdSm = r.field(i, 4).asInt();
         group.Add(item);
     }
+}
+
+void TKhFavouritePictures::Load(int KhID, TTpGroup &group)
+{
+    group.Clear();
+    if (TDM::IsOpen())
+        Load(DM->ACon, KhID, group);
+}
+
+void TKhFavouritePictures::LoadHighlights(int KhID, TLdTpGroup &group)
+{
+    group.Clear();
+    if (TDM::IsOpen())
+        LoadHighlights(DM->ACon, KhID, group);
 }
 
 void TKhFavouritePictures::Remove(const Database &db, int KhID, int TpID)

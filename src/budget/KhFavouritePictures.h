@@ -13,6 +13,10 @@ public:
     // favourite whose picture row is gone is left out.
     static void Load(const Database &db, int KhID, TTpGroup &group);
     static void LoadHighlights(const Database &db, int KhID, TLdTpGroup &group);
+    // The same from the data module's library; with none open the group is
+    // left empty, as the windows show it.
+    static void Load(int KhID, TTpGroup &group);
+    static void LoadHighlights(int KhID, TLdTpGroup &group);
     // In one transaction: the favourite row, then, for a user picture (TpID
     // below 0), the picture row unless another favourite (picture or
     // highlight, of any customer) still names it. Database errors throw and

@@ -410,16 +410,12 @@ void TKhGlForm::ExportBudget()
 
 void TKhGlForm::LoadFavouritePictures()
 {
-    pictures_.Clear();
-    if (TDM::IsOpen())
-        TKhFavouritePictures::Load(DM->ACon, khId_, pictures_);
+    TKhFavouritePictures::Load(khId_, pictures_);
 }
 
 void TKhGlForm::LoadHighlightPictures()
 {
-    highlights_.Clear();
-    if (TDM::IsOpen())
-        TKhFavouritePictures::LoadHighlights(DM->ACon, khId_, highlights_);
+    TKhFavouritePictures::LoadHighlights(khId_, highlights_);
 }
 
 void TKhGlForm::ShowFavouritePictures()

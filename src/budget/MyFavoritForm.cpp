@@ -113,16 +113,12 @@ void TMyFavoritForm::Reload()
 
 void TMyFavoritForm::LoadFavouritePictures()
 {
-    pictures_.Clear();
-    if (TDM::IsOpen())
-        TKhFavouritePictures::Load(DM->ACon, khId_, pictures_);
+    TKhFavouritePictures::Load(khId_, pictures_);
 }
 
 void TMyFavoritForm::LoadHighlightPictures()
 {
-    highlights_.Clear();
-    if (TDM::IsOpen())
-        TKhFavouritePictures::LoadHighlights(DM->ACon, khId_, highlights_);
+    TKhFavouritePictures::LoadHighlights(khId_, highlights_);
 }
 
 void TMyFavoritForm::FillFavouriteList()
