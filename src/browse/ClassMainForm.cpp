@@ -1,13 +1,11 @@
 #include "ClassMainForm.h"
 #include "DataMod.h"
-#include "Favourites.h"
 #include "FlashFrame.h"
 #include "GalleryData.h"
 #include "ItemListFrame.h"
 #include "KxListFrame.h"
 #include "KxMainForm.h"
 #include "SkinMessage.h"
-#include "TpBrowserForm.h"
 #include "TpListFrame.h"
 #include "TpSearchFrame.h"
 #include "WjBrowserFrame.h"
@@ -166,12 +164,7 @@ void TClassMainForm::FormCreate()
 {
     uPubutils::FitFormToWorkArea(this);
     KxListFrame1->SetOnClick([this](QObject *s, int id, const QString &name) { ModelTileClick(s, id, name); });
-    TpListFrame1->SetOnClick([this](QObject *s, int key, int extra) { PictureTileClick(s, key, extra); });
-    TpListFrame1->SetOnFavourite(
-        [this](QObject *s, int key, int extra, const QString &name) { PictureTileFavourite(s, key, extra, name); });
-    // No remove callback: "不要了" stays hidden.
-    TpListFrame1->SetOnBrowse(
-        [this](QObject *s, int key, int extra, const QString &name) { PictureTileBrowse(s, key, extra, name); });
+    uFormParts::WirePictureTiles(TpListFrame1, group_, true);
     TpListFrame1->SetHorzGap(10);
     TpListFrame1->SetVertGap(8);
     ItemListFrame1->SetLabelAlignment(2);
@@ -243,32 +236,9 @@ void TClassMainForm::ModelTileClick(QObject *, int KxID, const QString &KxMc)
         KxMainForm->ShowKx(flId_, KxID, KxMc);
 }
 
-void TClassMainForm::openViewer(int TpID)
-{
-    if (!TpBrowserForm)
-        return;
-    TpBrowserForm->SetGroup(&group_);
-    TpBrowserForm->ShowModalAt(TpID, true);
-}
-
 void TClassMainForm::PictureTileClick(QObject *, int TpID, int)
 {
-    openViewer(TpID);
-}
-
-void TClassMainForm::PictureTileBrowse(QObject *, int TpID, int, const QString &)
-{
-    openViewer(TpID);
-}
-
-void TClassMainForm::PictureTileFavourite(QObject *, int TpID, int, const QString &TpMc)
-{
-    AddFavouritePicture(TpID, TpMc);
-}
-
-void TClassMainForm::AddFavouritePicture(int TpID, const QString &TpMc)
-{
-    TFavourites::AddPicture(TpID, TpMc);
+    uFormParts::OpenPicture(group_, TpID, true);
 }
 
 void TClassMainForm::ShowKnowledgeDocument(const QString &code)

@@ -38,12 +38,10 @@ public:
     void FillPictureList();
     // The category's guide document on a topic, modal; none: nothing happens.
     void ShowKnowledgeDocument(const QString &code);
-    void AddFavouritePicture(int TpID, const QString &TpMc);
 
     void ModelTileClick(QObject *sender, int KxID, const QString &KxMc);
+    // A picture tile clicked (or "浏览"): the viewer on the style's pictures.
     void PictureTileClick(QObject *sender, int TpID, int extra);
-    void PictureTileFavourite(QObject *sender, int TpID, int extra, const QString &TpMc);
-    void PictureTileBrowse(QObject *sender, int TpID, int extra, const QString &TpMc);
     void StyleItemSelect(QObject *sender, int FgID);
 
     QString CategoryCode() const { return code_; }
@@ -63,7 +61,6 @@ protected:
 private:
     void FormCreate();
     void FormActivate() override;
-    void openViewer(int TpID);
 
     QString code_;
     int flId_ = 0;

@@ -175,11 +175,7 @@ TKxMainForm::TKxMainForm(QWidget *parent) : QWidget(parent, Qt::Window)
 void TKxMainForm::FormCreate()
 {
     uPubutils::FitFormToWorkArea(this);
-    TpListFrame1->SetOnClick([this](QObject *s, int key, int extra) { PictureTileClick(s, key, extra); });
-    TpListFrame1->SetOnFavourite(
-        [this](QObject *s, int key, int extra, const QString &name) { PictureTileFavourite(s, key, extra, name); });
-    TpListFrame1->SetOnBrowse(
-        [this](QObject *s, int key, int extra, const QString &name) { PictureTileBrowse(s, key, extra, name); });
+    uFormParts::WirePictureTiles(TpListFrame1, pictures_, false);
     TpListFrame2->SetOnClick([this](QObject *s, int key, int extra) { HighlightTileClick(s, key, extra); });
     TpListFrame2->SetOnFavourite(
         [this](QObject *s, int key, int extra, const QString &name) { HighlightTileFavourite(s, key, extra, name); });
@@ -256,15 +252,7 @@ void TKxMainForm::FillHighlightList()
 
 void TKxMainForm::PictureTileClick(QObject *, int TpID, int)
 {
-    if (!TpBrowserForm)
-        return;
-    TpBrowserForm->SetGroup(&pictures_);
-    TpBrowserForm->ShowModalAt(TpID, false);
-}
-
-void TKxMainForm::PictureTileBrowse(QObject *sender, int TpID, int extra, const QString &)
-{
-    PictureTileClick(sender, TpID, extra);
+    uFormParts::OpenPicture(pictures_, TpID, false);
 }
 
 void TKxMainForm::PictureTileFavourite(QObject *, int TpID, int, const QString &TpMc)

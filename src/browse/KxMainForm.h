@@ -38,7 +38,6 @@ public:
     void AddFavouriteHighlight(int TpID, int LdSm, const QString &TpMc);
 
     void PictureTileClick(QObject *sender, int TpID, int extra);
-    void PictureTileBrowse(QObject *sender, int TpID, int extra, const QString &TpMc);
     void PictureTileFavourite(QObject *sender, int TpID, int extra, const QString &TpMc);
     void HighlightTileClick(QObject *sender, int TpID, int LdSm);
     void HighlightTileBrowse(QObject *sender, int TpID, int LdSm, const QString &TpMc);

@@ -1,11 +1,9 @@
 #include "TpSearchResultForm.h"
 #include "DataMod.h"
-#include "Favourites.h"
 #include "FlashFrame.h"
 #include "LazyFolderTree.h"
 #include "RollPanel.h"
 #include "SkinMessage.h"
-#include "TpBrowserForm.h"
 #include "TpListFrame.h"
 #include "uFormParts.h"
 #include "uPubutils.h"
@@ -44,12 +42,7 @@ void TTpSearchResultForm::FormCreate()
     uPubutils::FitFormToWorkArea(this);
     TpListFrame1->SetHorzGap(5);
     TpListFrame1->SetVertGap(5);
-    TpListFrame1->SetOnClick([this](QObject *s, int key, int extra) { PictureTileClick(s, key, extra); });
-    TpListFrame1->SetOnFavourite(
-        [this](QObject *s, int key, int extra, const QString &name) { PictureTileFavourite(s, key, extra, name); });
-    // No remove callback: "不要了" stays hidden.
-    TpListFrame1->SetOnBrowse(
-        [this](QObject *s, int key, int extra, const QString &name) { PictureTileBrowse(s, key, extra, name); });
+    uFormParts::WirePictureTiles(TpListFrame1, group_, false);
 
     TvTpZl->setLoader([](int parentId) {
         if (!TDM::IsOpen())
@@ -125,34 +118,6 @@ void TTpSearchResultForm::ShowWithTree(bool showTree)
     show();
     raise();
     activateWindow();
-}
-
-void TTpSearchResultForm::openViewer(int key)
-{
-    if (!TpBrowserForm)
-        return;
-    TpBrowserForm->SetGroup(&group_);
-    TpBrowserForm->ShowModalAt(key, false);
-}
-
-void TTpSearchResultForm::PictureTileClick(QObject *, int key, int)
-{
-    openViewer(key);
-}
-
-void TTpSearchResultForm::PictureTileBrowse(QObject *, int key, int, const QString &)
-{
-    openViewer(key);
-}
-
-void TTpSearchResultForm::PictureTileFavourite(QObject *, int key, int, const QString &name)
-{
-    AddFavouritePicture(key, name);
-}
-
-void TTpSearchResultForm::AddFavouritePicture(int TpID, const QString &name)
-{
-    TFavourites::AddPicture(TpID, name);
 }
 
 void TTpSearchResultForm::showEvent(QShowEvent *event)

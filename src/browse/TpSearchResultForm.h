@@ -28,11 +28,6 @@ public:
     // from every folder). Blank text: "请输入检索条件！". The tree is left alone.
     void Search(const QString &text);
 
-    void PictureTileClick(QObject *sender, int key, int extra);
-    void PictureTileBrowse(QObject *sender, int key, int extra, const QString &name);
-    void PictureTileFavourite(QObject *sender, int key, int extra, const QString &name);
-    void AddFavouritePicture(int TpID, const QString &name);
-
     void LoadCategories(QTreeWidgetItem *node, int id);
     void LoadPictures(int folderId);
     void LoadPicturesByName(const QString &text);
@@ -51,7 +46,6 @@ protected:
 private:
     void FormCreate();
     void TvTpZlChange(QTreeWidgetItem *node);
-    void openViewer(int key);
     // Fills the group from rows of TpID, TpMc, TpLx, SxTp.
     void loadGroup(const QString &sql, const QVariantList &params);
 

@@ -1,5 +1,8 @@
 #include "uFormParts.h"
+#include "Favourites.h"
 #include "FlashFrame.h"
+#include "TpBrowserForm.h"
+#include "TpListFrame.h"
 #include "LazyFolderTree.h"
 #include <QEvent>
 #include <QGroupBox>
@@ -101,6 +104,22 @@ void FollowActivation(const QWidget *form, const QEvent *event, const std::funct
         activate();
     else
         deactivate();
+}
+
+void WirePictureTiles(TTpListFrame *grid, const TTpGroup &group, bool showList)
+{
+    const auto open = [&group, showList](QObject *, int TpID, auto...) { OpenPicture(group, TpID, showList); };
+    grid->SetOnClick(open);
+    grid->SetOnBrowse(open);
+    grid->SetOnFavourite([](QObject *, int TpID, int, const QString &TpMc) { TFavourites::AddPicture(TpID, TpMc); });
+}
+
+void OpenPicture(const TTpGroup &group, int TpID, bool showList)
+{
+    if (!TpBrowserForm)
+        return;
+    TpBrowserForm->SetGroup(&group);
+    TpBrowserForm->ShowModalAt(TpID, showList);
 }
 
 } // namespace uFormParts

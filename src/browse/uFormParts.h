@@ -6,6 +6,8 @@ class LazyFolderTree;
 class QEvent;
 class QGroupBox;
 class TFlashFrame;
+class TTpGroup;
+class TTpListFrame;
 class QHBoxLayout;
 class QWidget;
 
@@ -33,6 +35,15 @@ void PlayBands(TFlashFrame *top, TFlashFrame *bottom, const QString &stem);
 void StopBands(TFlashFrame *top, TFlashFrame *bottom);
 // A library's folder tree: hot tracking, no frame of its own, folder icons.
 LazyFolderTree *FolderTree(const char *name);
+
+// The picture grid of a library window: a tile's click or "浏览" opens the
+// program's picture viewer on the group at that picture (OpenPicture), "收藏"
+// adds the picture to the current customer's favourites; no "不要了". The
+// group is the window's own and outlives the grid.
+void WirePictureTiles(TTpListFrame *grid, const TTpGroup &group, bool showList);
+// The picture viewer, modal, on the group at TpID, its thumbnail list shown or
+// not; nothing when the program has no viewer.
+void OpenPicture(const TTpGroup &group, int TpID, bool showList);
 
 // For a window's change handler: calls activate or deactivate when the event
 // says the window's activation changed.
