@@ -450,6 +450,7 @@ TEST_F(CustomerWindows, ImportRefusalBoxComesAfterTheProgressWindowOverTheFavour
     ASSERT_TRUE(QTest::qWaitForWindowActive(&favourites));
     chosen = {file(QStringLiteral("坏.ydk"), QByteArray("not a budget file"))};
     BoxWatch box;
+    box.shotName = QStringLiteral("issue-33-import-error-box.png");
     box.start();
     favourites.ImportBudget();
     YsDataExportProgressForm = nullptr;

@@ -3,6 +3,8 @@
 // it is up and has the focus, notes how it stands and answers it with its
 // default button. A box that never comes leaves `came` false.
 #include <QApplication>
+#include <QDir>
+#include <QScreen>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPushButton>
@@ -19,6 +21,7 @@ struct BoxWatch
     bool onTopOfOwner = false; // a stay-on-top owner made it stay on top too
     bool topmostOnScreen = true; // under X: the window shown at its centre
     QStringList othersShown;     // other top-level windows visible meanwhile
+    QString shotName; // the screen kept under REZAVUVIR_SHOT_DIR while the box is up
 
     // Looks every few milliseconds, without blocking what runs meanwhile,
     // for at most 10 s.
@@ -50,6 +53,8 @@ private:
         if (QGuiApplication::platformName() == QLatin1String("xcb"))
             topmostOnScreen = QTest::qWaitFor(
                 [box] { return QApplication::topLevelAt(box->geometry().center()) == box; }, 3000);
+        if (const QByteArray dir = qgetenv("REZAVUVIR_SHOT_DIR"); !dir.isEmpty() && !shotName.isEmpty() && box->screen())
+            box->screen()->grabWindow(0).save(QDir(QString::fromLocal8Bit(dir)).filePath(shotName));
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w != box && w->isVisible() && !w->windowTitle().isEmpty())
                 othersShown << w->windowTitle();

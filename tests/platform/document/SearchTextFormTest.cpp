@@ -190,6 +190,7 @@ TEST_F(SearchTextFormTest, EndOfSearchBoxStandsOverTheDialogOverAModalWindow)
     (new QVBoxLayout(modal))->addWidget(viewer);
     viewer->LoadDocument(TDocWriter().Paragraph(0, QStringLiteral("一二三")).ToBytes());
     BoxWatch box;
+    box.shotName = QStringLiteral("issue-33-find-dialog-box.png");
     QTimer::singleShot(0, [&] {
         form_.Attach(viewer);
         form_.EdtSearchText->setText(QStringLiteral("四"));
