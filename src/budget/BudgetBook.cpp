@@ -4,7 +4,6 @@
 #include "BudgetBookRows.h"
 #include "BudgetStore.h"
 #include "Database.h"
-#include "FeeFormulaError.h"
 #include "RmError.h"
 #include "SkinMessage.h"
 #include "uPubDefine.h"
@@ -243,13 +242,7 @@ bool TBudgetBook::Print(QWidget *parent, const Database &db, int khId, Window wi
     TBudgetBook book(db);
     try {
         book.Prepare(khId, window, edition, boxes);
-    } catch (const TBudgetBookError &e) {
-        SkinMessage::MessageDlg(e.message(), SkinMessage::Error);
-        return false;
-    } catch (const EFeeFormulaError &e) {
-        SkinMessage::MessageDlg(e.message(), SkinMessage::Error);
-        return false;
-    } catch (const RzError &e) {
+    } catch (const RzError &e) { // the book's, a fee formula's, the database's
         SkinMessage::MessageDlg(e.message(), SkinMessage::Error);
         return false;
     }

@@ -11,7 +11,6 @@
 #include "RmError.h"
 #include "RzError.h"
 #include "SqlExtensions.h"
-#include "FeeFormulaError.h"
 #include "uPubDefine.h"
 #include <QApplication>
 #include <QFileInfo>
@@ -91,8 +90,6 @@ int main(int argc, char **argv)
             book.Report().ExportXlsx(out);
         std::printf("budgetbook: wrote %s (%d pages)\n", out.toUtf8().constData(), book.Report().Prepared().pageCount());
         return 0;
-    } catch (const EFeeFormulaError &e) {
-        return fail(e.message());
     } catch (const RzError &e) {
         return fail(e.message());
     }
