@@ -1,4 +1,5 @@
 #include "BudgXmClFrame.h"
+#include "BudgetGrid.h"
 #include "BudgetEntry.h"
 #include "BudgetLineOps.h"
 #include "ClSelectPicker.h"
@@ -7,11 +8,9 @@
 #include "ClientDataSetModel.h"
 #include "DataMod.h"
 #include "DbError.h"
-#include "GridLengthDelegate.h"
 #include "uPubutils.h"
 #include <QEvent>
 #include <QScopedValueRollback>
-#include <QHeaderView>
 #include <QMenu>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -80,24 +79,15 @@ void TBudgXmClFrame::buildUi()
 {
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
-    sGridCl = new QTableView(this);
-    sGridCl->setObjectName(QStringLiteral("sGridCl"));
-    m_model = new ClientDataSetModel(&cDatasetXmCl, lineColumns(), this);
-    m_model->setCommit([this](int row, int column, const QString &text) {
-        return sGridClUpdateEditValue(row, column, text);
-    });
-    m_model->bindView(sGridCl);
-    sGridCl->setItemDelegate(new TGridLengthDelegate({{ColClBz, 200}}, sGridCl));
-    sGridCl->setSelectionMode(QAbstractItemView::SingleSelection);
-    sGridCl->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                             QAbstractItemView::AnyKeyPressed);
-    sGridCl->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    sGridCl->horizontalHeader()->setHighlightSections(false);
-    connect(sGridCl, &QTableView::clicked, this, [this] { sGridClCellClick(); });
-    root->addWidget(sGridCl);
-
     PopMenu_Cl = new QMenu(this);
     PopMenu_Cl->setObjectName(QStringLiteral("PopMenu_Cl"));
+    m_model = new ClientDataSetModel(&cDatasetXmCl, lineColumns(), this);
+    sGridCl = TBudgetGrid::Make(
+        this, "sGridCl", m_model,
+        [this](int row, int column, const QString &text) { return sGridClUpdateEditValue(row, column, text); },
+        ColClBz, PopMenu_Cl, [this] { sGridClCellClick(); });
+    root->addWidget(sGridCl);
+
     const auto item = [this](const char *name, const QString &text, int tag = 0) {
         QAction *a = PopMenu_Cl->addAction(text);
         a->setObjectName(QLatin1String(name));
@@ -120,9 +110,6 @@ void TBudgXmClFrame::buildUi()
         connect(a, &QAction::triggered, this, [this, a] { mItemRepXmClAllClick(a->data().toInt()); });
     connect(mItemDelXmCl, &QAction::triggered, this, [this] { mItemDelXmClClick(); });
     updateActions();
-    sGridCl->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(sGridCl, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { PopMenu_Cl->popup(sGridCl->viewport()->mapToGlobal(at)); });
 }
 
 const Database *TBudgXmClFrame::db() const
@@ -349,11 +336,7 @@ void TBudgXmClFrame::mItemBrowClTpClick()
 
 TMaterialPicker *TBudgXmClFrame::picker()
 {
-    if (m_picker)
-        return m_picker;
-    if (!m_ownPicker)
-        m_ownPicker = std::make_unique<TClSelectPicker>();
-    return m_ownPicker.get();
+    return TBudgetGrid::PickerOf<TClSelectPicker>(m_picker, m_ownPicker);
 }
 
 TYsDataExportProgressForm *TBudgXmClFrame::progress() const

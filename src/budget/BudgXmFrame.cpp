@@ -1,4 +1,5 @@
 #include "BudgXmFrame.h"
+#include "BudgetGrid.h"
 #include "BudgetEntry.h"
 #include "BudgetItemOps.h"
 #include "SkinMessage.h"
@@ -8,14 +9,12 @@
 #include "ClientDataSetModel.h"
 #include "DataMod.h"
 #include "DbError.h"
-#include "GridLengthDelegate.h"
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QScopeGuard>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -110,24 +109,15 @@ void TBudgXmFrame::buildUi()
     EdtTabName->hide();
     EdtTabName->installEventFilter(this);
 
-    sGridXm = new QTableView(this);
-    sGridXm->setObjectName(QStringLiteral("sGridXm"));
-    m_model = new ClientDataSetModel(&cDatasetXm, itemColumns(), this);
-    m_model->setCommit([this](int row, int column, const QString &text) {
-        return sGridXmUpdateEditValue(row, column, text);
-    });
-    m_model->bindView(sGridXm);
-    sGridXm->setItemDelegate(new TGridLengthDelegate({{ColXmBz, 200}}, sGridXm));
-    sGridXm->setSelectionMode(QAbstractItemView::SingleSelection);
-    sGridXm->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                             QAbstractItemView::AnyKeyPressed);
-    sGridXm->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    sGridXm->horizontalHeader()->setHighlightSections(false);
-    connect(sGridXm, &QTableView::clicked, this, [this] { sGridXmCellClick(); });
-    root->addWidget(sGridXm, 1);
-
     PopMenu_Xm = new QMenu(this);
     PopMenu_Xm->setObjectName(QStringLiteral("PopMenu_Xm"));
+    m_model = new ClientDataSetModel(&cDatasetXm, itemColumns(), this);
+    sGridXm = TBudgetGrid::Make(
+        this, "sGridXm", m_model,
+        [this](int row, int column, const QString &text) { return sGridXmUpdateEditValue(row, column, text); },
+        ColXmBz, PopMenu_Xm, [this] { sGridXmCellClick(); });
+    root->addWidget(sGridXm, 1);
+
     const auto item = [this](const char *name, const QString &text) {
         QAction *a = PopMenu_Xm->addAction(text);
         a->setObjectName(QLatin1String(name));
@@ -141,9 +131,6 @@ void TBudgXmFrame::buildUi()
     connect(N7, &QAction::triggered, this, [this] { N7Click(); });
     connect(N2, &QAction::triggered, this, [this] { N2Click(); });
     connect(N3, &QAction::triggered, this, [this] { N3Click(); });
-    sGridXm->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(sGridXm, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { PopMenu_Xm->popup(sGridXm->viewport()->mapToGlobal(at)); });
 
     bsSkinStatusBar2 = new QWidget(this);
     bsSkinStatusBar2->setObjectName(QStringLiteral("bsSkinStatusBar2"));
@@ -541,11 +528,7 @@ void TBudgXmFrame::TbcXmChanging()
 
 TItemPicker *TBudgXmFrame::picker()
 {
-    if (m_picker)
-        return m_picker;
-    if (!m_ownPicker)
-        m_ownPicker = std::make_unique<TXmSelectPicker>();
-    return m_ownPicker.get();
+    return TBudgetGrid::PickerOf<TXmSelectPicker>(m_picker, m_ownPicker);
 }
 
 TYsDataExportProgressForm *TBudgXmFrame::progress() const
