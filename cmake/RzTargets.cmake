@@ -54,6 +54,8 @@ function(rz_test_program name)
   rz_autogen_on_new_files(${name} "${_src}")
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest Qt6::Test Qt6::Widgets)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  # A test program started by hand finds the built menu and pictures as ctest's do.
+  target_compile_definitions(${name} PRIVATE RZ_TEST_ASSET_DIR="${RZ_ASSET_DIR}")
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     # One variable only: the test discovery splits a list of them apart, and the

@@ -8,6 +8,7 @@
 #include "KxBudgForm.h"
 #include "KxListFrame.h"
 #include "KxMainForm.h"
+#include "FlashMenu.h"
 #include "MainForm.h"
 #include "TpBrowserForm.h"
 #include "TpListFrame.h"
@@ -54,6 +55,12 @@ TEST_F(BudgetWalkTest, MenuCategoryModelBudgetCopyCustomerBudget)
     menu.show();
     menu.StartMenu();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    // The shipped menu loads and announces its edition at once: the customer
+    // marked current in the records is current before any window opens.
+    ASSERT_TRUE(menu.ShockwaveFlash1->isLoaded())
+        << menu.ShockwaveFlash1->movie().toStdString() << ": " << menu.ShockwaveFlash1->loadError().toStdString();
+    EXPECT_EQ(messages, QStringList());
+    EXPECT_EQ(uPubDefine::CurrentKhID, 1);
     keep(KxMainForm, new TKxMainForm);
     keep(ClassMainForm, new TClassMainForm);
     keep(TpBrowserForm, new TTpBrowserForm);

@@ -16,6 +16,12 @@ int main(int argc, char **argv)
     // As the program does: Qt's default media backend plays nothing here.
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+#ifdef RZ_TEST_ASSET_DIR
+    // Run by hand, outside ctest, the windows still find the menu and pictures
+    // the build made; a test that sets its own folder keeps it.
+    if (qEnvironmentVariableIsEmpty("REZAVUVIR_ASSET_DIR"))
+        qputenv("REZAVUVIR_ASSET_DIR", RZ_TEST_ASSET_DIR);
+#endif
     TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
