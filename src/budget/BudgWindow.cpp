@@ -196,7 +196,7 @@ bool TBudgWindow::CommitPendingEdits()
 {
     const bool items = BudgXmFrame1->GridModel()->CommitOpenEditor();
     const bool lines = BudgXmClFrame1->GridModel()->CommitOpenEditor();
-    return items && lines && (BudgXmFrame1->TabEditMode() == 0 || BudgXmFrame1->CommitTabEdit());
+    return items && lines && (BudgXmFrame1->TabEditMode() == TBudgXmFrame::Mode::None || BudgXmFrame1->CommitTabEdit());
 }
 
 void TBudgWindow::closeEvent(QCloseEvent *event)

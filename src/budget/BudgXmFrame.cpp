@@ -1,9 +1,9 @@
 #include "BudgXmFrame.h"
+#include "BudgetSectionOps.h"
 #include "BudgetGrid.h"
 #include "BudgetEntry.h"
 #include "BudgetItemOps.h"
 #include "SkinMessage.h"
-#include "Transaction.h"
 #include "XmSelectPicker.h"
 #include "YsDataExportProgressForm.h"
 #include "ClientDataSetModel.h"
@@ -191,7 +191,7 @@ int TBudgXmFrame::SelectedFxID() const
 
 void TBudgXmFrame::LoadBudget()
 {
-    m_editMode = 0;
+    m_editMode = Mode::None;
     HideTabEditor();
     if (!connected()) {
         m_sections.Clear();
@@ -498,21 +498,21 @@ bool TBudgXmFrame::eventFilter(QObject *watched, QEvent *event)
         // Leaving the box for another control commits; the window losing
         // the focus (a message box, another window) does not.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (m_editMode != 0 && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+        if (m_editMode != Mode::None && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
             CommitTabEdit())
             HideTabEditor();
     } else if (watched == TbcXm && (event->type() == QEvent::Wheel || event->type() == QEvent::MouseButtonPress)) {
         // The tab bar takes no focus, so an open cell editor would never hear
         // of the click or the wheel: it is committed before the tabs move.
         commitCellEdits();
-        if (m_editMode == 0)
+        if (m_editMode == Mode::None)
             return QWidget::eventFilter(watched, event);
         if (event->type() == QEvent::Wheel)
             return true; // no tab change by the wheel while a name is typed
         const int index = TbcXm->tabAt(static_cast<QMouseEvent *>(event)->position().toPoint());
         if (index >= 0 && index != TbcXm->currentIndex()) {
             TbcXmChanging();
-            return m_editMode != 0; // a refused name keeps its tab
+            return m_editMode != Mode::None; // a refused name keeps its tab
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -678,7 +678,7 @@ void TBudgXmFrame::AddSection()
         QScopedValueRollback quiet(m_tabsFromCode, true);
         TbcXm->setCurrentIndex(TbcXm->addTab(QString()));
     }
-    m_editMode = 1;
+    m_editMode = Mode::Adding;
     ShowTabEditor();
 }
 
@@ -694,7 +694,7 @@ void TBudgXmFrame::InsertSection()
         TbcXm->insertTab(index, QString());
         TbcXm->setCurrentIndex(index);
     }
-    m_editMode = 2;
+    m_editMode = Mode::Inserting;
     ShowTabEditor();
 }
 
@@ -704,7 +704,7 @@ void TBudgXmFrame::RenameSection()
         return;
     if (SelectedIndex() < 0)
         return;
-    m_editMode = 3;
+    m_editMode = Mode::Renaming;
     ShowTabEditor();
 }
 
@@ -722,10 +722,7 @@ void TBudgXmFrame::DeleteSection()
     // just that, with no pass over the whole budget.
     const Money::Fen total = m_sections.Total() - m_sections.GetSubtotal(index);
     try {
-        const TBudgetStore s = store();
-        Transaction t(s.Connection());
-        s.DeleteSection(SelectedFxID());
-        t.commit();
+        TBudgetSectionOps(store()).Delete(SelectedFxID());
     } catch (const RzError &e) {
         BudgetEntry::SaveFailed(e);
         return;
@@ -748,7 +745,7 @@ void TBudgXmFrame::DeleteSection()
 
 void TBudgXmFrame::cancelTabEdit()
 {
-    if (m_editMode == 1 || m_editMode == 2) {
+    if (m_editMode == Mode::Adding || m_editMode == Mode::Inserting) {
         const int index = SelectedIndex();
         {
             QScopedValueRollback quiet(m_tabsFromCode, true);
@@ -760,61 +757,40 @@ void TBudgXmFrame::cancelTabEdit()
         if (m_sections.GetItem(SelectedIndex(), entry) && entry.FxID != m_shownFxID)
             LoadSectionItems(SelectedIndex(), entry.FxID);
     }
-    m_editMode = 0;
+    m_editMode = Mode::None;
     HideTabEditor();
 }
 
 bool TBudgXmFrame::CommitTabEdit()
 {
-    if (m_editMode == 0 || m_committing)
-        return m_editMode == 0;
+    if (m_editMode == Mode::None || m_committing)
+        return m_editMode == Mode::None;
     QScopedValueRollback guard(m_committing, true);
     const int index = SelectedIndex();
     const QString name = CutToCp936Bytes(EdtTabName->text(), 40);
     try {
-        if (m_editMode == 3) {
-            SaveSectionName(name, SelectedFxID());
+        const TBudgetSectionOps ops(store());
+        if (m_editMode == Mode::Renaming) {
+            ops.Rename(SelectedFxID(), name);
             m_sections.SetName(index, name);
             TbcXm->setTabText(index, name);
             pnlSubTotal->setText(name + QStringLiteral("合计金额："));
         } else {
+            // Inserting, the placeholder tab stands where the section it goes
+            // before was: that section is still at index in the list.
             TYsFxGcItem before;
-            const int n = m_editMode == 1 || !m_sections.GetItem(index, before) ? NewSectionPxBh(0)
-                                                                                : NewSectionPxBh(before.FxID);
-            const int id = InsertSectionRow(name, n);
+            const bool inserting = m_editMode == Mode::Inserting && m_sections.GetItem(index, before);
+            const int id = ops.Insert(name, inserting ? before.FxID : 0);
             m_sections.Insert(index, {id, name, 0});
             TbcXm->setTabText(index, name);
-            m_editMode = 0;
+            m_editMode = Mode::None;
             LoadSectionItems(index, id);
         }
     } catch (const RzError &e) {
         BudgetEntry::SaveFailed(e);
         return false;
     }
-    m_editMode = 0;
+    m_editMode = Mode::None;
     return true;
-}
-
-int TBudgXmFrame::NewSectionPxBh(int fxId)
-{
-    if (fxId == 0)
-        return store().MaxSectionPxBh() + 1;
-    return store().SectionPxBh(fxId).value_or(1);
-}
-
-int TBudgXmFrame::InsertSectionRow(const QString &name, int pxBh)
-{
-    const TBudgetStore s = store();
-    Transaction t(s.Connection());
-    const int id = s.MaxFxID() + 1;
-    s.ShiftSections(pxBh, 1);
-    s.InsertSection(id, name, pxBh);
-    t.commit();
-    return id;
-}
-
-void TBudgXmFrame::SaveSectionName(const QString &name, int fxId)
-{
-    store().RenameSection(fxId, name);
 }
 

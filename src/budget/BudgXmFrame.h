@@ -1,4 +1,5 @@
 #pragma once
+#include "BudgetSectionOps.h"
 #include "BudgetSnapshot.h"
 #include "BudgetStore.h"
 #include "ClientDataSet.h"
@@ -80,17 +81,14 @@ public:
     void InsertSection();
     void RenameSection();
     void DeleteSection();
-    // The name box: mode 0 none, 1 adding, 2 inserting, 3 renaming. Commit
-    // returns false (and leaves box, mode and placeholder) when the database
-    // refused the write.
-    int TabEditMode() const { return m_editMode; }
+    // The name box and what it is doing. Commit returns false (and leaves box,
+    // mode and placeholder) when the database refused the write.
+    using Mode = TBudgetSectionOps::Mode;
+    Mode TabEditMode() const { return m_editMode; }
     bool CommitTabEdit();
     void HideTabEditor();
     void ShowTabEditor();
     QRect GetCurrentTabRect() const;
-    int NewSectionPxBh(int fxId);
-    int InsertSectionRow(const QString &name, int pxBh);
-    void SaveSectionName(const QString &name, int fxId);
 
     int BudgetKind = 1;
     int FlID = 0;
@@ -168,7 +166,7 @@ private:
     TYsFxGcGroup m_sections;
     ClientDataSetModel *m_model = nullptr;
     bool m_tabsFromCode = false;
-    int m_editMode = 0;
+    Mode m_editMode = Mode::None;
     bool m_committing = false;
     int m_shownFxID = -1; // the section whose items the grid shows
     TBudgetSnapshot m_snapshot; // the budget as loaded, for its tabs

@@ -471,9 +471,9 @@ TEST_F(BudgetOps, AFailureAtTheThirdRowLeavesEverythingAsItWas)
             TFailureInjection fail(f.db(), tables, op.row);
             messages.texts.clear();
             op.run();
-            if (xm().TabEditMode() != 0) // a section name refused: Esc drops the placeholder
+            if (xm().TabEditMode() != TBudgXmFrame::Mode::None) // a section name refused: Esc drops the placeholder
                 QTest::keyClick(xm().EdtTabName, Qt::Key_Escape);
-            EXPECT_EQ(xm().TabEditMode(), 0);
+            EXPECT_EQ(xm().TabEditMode(), TBudgXmFrame::Mode::None);
         }
         xm().TbcXm->setCurrentIndex(0); // Esc after a refused new section shows the last one
         EXPECT_EQ(snapshot(), before);
@@ -504,7 +504,7 @@ TEST_F(BudgetOps, SectionOrderAndIds)
     EXPECT_EQ(tabs(), (QStringList{"丙", "乙", "甲"}));
     xm().TbcXm->setCurrentIndex(1);
     xm().InsertSection();
-    EXPECT_EQ(xm().TabEditMode(), 2);
+    EXPECT_EQ(xm().TabEditMode(), TBudgXmFrame::Mode::Inserting);
     xm().EdtTabName->setText(QStringLiteral("丁"));
     QTest::keyClick(xm().EdtTabName, Qt::Key_Return);
     EXPECT_EQ(stored(), (QStringList{"3丙1", "4丁2", "2乙3", "1甲5"}));
@@ -596,7 +596,7 @@ TEST_F(BudgetOps, SectionNameBoxModes)
         EXPECT_EQ(h.xm->SelectedIndex(), c.selected);
         EXPECT_EQ(h.xm->pnlSubTotal->text(), c.shown + QStringLiteral("合计金额："));
         EXPECT_EQ(h.xm->EdtTabName->isVisible(), c.end == OtherButton);
-        EXPECT_EQ(h.xm->TabEditMode(), c.end == OtherButton ? 1 : 0);
+        EXPECT_EQ(h.xm->TabEditMode(), c.end == OtherButton ? TBudgXmFrame::Mode::Adding : TBudgXmFrame::Mode::None);
         // The section list and the stored sections follow the committed tabs.
         QStringList stored;
         for (const QVariantList &r : rowsOf(fx.db().query(QStringLiteral("SELECT FxMc FROM KhYsFxGc ORDER BY PxBh"))))

@@ -1,0 +1,26 @@
+#pragma once
+#include "BudgetStore.h"
+#include <QString>
+
+// The section operations of a customer budget (the tabs and their name box).
+// Each runs in one transaction through the store, so a failure throws DbError
+// with nothing changed. A new section takes the FxID above the largest; added,
+// it follows the last section (PxBh + 1); inserted, it takes the order number
+// of the section it goes before, which moves down with all after it.
+class TBudgetSectionOps
+{
+public:
+    // What the name box is doing.
+    enum class Mode { None, Adding, Inserting, Renaming };
+
+    explicit TBudgetSectionOps(const TBudgetStore &store) : m_store(store) {}
+
+    // Returns the new section's FxID; beforeFxId 0 adds it after the last.
+    int Insert(const QString &name, int beforeFxId) const;
+    void Rename(int fxId, const QString &name) const;
+    // The section with its items and their lines.
+    void Delete(int fxId) const;
+
+private:
+    TBudgetStore m_store;
+};
