@@ -1,4 +1,5 @@
 #include "BudgXmFrame.h"
+#include "BudgetItemCosts.h"
 #include "BudgetSectionOps.h"
 #include "BudgetGrid.h"
 #include "BudgetEntry.h"
@@ -272,9 +273,9 @@ void TBudgXmFrame::LoadSectionItems(int index, int fxId)
 
 Money::Fen TBudgXmFrame::amountOf(const ClientDataSet &ds, Money::Qty quantity)
 {
-    return Money::itemAmount(ds.asInt64(QStringLiteral("ZyZcHj")) + ds.asInt64(QStringLiteral("ZcHj")) +
-                                 ds.asInt64(QStringLiteral("FcHj")),
-                             ds.asInt64(QStringLiteral("RgHj")), quantity);
+    return TBudgetItemCosts{ds.asInt64(QStringLiteral("ZyZcHj")), ds.asInt64(QStringLiteral("ZcHj")),
+                            ds.asInt64(QStringLiteral("FcHj")), ds.asInt64(QStringLiteral("RgHj")), quantity}
+        .Amount();
 }
 
 Money::Fen TBudgXmFrame::FillXmDataSet(const DbResult &rows)
@@ -283,6 +284,7 @@ Money::Fen TBudgXmFrame::FillXmDataSet(const DbResult &rows)
     for (size_t i = 0; i < std::size(kCopied); ++i)
         source[i] = rows.columnIndex(QLatin1String(kCopied[i]));
     const int pxBh = rows.columnIndex(QStringLiteral("PxBh"));
+    const TBudgetItemCosts::Columns costs = TBudgetItemCosts::Columns::Of(rows.columns());
     Money::Fen sum = 0;
     std::vector<QVariantList> data;
     data.reserve(static_cast<size_t>(rows.recordCount()));
@@ -291,9 +293,7 @@ Money::Fen TBudgXmFrame::FillXmDataSet(const DbResult &rows)
         values.reserve(kItemFields.size());
         for (int c : source)
             values << (c >= 0 ? row[c] : QVariant());
-        const qint64 material = values[9].toLongLong() + values[10].toLongLong() + values[11].toLongLong();
-        const Money::Fen amount =
-            Money::itemAmount(material, values[12].toLongLong(), Money::Qty::fromRaw(values[4].toLongLong()));
+        const Money::Fen amount = TBudgetItemCosts::FromRow(costs, row).Amount();
         values << amount << (pxBh >= 0 ? row[pxBh] : QVariant());
         sum += amount;
         data.push_back(std::move(values));

@@ -181,20 +181,15 @@ void TBudgetBook::fillItems(const DbResult &r)
     std::vector<QVariantList> rows;
     rows.reserve(r.recordCount());
     QList<TBudgetItemCosts> costs;
+    const TBudgetItemCosts::Columns columns = TBudgetItemCosts::Columns::Of(r.columns());
+    const int xmColumn = r.columnIndex(QStringLiteral("XmID"));
     for (const QVariantList &row : r.rows()) {
         QVariantList values = row;
-        const QVariant &xmId = row[2];
-        TBudgetItemCosts c;
-        c.zyZcHj = row[7].toLongLong();
-        c.zcHj = row[8].toLongLong();
-        c.fcHj = row[9].toLongLong();
-        c.rgHj = row[10].toLongLong();
-        c.xmGcl = Money::Qty::fromRaw(row[6].toLongLong());
-        const Money::ItemAmountParts parts = Money::itemAmountParts(c.zyZcHj + c.zcHj + c.fcHj, c.rgHj, c.xmGcl);
-        const Money::Fen material = parts.material;
-        const Money::Fen labour = parts.labour;
-        values << moneyOrNull(xmId, c.zyZcHj + c.zcHj + c.fcHj) << moneyOrNull(xmId, material)
-               << moneyOrNull(xmId, labour) << moneyOrNull(xmId, material + labour);
+        const QVariant &xmId = row[xmColumn];
+        const TBudgetItemCosts c = TBudgetItemCosts::FromRow(columns, row);
+        const Money::ItemAmountParts parts = c.Parts();
+        values << moneyOrNull(xmId, c.Material()) << moneyOrNull(xmId, parts.material)
+               << moneyOrNull(xmId, parts.labour) << moneyOrNull(xmId, parts.total());
         if (!xmId.isNull())
             costs << c;
         rows.push_back(std::move(values));

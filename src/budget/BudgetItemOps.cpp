@@ -1,4 +1,5 @@
 #include "BudgetItemOps.h"
+#include "BudgetItemCosts.h"
 #include "ClientDataSet.h"
 #include "PickedRows.h"
 #include "Transaction.h"
@@ -7,7 +8,7 @@ namespace {
 
 Money::Fen amountOf(const TPickedItem &p, Money::Qty quantity)
 {
-    return Money::itemAmount(p.ZyZcHj + p.ZcHj + p.FcHj, p.RgHj, quantity);
+    return TBudgetItemCosts{p.ZyZcHj, p.ZcHj, p.FcHj, p.RgHj, quantity}.Amount();
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "BudgetSnapshot.h"
+#include "BudgetItemCosts.h"
 #include "SqlExtensions.h"
 #include <array>
 #include <utility>
@@ -46,11 +47,11 @@ void TBudgetSnapshot::MaterialChanging(const TBudgetStore &store, int clId)
     // Only a customer's total moves with the rows (see Take).
     if (clId == 0 || store.Owner().Kind != 1 || !Current(store))
         return;
-    std::vector<QVariantList> lines = store.MaterialLines(clId).takeRows();
+    std::vector<TMaterialLine> lines = store.MaterialLines(clId);
     // The items of the lines' sections must be at hand to move their amounts.
-    for (const QVariantList &line : lines)
-        if (!m_sections.contains(line[0].toInt()))
-            readSection(store, line[0].toInt());
+    for (const TMaterialLine &line : lines)
+        if (!m_sections.contains(line.FxID))
+            readSection(store, line.FxID);
     m_changing = Changing{clId, m_stamp, std::move(lines)};
 }
 
@@ -66,7 +67,7 @@ bool TBudgetSnapshot::MaterialChanged(const TBudgetStore &store, int clId)
     const Database::DataStamp now = m_db->dataStamp();
     if (!(now == expected))
         return false;
-    if (!applyLineChanges(changing->lines, store.MaterialLines(clId).takeRows()))
+    if (!applyLineChanges(changing->lines, store.MaterialLines(clId)))
         return false; // the stamp no longer matches: stale
     m_stamp = now;
     return true;
@@ -91,9 +92,9 @@ std::optional<qint64> money(const QVariant &v)
     return std::nullopt;
 }
 
-std::optional<Money::Fen> lineCost(const QVariantList &line)
+std::optional<Money::Fen> lineCost(const TMaterialLine &line)
 {
-    const std::optional<qint64> price = money(line[3]), amount = money(line[4]), discount = money(line[5]);
+    const std::optional<qint64> price = money(line.ClDj), amount = money(line.ClSl), discount = money(line.ClZk);
     if (!price || !amount || !discount)
         return std::nullopt;
     return Money::lineCost(*price, Money::Qty::fromRaw(*amount), *discount);
@@ -101,22 +102,21 @@ std::optional<Money::Fen> lineCost(const QVariantList &line)
 
 } // namespace
 
-bool TBudgetSnapshot::applyLineChanges(const std::vector<QVariantList> &before,
-                                       const std::vector<QVariantList> &after)
+bool TBudgetSnapshot::applyLineChanges(const std::vector<TMaterialLine> &before,
+                                       const std::vector<TMaterialLine> &after)
 {
     if (before.size() != after.size())
         return false;
-    const auto column = [this](const char *name) { return static_cast<int>(m_columns.indexOf(QLatin1String(name))); };
-    const int classColumn[] = {column("ZyZcHj"), column("ZcHj"), column("FcHj"), column("RgHj")};
-    const int xmColumn = column("XmID");
-    const int quantityColumn = column("XmGcl");
+    const TBudgetItemCosts::Columns costs = TBudgetItemCosts::Columns::Of(m_columns);
+    const int classColumn[] = {costs.zyZcHj, costs.zcHj, costs.fcHj, costs.rgHj};
+    const int xmColumn = static_cast<int>(m_columns.indexOf(QStringLiteral("XmID")));
     // Class cost changes per item, all checked before any row moves.
     QHash<QVariantList *, std::array<Money::Fen, 4>> changes;
     QHash<int, QHash<int, QVariantList *>> items; // FxID -> XmID -> row, as needed
     for (size_t i = 0; i < before.size(); ++i) {
-        const QVariantList &b = before[i], &a = after[i];
-        const int fxId = b[0].toInt(), xmId = b[1].toInt(), cls = lineClass(b[2]);
-        if (a[0].toInt() != fxId || a[1].toInt() != xmId || lineClass(a[2]) != cls)
+        const TMaterialLine &b = before[i], &a = after[i];
+        const int fxId = b.FxID, xmId = b.XmID, cls = lineClass(b.ClSx);
+        if (a.FxID != fxId || a.XmID != xmId || lineClass(a.ClSx) != cls)
             return false;
         if (cls == 0)
             continue;
@@ -135,12 +135,7 @@ bool TBudgetSnapshot::applyLineChanges(const std::vector<QVariantList> &before,
     }
     for (auto it = changes.begin(); it != changes.end(); ++it) {
         QVariantList &row = *it.key();
-        const auto amount = [&] {
-            return Money::itemAmount(row[classColumn[0]].toLongLong() + row[classColumn[1]].toLongLong()
-                                         + row[classColumn[2]].toLongLong(),
-                                     row[classColumn[3]].toLongLong(),
-                                     Money::Qty::fromRaw(row[quantityColumn].toLongLong()));
-        };
+        const auto amount = [&] { return TBudgetItemCosts::FromRow(costs, row).Amount(); };
         m_total -= amount();
         for (size_t c = 0; c < 4; ++c)
             row[classColumn[c]] = row[classColumn[c]].toLongLong() + it.value()[c];

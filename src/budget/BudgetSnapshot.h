@@ -39,7 +39,7 @@ public:
     bool MaterialChanged(const TBudgetStore &store, int clId);
 
 private:
-    bool applyLineChanges(const std::vector<QVariantList> &before, const std::vector<QVariantList> &after);
+    bool applyLineChanges(const std::vector<TMaterialLine> &before, const std::vector<TMaterialLine> &after);
     // Reads a section's items into the held rows (columns from the first read).
     void readSection(const TBudgetStore &store, int fxId);
 
@@ -47,7 +47,7 @@ private:
     {
         int clId = 0;
         Database::DataStamp stamp;
-        std::vector<QVariantList> lines;
+        std::vector<TMaterialLine> lines;
     };
     std::optional<Changing> m_changing;
 

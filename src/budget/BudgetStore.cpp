@@ -171,14 +171,20 @@ DbResult TBudgetStore::ItemLines(int fxId, int xmId) const
         p);
 }
 
-DbResult TBudgetStore::MaterialLines(int clId) const
+std::vector<TMaterialLine> TBudgetStore::MaterialLines(int clId) const
 {
     QVariantList p;
     const QString w = where(false, p); // as updateRows picks them
     p << clId;
-    return m_db.query(QStringLiteral("SELECT FxID, XmID, ClSx, ClDj, ClSl, ClZk FROM %1%2 AND ClID = ? ORDER BY rowid")
-                          .arg(name(tables().Lines), w),
-                      p);
+    const DbResult r =
+        m_db.query(QStringLiteral("SELECT FxID, XmID, ClSx, ClDj, ClSl, ClZk FROM %1%2 AND ClID = ? ORDER BY rowid")
+                       .arg(name(tables().Lines), w),
+                   p);
+    std::vector<TMaterialLine> lines;
+    lines.reserve(static_cast<size_t>(r.recordCount()));
+    for (const QVariantList &row : r.rows())
+        lines.push_back({row[0].toInt(), row[1].toInt(), row[2], row[3], row[4], row[5]});
+    return lines;
 }
 
 Money::Fen TBudgetStore::BudgetTotal() const

@@ -43,6 +43,15 @@ struct TBudgetItemRow
     int PxBh = 0;
 };
 
+// One line that a material-wide change writes: its section and item, and its
+// class, price, amount and discount as stored (values of any type, NULL too).
+struct TMaterialLine
+{
+    int FxID = 0;
+    int XmID = 0;
+    QVariant ClSx, ClDj, ClSl, ClZk;
+};
+
 // A material line as written. ClDl may be NULL (an invalid QVariant).
 struct TBudgetLineRow
 {
@@ -96,8 +105,8 @@ public:
     // Lines of an item by ClSx, PxBh (all columns of the line table).
     DbResult ItemLines(int fxId, int xmId) const;
     // The lines a material-wide change (price, discount, remark) writes, in
-    // row order: FxID, XmID, ClSx, ClDj, ClSl, ClZk.
-    DbResult MaterialLines(int clId) const;
+    // row order.
+    std::vector<TMaterialLine> MaterialLines(int clId) const;
     // The budget total: the sum of every item's amount (Money::itemAmount), 0
     // for a budget without items.
     Money::Fen BudgetTotal() const;

@@ -12,8 +12,7 @@ TFeeAmounts::Totals TFeeAmounts::MaterialAndLabour(const QList<TBudgetItemCosts>
 {
     Totals t;
     for (const TBudgetItemCosts &item : items) {
-        const Money::ItemAmountParts parts =
-            Money::itemAmountParts(item.zyZcHj + item.zcHj + item.fcHj, item.rgHj, item.xmGcl);
+        const Money::ItemAmountParts parts = item.Parts();
         t.material += parts.material;
         t.labour += parts.labour;
     }

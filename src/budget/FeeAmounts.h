@@ -1,19 +1,10 @@
 #pragma once
+#include "BudgetItemCosts.h"
 #include "Money.h"
 #include <QList>
 #include <QString>
 
 class THalComp;
-
-// Per-unit class costs of one budget item (fen) and its quantity.
-struct TBudgetItemCosts
-{
-    Money::Fen zyZcHj = 0;  // key main material
-    Money::Fen zcHj = 0;    // main material
-    Money::Fen fcHj = 0;    // auxiliary material
-    Money::Fen rgHj = 0;    // labour
-    Money::Qty xmGcl;
-};
 
 // The amounts of the budget book's fee table: the material and labour totals
 // and the value of each fee formula over them.
