@@ -1,14 +1,22 @@
 // A customer of 2,000 items x 10 lines and one of 20,000 items, each with 20
-// own pictures of about 300 KB: times ExportKh, ImportKh (into a customer
-// without a budget; also, apart, replacing what the last run imported) and
-// CopyKxYsToKh of a model budget of the same size, against the floor: SQLite's
-// backup API copying a database that holds exactly those rows (the exported
-// file), on the same disk in the same run. Prints the ratios (targets: export
-// and copy <= 2, import <= 3) and each one's growth (target <= 11x).
+// own pictures of about 300 KB: times ExportKh, ImportKh and CopyKxYsToKh of a
+// model budget of the same size (each into a customer without a budget;
+// replacing one is timed apart), on the same disk in the same run, each
+// against the floor of its own work:
+// - export: SQLite's backup API copying a database that holds exactly those
+//   rows (what the export writes is such a database);
+// - import: the file's rows put into the same indexed tables of the same
+//   library by bare INSERT ... SELECT statements from the attached file, in
+//   one transaction (user pictures with new ids, favourites naming them);
+// - copy: likewise from the model's tables.
+// The backup figures stay printed for information. Prints the ratios
+// (targets: export and copy <= 2, import <= 3) and each one's growth
+// (target <= 11x).
 #include "Database.h"
 #include "Schema.h"
 #include "LargeBudget.h"
 #include "BudgetTransfer.h"
+#include "BudgetFileFormat.h"
 #include "uPubutils.h"
 #include <QFile>
 #include <QGuiApplication>
@@ -140,18 +148,95 @@ private:
     Database m_source, m_target;
 };
 
+// The import floor: the file attached and its six tables inserted by bare
+// statements into customer khId in one transaction; pictures take ids below
+// every user picture. Then, untimed, the rows go again, so that every run
+// meets a library of the same size.
+class BareImport
+{
+public:
+    BareImport(const Database &db, const QString &file, int khId) : m_db(db), m_file(file), m_khId(khId) {}
+    void run() const
+    {
+        using F = TBudgetFileFormat;
+        m_db.exec(QStringLiteral("ATTACH DATABASE ? AS ydk KEY ''"), {m_file});
+        m_db.execScript(QStringLiteral("BEGIN;"));
+        const qint64 base = m_db.query(QStringLiteral("SELECT min(0, min(TpID)) FROM TpZl")).field(0, 0).asInt64();
+        const QString pictureColumns = F::table(F::TpZl).ColumnList().section(QStringLiteral(", "), 1);
+        m_db.exec(QStringLiteral("INSERT INTO main.TpZl (TpID, %1) SELECT TpID + ?, %1 FROM ydk.TpZl").arg(pictureColumns),
+                  {base});
+        const QString favouriteColumns = F::table(F::KhTp).ColumnList().section(QStringLiteral(", "), 2);
+        m_db.exec(QStringLiteral("INSERT INTO main.KhTp (KhID, KhTp, %1) SELECT ?, CASE WHEN KhTp < 0 THEN KhTp + ?"
+                                 " ELSE KhTp END, %1 FROM ydk.KhTp")
+                      .arg(favouriteColumns),
+                  {m_khId, base});
+        for (F::Table t : {F::KhLdTp, F::KhYsFxGc, F::KhYsXm, F::KhYsXmCl}) {
+            const QString columns = F::table(t).ColumnList().section(QStringLiteral(", "), 1);
+            m_db.exec(QStringLiteral("INSERT INTO main.%1 (KhID, %2) SELECT ?, %2 FROM ydk.%1")
+                          .arg(QLatin1String(F::table(t).Name), columns),
+                      {m_khId});
+        }
+        m_db.execScript(QStringLiteral("COMMIT;"));
+        m_db.execScript(QStringLiteral("DETACH DATABASE ydk;"));
+    }
+    void undo() const { removeCustomerRows(m_db, m_khId); }
+
+    static void removeCustomerRows(const Database &db, int khId)
+    {
+        db.execScript(QStringLiteral("BEGIN;"
+                                     "DELETE FROM TpZl WHERE TpID IN (SELECT KhTp FROM KhTp WHERE KhID = %1 AND KhTp < 0);"
+                                     "DELETE FROM KhTp WHERE KhID = %1; DELETE FROM KhLdTp WHERE KhID = %1;"
+                                     "DELETE FROM KhYsXmCl WHERE KhID = %1; DELETE FROM KhYsXm WHERE KhID = %1;"
+                                     "DELETE FROM KhYsFxGc WHERE KhID = %1; COMMIT;")
+                          .arg(khId));
+    }
+
+private:
+    const Database &m_db;
+    QString m_file;
+    int m_khId;
+};
+
+// The copy floor: the model's three tables inserted by bare statements into
+// customer khId in one transaction; untimed, the rows go again.
+class BareCopy
+{
+public:
+    BareCopy(const Database &db, int kxId, int khId) : m_db(db), m_kxId(kxId), m_khId(khId) {}
+    void run() const
+    {
+        using F = TBudgetFileFormat;
+        m_db.execScript(QStringLiteral("BEGIN;"));
+        for (F::Table t : {F::KhYsFxGc, F::KhYsXm, F::KhYsXmCl}) {
+            const QString to = QLatin1String(F::table(t).Name);
+            const QString columns = F::table(t).ColumnList().section(QStringLiteral(", "), 1);
+            m_db.exec(QStringLiteral("INSERT INTO %1 (KhID, %2) SELECT ?, %2 FROM Kx%3 WHERE FlID = 1 AND KxID = ?")
+                          .arg(to, columns, to.mid(2)),
+                      {m_khId, m_kxId});
+        }
+        m_db.execScript(QStringLiteral("COMMIT;"));
+    }
+    void undo() const { BareImport::removeCustomerRows(m_db, m_khId); }
+
+private:
+    const Database &m_db;
+    int m_kxId, m_khId;
+};
+
 // One size: its customer and model, its file, its floors and its times.
 struct Case
 {
-    Case(const char *n, int c, int k, int r, int cp, int i)
-        : name(n), customer(c), kxId(k), replaced(r), copied(cp), importedFrom(i)
+    Case(const char *n, int c, int k, int r, int cp, int i, int f)
+        : name(n), customer(c), kxId(k), replaced(r), copiedFrom(cp), importedFrom(i), floorCustomer(f)
     {
     }
     const char *name;
-    int customer, kxId, replaced, copied, importedFrom;
+    int customer, kxId, replaced, copiedFrom, importedFrom, floorCustomer;
     QString file, rows;
     std::unique_ptr<Backup> floor, plain;
-    Times exportT, importT, replaceT, copyT, floorT, plainT;
+    std::unique_ptr<BareImport> bareImport;
+    std::unique_ptr<BareCopy> bareCopy;
+    Times exportT, importT, replaceT, copyT, copyReplaceT, floorT, plainT, bareImportT, bareCopyT;
 };
 
 void keep(Times &t, const Times &run)
@@ -173,11 +258,14 @@ int main(int argc, char **argv)
     LargeBudget::Fill(db, kLargeItemsPerSection, 5);
     addPicturesAndModel(db, 5, 1 + kPictures, 2);
     // An import needs its customer.
-    for (int khId : {2, 6, 100, 101, 102, 103, 104, 200, 201, 202, 203, 204})
+    for (int khId : {2, 3, 6, 7, 8, 9})
         db.exec(QStringLiteral("INSERT OR IGNORE INTO KhZl (KhID, KhXm) VALUES (?, '客户')"), {khId});
+    for (int khId = 100; khId < 105; ++khId)
+        for (int first : {0, 100, 200, 300})
+            db.exec(QStringLiteral("INSERT OR IGNORE INTO KhZl (KhID, KhXm) VALUES (?, '客户')"), {khId + first});
     TBudgetTransfer transfer(db, nullptr);
 
-    Case cases[] = {{"2,000 items", kCustomer, 1, 2, 3, 100}, {"20,000 items", 5, 2, 6, 7, 200}};
+    Case cases[] = {{"2,000 items", kCustomer, 1, 2, 300, 100, 8}, {"20,000 items", 5, 2, 6, 400, 200, 9}};
     for (Case &c : cases) {
         const QString tag = QString::number(c.customer);
         c.file = dir.filePath(QStringLiteral("customer%1.ydk").arg(tag));
@@ -187,6 +275,9 @@ int main(int argc, char **argv)
         c.floor = std::make_unique<Backup>(c.rows, dir.filePath(QStringLiteral("backup%1.dat").arg(tag)),
                                            QStringLiteral("bench-key"));
         c.plain = std::make_unique<Backup>(c.file, dir.filePath(QStringLiteral("plain%1.ydk").arg(tag)), QString());
+        c.bareImport = std::make_unique<BareImport>(db, c.file, c.floorCustomer);
+        c.bareCopy = std::make_unique<BareCopy>(db, c.kxId, c.floorCustomer);
+        transfer.CopyKxYsToKh(1, c.kxId, c.replaced + 1); // a budget to replace
     }
 
     // Rounds of all, so that each meets the same load on the machine; the
@@ -206,25 +297,40 @@ int main(int argc, char **argv)
                      if (!transfer.ImportKh(c.replaced, c.file))
                          std::exit(1);
                  }));
-            keep(c.copyT, best(1, [&] { transfer.CopyKxYsToKh(1, c.kxId, c.copied); }));
+            keep(c.copyT, best(1, [&] { transfer.CopyKxYsToKh(1, c.kxId, c.copiedFrom + round); }));
+            keep(c.copyReplaceT, best(1, [&] { transfer.CopyKxYsToKh(1, c.kxId, c.replaced + 1); }));
+            keep(c.bareImportT, best(1, [&] { c.bareImport->run(); }));
+            c.bareImport->undo();
+            keep(c.bareCopyT, best(1, [&] { c.bareCopy->run(); }));
+            c.bareCopy->undo();
         }
     }
     for (const Case &c : cases) {
         std::printf("customer of %s x %d lines, %d pictures, file of %.1f MB\n", c.name, kLinesPerItem, kPictures,
                     QFile(c.file).size() / 1048576.0);
-        std::printf("  floor: backup of a main database holding exactly those rows, %.1f MB: %.1f ms (processor %.1f ms)\n",
+        std::printf("  floor of export: backup of a main database holding exactly those rows, %.1f MB: %.1f ms"
+                    " (processor %.1f ms)\n",
                     QFile(c.rows).size() / 1048576.0, c.floorT.wall, c.floorT.cpu);
+        std::printf("  floor of import: the file's rows by bare INSERT ... SELECT, one transaction: %.1f ms"
+                    " (processor %.1f ms)\n",
+                    c.bareImportT.wall, c.bareImportT.cpu);
+        std::printf("  floor of copy: the model's rows by bare INSERT ... SELECT, one transaction: %.1f ms"
+                    " (processor %.1f ms)\n",
+                    c.bareCopyT.wall, c.bareCopyT.cpu);
         std::printf("  (backup of the plain budget file alone: %.1f ms, processor %.1f ms)\n", c.plainT.wall,
                     c.plainT.cpu);
-        auto line = [&](const char *what, const Times &t, double target) {
-            std::printf("  %s %.1f ms, ratio %.2f; processor %.1f ms, ratio %.2f (target <= %.0f)\n", what, t.wall,
-                        t.wall / c.floorT.wall, t.cpu, t.cpu / c.floorT.cpu, target);
+        auto line = [&](const char *what, const Times &t, const Times &floor, double target) {
+            std::printf("  %s %.1f ms, ratio %.2f; processor %.1f ms, ratio %.2f (target <= %.0f;"
+                        " against the backup %.2f)\n",
+                        what, t.wall, t.wall / floor.wall, t.cpu, t.cpu / floor.cpu, target, t.wall / c.floorT.wall);
         };
-        line("export", c.exportT, 2);
-        line("import", c.importT, 3);
-        line("copy  ", c.copyT, 2);
-        std::printf("  (import replacing a budget and pictures of the same size: %.1f ms, ratio %.2f)\n",
-                    c.replaceT.wall, c.replaceT.wall / c.floorT.wall);
+        line("export", c.exportT, c.floorT, 2);
+        line("import", c.importT, c.bareImportT, 3);
+        line("copy  ", c.copyT, c.bareCopyT, 2);
+        std::printf("  (import replacing a budget and pictures of the same size: %.1f ms, ratio %.2f;"
+                    " copy replacing a budget: %.1f ms, ratio %.2f)\n",
+                    c.replaceT.wall, c.replaceT.wall / c.bareImportT.wall, c.copyReplaceT.wall,
+                    c.copyReplaceT.wall / c.bareCopyT.wall);
     }
     LargeBudget::PrintGrowth("export growth", cases[0].exportT.wall, cases[1].exportT.wall);
     LargeBudget::PrintGrowth("import growth", cases[0].importT.wall, cases[1].importT.wall);
