@@ -17,6 +17,10 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("奎洛玛软件"));
     setWindowFlag(Qt::FramelessWindowHint);
+    // The window manager keeps the full-screen menu below the program's other
+    // windows: under X a plain window is never made transient for another, so
+    // without this a click on the menu would bury the window the user works in.
+    setWindowFlag(Qt::WindowStaysOnBottomHint);
     ShockwaveFlash1 = new FlashMenu(this);
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
@@ -36,6 +40,10 @@ void TMainForm::FormCreate()
 {
     if (QScreen *screen = QGuiApplication::primaryScreen())
         setGeometry(screen->availableGeometry());
+    // Maximized, not sized to the screen: a window manager takes a bare window
+    // as large as the screen for a full-screen one and, while it has the focus,
+    // lifts it above every other window whatever it asked for.
+    setWindowState(Qt::WindowMaximized);
     uPubDefine::CurrentEdition = 0;
     // A missing layout leaves the window empty.
     ShockwaveFlash1->setMovie(menuFile());

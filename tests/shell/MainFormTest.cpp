@@ -265,6 +265,11 @@ TEST_F(MainFormTest, OtherWindowsStayAboveTheMenu)
     EXPECT_EQ(progress.windowHandle()->transientParent(), form->windowHandle());
     EXPECT_EQ(picker.windowHandle()->transientParent(), gallery.windowHandle());
     EXPECT_EQ(form->windowHandle()->transientParent(), nullptr);
+    // The owner is not enough: under X only dialogs and tools carry the owner to the window manager, so
+    // the menu asks to stay below every other window, maximized rather than
+    // screen-sized so that it is never taken for a full-screen window.
+    EXPECT_TRUE(form->windowHandle()->flags().testFlag(Qt::WindowStaysOnBottomHint));
+    EXPECT_TRUE(form->windowState().testFlag(Qt::WindowMaximized));
 }
 
 TEST_F(MainFormTest, WithoutTheLibraryTheMenuSaysWhy)
