@@ -130,6 +130,8 @@ protected:
     void SetUp() override
     {
         MainFormTest::SetUp();
+        // As on a 1024x600 screen: the offscreen screen has another size.
+        form->setWindowState(Qt::WindowNoState);
         form->setGeometry(0, 0, 1024, 600);
         form->show();
         form->activateWindow();
