@@ -98,28 +98,28 @@ public:
     void reset(std::vector<Row> rows)
     {
         beginResetModel();
-        rows_ = std::move(rows);
-        icons_.clear();
+        m_rows = std::move(rows);
+        m_icons.clear();
         endResetModel();
     }
-    int rowCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : int(rows_.size()); }
+    int rowCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
     QVariant data(const QModelIndex &index, int role) const override
     {
-        const Row &r = rows_[size_t(index.row())];
+        const Row &r = m_rows[size_t(index.row())];
         if (role == Qt::DisplayRole)
             return r.name;
         if (role == Qt::DecorationRole) {
-            auto it = icons_.find(r.id);
-            if (it == icons_.end())
-                it = icons_.insert(r.id, QPixmap::fromImage(QImage::fromData(r.bytes, "JPEG")));
+            auto it = m_icons.find(r.id);
+            if (it == m_icons.end())
+                it = m_icons.insert(r.id, QPixmap::fromImage(QImage::fromData(r.bytes, "JPEG")));
             return *it;
         }
         return {};
     }
 
 private:
-    std::vector<Row> rows_;
-    mutable QHash<int, QPixmap> icons_;
+    std::vector<Row> m_rows;
+    mutable QHash<int, QPixmap> m_icons;
 };
 
 double ours(TTpSearchResultForm &form, PaintWatch &watch, int folder)

@@ -2,7 +2,7 @@
 #include "uFormParts.h"
 
 TBandedForm::TBandedForm(const QString &bandStem, QWidget *parent, Qt::WindowFlags flags)
-    : QWidget(parent, flags), bandStem_(bandStem)
+    : QWidget(parent, flags), m_bandStem(bandStem)
 {
 }
 
@@ -14,7 +14,7 @@ void TBandedForm::changeEvent(QEvent *event)
 
 void TBandedForm::FormActivate()
 {
-    uFormParts::PlayBands(FlashFrame1, FlashFrame2, bandStem_);
+    uFormParts::PlayBands(FlashFrame1, FlashFrame2, m_bandStem);
 }
 
 void TBandedForm::FormDeactivate()

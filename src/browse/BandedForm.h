@@ -20,5 +20,5 @@ protected:
     virtual void FormDeactivate();
 
 private:
-    QString bandStem_;
+    QString m_bandStem;
 };

@@ -113,7 +113,7 @@ TClassMainForm::TClassMainForm(QWidget *parent)
             b->setFixedSize(120, height);
             const QString code = QString::fromLatin1(kTopics[n - 1].code);
             connect(b, &QToolButton::clicked, this, [this, code] { ShowKnowledgeDocument(code); });
-            topicButtons_.append(b);
+            m_topicButtons.append(b);
             row->addWidget(b);
         }
         row->addStretch(1);
@@ -157,14 +157,14 @@ TClassMainForm::TClassMainForm(QWidget *parent)
 
 QToolButton *TClassMainForm::TopicButton(int n) const
 {
-    return topicButtons_.value(n - 1);
+    return m_topicButtons.value(n - 1);
 }
 
 void TClassMainForm::FormCreate()
 {
     uPubutils::FitFormToWorkArea(this);
     KxListFrame1->SetOnClick([this](QObject *s, int id, const QString &name) { ModelTileClick(s, id, name); });
-    uFormParts::WirePictureTiles(TpListFrame1, group_, true);
+    uFormParts::WirePictureTiles(TpListFrame1, m_group, true);
     TpListFrame1->SetHorzGap(10);
     TpListFrame1->SetVertGap(8);
     ItemListFrame1->SetLabelAlignment(2);
@@ -174,16 +174,16 @@ void TClassMainForm::FormCreate()
 
 void TClassMainForm::ShowCategory(const QString &FlDm)
 {
-    code_ = FlDm;
+    m_code = FlDm;
     const std::optional<TGalleryData::Category> category =
         TDM::IsOpen() ? TGalleryData(DM->ACon).FindCategory(FlDm) : std::nullopt;
     if (!category) {
         SkinMessage::MessageDlg(QStringLiteral("无效的样板类别！"), SkinMessage::Error);
         return;
     }
-    flId_ = category->FlID;
-    flMc_ = category->FlMc;
-    setWindowTitle(flMc_);
+    m_flId = category->FlID;
+    m_flMc = category->FlMc;
+    setWindowTitle(m_flMc);
     LoadStyleModels();
     LoadStyles();
     KxListFrame1->Arrange();
@@ -192,7 +192,7 @@ void TClassMainForm::ShowCategory(const QString &FlDm)
         ItemListFrame1->SelectIndex(0);
     } else {
         // No styles: no pictures of the last category stay behind.
-        group_.Clear();
+        m_group.Clear();
         FillPictureList();
     }
     show();
@@ -203,14 +203,14 @@ void TClassMainForm::ShowCategory(const QString &FlDm)
 void TClassMainForm::LoadStyleModels()
 {
     KxListFrame1->Clear();
-    for (const TGalleryData::ModelTile &t : TGalleryData(DM->ACon).Models(flId_))
+    for (const TGalleryData::ModelTile &t : TGalleryData(DM->ACon).Models(m_flId))
         KxListFrame1->AddModel(t.KxID, t.KxMc, t.kind1, t.kind2, t.picture1, t.picture2);
 }
 
 void TClassMainForm::LoadStyles()
 {
     ItemListFrame1->Clear();
-    for (const TGalleryData::Style &s : TGalleryData(DM->ACon).Styles(flId_))
+    for (const TGalleryData::Style &s : TGalleryData(DM->ACon).Styles(m_flId))
         ItemListFrame1->AddItem(s.FgID, s.FgMc);
 }
 
@@ -222,30 +222,30 @@ void TClassMainForm::StyleItemSelect(QObject *, int FgID)
 
 void TClassMainForm::LoadStylePictures(int FgID)
 {
-    TGalleryData(DM->ACon).StylePictures(FgID, group_);
+    TGalleryData(DM->ACon).StylePictures(FgID, m_group);
 }
 
 void TClassMainForm::FillPictureList()
 {
-    TpListFrame1->FillFromGroup(group_);
+    TpListFrame1->FillFromGroup(m_group);
 }
 
 void TClassMainForm::ModelTileClick(QObject *, int KxID, const QString &KxMc)
 {
     if (KxMainForm)
-        KxMainForm->ShowKx(flId_, KxID, KxMc);
+        KxMainForm->ShowKx(m_flId, KxID, KxMc);
 }
 
 void TClassMainForm::PictureTileClick(QObject *, int TpID, int)
 {
-    uFormParts::OpenPicture(group_, TpID, true);
+    uFormParts::OpenPicture(m_group, TpID, true);
 }
 
 void TClassMainForm::ShowKnowledgeDocument(const QString &code)
 {
     if (!TDM::IsOpen())
         return;
-    if (const std::optional<int> doc = TGalleryData(DM->ACon).TopicDocument(flId_, code))
+    if (const std::optional<int> doc = TGalleryData(DM->ACon).TopicDocument(m_flId, code))
         TWjBrowserFrame::LinkOpener().OpenDocument(*doc, this);
 }
 

@@ -44,9 +44,9 @@ public:
     void PictureTileClick(QObject *sender, int TpID, int extra);
     void StyleItemSelect(QObject *sender, int FgID);
 
-    QString CategoryCode() const { return code_; }
-    int CategoryId() const { return flId_; }
-    const TTpGroup &StylePictureList() const { return group_; }
+    QString CategoryCode() const { return m_code; }
+    int CategoryId() const { return m_flId; }
+    const TTpGroup &StylePictureList() const { return m_group; }
 
     TKxListFrame *KxListFrame1;
     // The picture-name search box at the foot of the model list.
@@ -62,11 +62,11 @@ private:
     void FormCreate();
     void FormActivate() override;
 
-    QString code_;
-    int flId_ = 0;
-    QString flMc_;
-    TTpGroup group_;
-    QList<QToolButton *> topicButtons_;
+    QString m_code;
+    int m_flId = 0;
+    QString m_flMc;
+    TTpGroup m_group;
+    QList<QToolButton *> m_topicButtons;
 };
 
 extern TClassMainForm *ClassMainForm;

@@ -8,7 +8,7 @@
 
 TDoubleTpFrame::TDoubleTpFrame(QWidget *owner, int modelId, const QString &modelName, int imageHeight,
                                int imageWidth)
-    : QWidget(owner), modelId_(modelId), modelName_(modelName)
+    : QWidget(owner), m_modelId(modelId), m_modelName(modelName)
 {
     resize(TileLayout::kModelTileWidth, TileLayout::kModelTileHeight);
     GbKx = new QGroupBox(modelName, this);
@@ -57,8 +57,8 @@ bool TDoubleTpFrame::HasPicture(int slot) const
 
 void TDoubleTpFrame::ImgKxTp1Click(QObject *sender)
 {
-    if (onClick_)
-        onClick_(sender, modelId_, modelName_);
+    if (m_onClick)
+        m_onClick(sender, m_modelId, m_modelName);
 }
 
 void TDoubleTpFrame::GbKxMouseEnter()

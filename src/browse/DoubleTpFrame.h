@@ -26,12 +26,12 @@ public:
     // nothing.
     void ShowPicture(int slot, const QImage &picture);
 
-    void SetOnClick(TModelClickEvent callback) { onClick_ = std::move(callback); }
+    void SetOnClick(TModelClickEvent callback) { m_onClick = std::move(callback); }
     void ImgKxTp1Click(QObject *sender);
     void GbKxMouseEnter();
 
-    int ModelId() const { return modelId_; }
-    QString ModelName() const { return modelName_; }
+    int ModelId() const { return m_modelId; }
+    QString ModelName() const { return m_modelName; }
     // Whether slot 1 or 2 shows a picture.
     bool HasPicture(int slot) const;
 
@@ -42,9 +42,9 @@ protected:
 private:
     QLabel *image(int slot) const;
 
-    int modelId_;
-    QString modelName_;
-    TModelClickEvent onClick_;
+    int m_modelId;
+    QString m_modelName;
+    TModelClickEvent m_onClick;
 
     QGroupBox *GbKx;
     QWidget *PnlDoubleTp;

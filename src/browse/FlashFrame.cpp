@@ -12,7 +12,7 @@
 
 TFlashFrame::TFlashFrame(QWidget *parent)
     : QWidget(parent),
-      random_(quint32(QDateTime::currentMSecsSinceEpoch() ^ quintptr(this)))
+      m_random(quint32(QDateTime::currentMSecsSinceEpoch() ^ quintptr(this)))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -36,15 +36,15 @@ void TFlashFrame::SetMovieFolder(const QString &subFolder)
 {
     QString sub = subFolder;
     sub.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    movieFolder_ = QDir::cleanPath(uPubDefine::AssetDir() + QLatin1Char('/') + sub) + QLatin1Char('/');
-    movieList_ = ListMovies(movieFolder_);
+    m_movieFolder = QDir::cleanPath(uPubDefine::AssetDir() + QLatin1Char('/') + sub) + QLatin1Char('/');
+    m_movieList = ListMovies(m_movieFolder);
 }
 
 void TFlashFrame::PlayRandomMovie()
 {
-    if (movieList_.isEmpty())
+    if (m_movieList.isEmpty())
         return;
-    ShockwaveFlash1->SetMovie(movieList_.at(int(random_.bounded(quint32(movieList_.size())))));
+    ShockwaveFlash1->SetMovie(m_movieList.at(int(m_random.bounded(quint32(m_movieList.size())))));
     ShockwaveFlash1->Play();
 }
 

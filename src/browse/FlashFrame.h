@@ -38,8 +38,8 @@ public:
     // Unloads the movie and leaves the panel blank.
     void StopMovie();
 
-    QString MovieFolder() const { return movieFolder_; }
-    const QStringList &MovieList() const { return movieList_; }
+    QString MovieFolder() const { return m_movieFolder; }
+    const QStringList &MovieList() const { return m_movieList; }
     FlashPlayer *Player() const { return ShockwaveFlash1; }
 
     // A framed strip of the given height holding the frame: the decoration
@@ -57,7 +57,7 @@ public slots:
 
 private:
     FlashPlayer *ShockwaveFlash1;
-    QString movieFolder_;
-    QStringList movieList_;
-    QRandomGenerator random_;
+    QString m_movieFolder;
+    QStringList m_movieList;
+    QRandomGenerator m_random;
 };

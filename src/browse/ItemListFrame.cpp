@@ -27,13 +27,13 @@ void TItemListFrame::SetLabelAlignment(int alignment)
 {
     switch (alignment) {
     case 1:
-        labelAlignment_ = Qt::AlignRight;
+        m_labelAlignment = Qt::AlignRight;
         break;
     case 2:
-        labelAlignment_ = Qt::AlignHCenter;
+        m_labelAlignment = Qt::AlignHCenter;
         break;
     default:
-        labelAlignment_ = Qt::AlignLeft;
+        m_labelAlignment = Qt::AlignLeft;
         break;
     }
 }
@@ -48,29 +48,29 @@ void TItemListFrame::AddItem(int id, const QString &text)
     label->setProperty(kTag, id);
     label->setTextFormat(Qt::PlainText);
     label->setText(QStringLiteral("  ") + text + QStringLiteral("  "));
-    label->setAlignment(labelAlignment_ | Qt::AlignVCenter);
+    label->setAlignment(m_labelAlignment | Qt::AlignVCenter);
     label->setCursor(Qt::PointingHandCursor);
     label->installEventFilter(this);
 
     auto *shape = new QWidget(Client());
     shape->setObjectName(QStringLiteral("BackShape%1").arg(n));
     shape->setProperty("backShape", true);
-    shape->setProperty(kColor, highlightColor_);
+    shape->setProperty(kColor, m_highlightColor);
     shape->setProperty(kSolid, false);
     shape->lower();
 
-    labels_.append(label);
-    shapes_.append(shape);
+    m_labels.append(label);
+    m_shapes.append(shape);
 }
 
 QSize TItemListFrame::LayoutChildren(int clientWidth)
 {
     int y = 0;
     for (int i = 0; i < Count(); ++i) {
-        QLabel *label = labels_[i];
+        QLabel *label = m_labels[i];
         Place(label, QRect(0, TileLayout::ItemRowTop(i), clientWidth, TileLayout::kItemRowHeight));
         // The shape leaves the label's first row and column of pixels uncovered.
-        Place(shapes_[i], QRect(label->x() + 1, label->y() + 1, label->width() - 1, label->height() - 1));
+        Place(m_shapes[i], QRect(label->x() + 1, label->y() + 1, label->width() - 1, label->height() - 1));
         y = label->y() + label->height();
     }
     return {clientWidth, y};
@@ -80,11 +80,11 @@ void TItemListFrame::Clear()
 {
     {
         ResizeDetached detached(*this);
-        while (!labels_.isEmpty()) {
+        while (!m_labels.isEmpty()) {
             // A host may clear the list from inside a row's click.
-            labels_.last()->removeEventFilter(this);
-            Dispose(labels_.takeLast());
-            Dispose(shapes_.takeLast());
+            m_labels.last()->removeEventFilter(this);
+            Dispose(m_labels.takeLast());
+            Dispose(m_shapes.takeLast());
         }
     }
     Arrange();
@@ -93,7 +93,7 @@ void TItemListFrame::Clear()
 int TItemListFrame::IndexOfLabelName(const QString &name) const
 {
     for (int i = 0; i < Count(); ++i)
-        if (labels_[i]->objectName() == name)
+        if (m_labels[i]->objectName() == name)
             return i;
     return -1;
 }
@@ -117,13 +117,13 @@ int TItemListFrame::TagOf(const QObject *label)
 
 void TItemListFrame::setShapeFill(int index, bool solid)
 {
-    QWidget *shape = shapes_[index];
+    QWidget *shape = m_shapes[index];
     if (solid)
-        shape->setProperty(kColor, highlightColor_);
+        shape->setProperty(kColor, m_highlightColor);
     shape->setProperty(kSolid, solid);
     // A clear shape paints nothing at all.
     shape->setAttribute(Qt::WA_StyledBackground, solid);
-    shape->setStyleSheet(solid ? QStringLiteral("background-color: %1;").arg(highlightColor_.name()) : QString());
+    shape->setStyleSheet(solid ? QStringLiteral("background-color: %1;").arg(m_highlightColor.name()) : QString());
 }
 
 void TItemListFrame::LabelClick(QObject *sender)
@@ -138,13 +138,13 @@ void TItemListFrame::SelectIndex(int index)
 {
     if (index < 0 || index >= Count())
         return;
-    if (selectedIndex_ >= 0 && selectedIndex_ < Count())
-        setShapeFill(selectedIndex_, false);
-    selectedIndex_ = index;
+    if (m_selectedIndex >= 0 && m_selectedIndex < Count())
+        setShapeFill(m_selectedIndex, false);
+    m_selectedIndex = index;
     setShapeFill(index, true);
-    QLabel *label = labels_[index];
-    if (onSelect_)
-        onSelect_(label, TagOf(label));
+    QLabel *label = m_labels[index];
+    if (m_onSelect)
+        m_onSelect(label, TagOf(label));
 }
 
 bool TItemListFrame::eventFilter(QObject *watched, QEvent *event)
@@ -152,7 +152,7 @@ bool TItemListFrame::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonRelease) {
         auto *label = qobject_cast<QLabel *>(watched);
         auto *mouse = static_cast<QMouseEvent *>(event);
-        if (label && labels_.contains(label) && mouse->button() == Qt::LeftButton
+        if (label && m_labels.contains(label) && mouse->button() == Qt::LeftButton
             && label->rect().contains(mouse->position().toPoint())) {
             LabelClick(label);
             return true;

@@ -29,9 +29,9 @@ public:
     // Highlights row index and reports it as a click would; an index outside
     // the rows does nothing.
     void SelectIndex(int index);
-    void SetOnSelect(TSelectEvent callback) { onSelect_ = std::move(callback); }
+    void SetOnSelect(TSelectEvent callback) { m_onSelect = std::move(callback); }
     // Colour of the selected row, for rows added and selections made afterwards.
-    void SetHighlightColor(const QColor &color) { highlightColor_ = color; }
+    void SetHighlightColor(const QColor &color) { m_highlightColor = color; }
     // 0 left, 1 right, 2 centre; for rows added afterwards.
     void SetLabelAlignment(int alignment);
     // Index of the first row whose label has this object name, -1 when none.
@@ -39,10 +39,10 @@ public:
     // Click on a row's label: moves the highlight and calls the host.
     void LabelClick(QObject *sender);
 
-    int Count() const { return int(labels_.size()); }
-    int SelectedIndex() const { return selectedIndex_; }
-    QLabel *Label(int index) const { return labels_.value(index); }
-    QWidget *Shape(int index) const { return shapes_.value(index); }
+    int Count() const { return int(m_labels.size()); }
+    int SelectedIndex() const { return m_selectedIndex; }
+    QLabel *Label(int index) const { return m_labels.value(index); }
+    QWidget *Shape(int index) const { return m_shapes.value(index); }
     // Whether row index's shape is painted, and in which colour.
     bool IsHighlighted(int index) const;
     QColor ShapeColor(int index) const;
@@ -56,10 +56,10 @@ protected:
 private:
     void setShapeFill(int index, bool solid);
 
-    QList<QLabel *> labels_;
-    QList<QWidget *> shapes_;
-    int selectedIndex_ = 0;
-    QColor highlightColor_ = Qt::black;
-    Qt::Alignment labelAlignment_ = Qt::AlignLeft;
-    TSelectEvent onSelect_;
+    QList<QLabel *> m_labels;
+    QList<QWidget *> m_shapes;
+    int m_selectedIndex = 0;
+    QColor m_highlightColor = Qt::black;
+    Qt::Alignment m_labelAlignment = Qt::AlignLeft;
+    TSelectEvent m_onSelect;
 };

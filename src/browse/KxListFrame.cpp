@@ -15,7 +15,7 @@ void TKxListFrame::AddModel(int modelId, const QString &modelName, int kind1, in
                             const QByteArray &picture1, const QByteArray &picture2)
 {
     // Checked and decoded first, so a failure leaves no stray tile.
-    for (const TDoubleTpFrame *tile : tiles_)
+    for (const TDoubleTpFrame *tile : m_tiles)
         if (tile->ModelId() == modelId)
             throw HelperError(QStringLiteral("样板 %1 已在列表中。").arg(modelId));
     const QImage first = TSingleTpFrame::DecodeThumbnail(kind1, picture1);
@@ -25,16 +25,16 @@ void TKxListFrame::AddModel(int modelId, const QString &modelName, int kind1, in
     tile->setObjectName(QStringLiteral("DoubleTpFrame") + uPubutils::IdToNameSuffix(modelId));
     tile->ShowPicture(1, first);
     tile->ShowPicture(2, second);
-    tile->SetOnClick(onClick_);
-    tiles_.append(tile);
+    tile->SetOnClick(m_onClick);
+    m_tiles.append(tile);
 }
 
 void TKxListFrame::Clear()
 {
     {
         ResizeDetached detached(*this);
-        while (!tiles_.isEmpty())
-            Dispose(tiles_.takeLast());
+        while (!m_tiles.isEmpty())
+            Dispose(m_tiles.takeLast());
     }
     Arrange();
 }
@@ -44,7 +44,7 @@ QSize TKxListFrame::LayoutChildren(int clientWidth)
     int right = clientWidth;
     for (int i = 0; i < Count(); ++i) {
         const QPoint pos = TileLayout::ModelTilePos(i, clientWidth);
-        Place(tiles_[i], QRect(pos, QSize(TileLayout::kModelTileWidth, TileLayout::kModelTileHeight)));
+        Place(m_tiles[i], QRect(pos, QSize(TileLayout::kModelTileWidth, TileLayout::kModelTileHeight)));
         right = std::max(right, pos.x() + TileLayout::kModelTileWidth);
     }
     return {right, TileLayout::ModelContentHeight(Count())};

@@ -22,15 +22,15 @@ public:
     // Frees every tile, then arranges once.
     void Clear();
     // For tiles added afterwards.
-    void SetOnClick(TDoubleTpFrame::TModelClickEvent callback) { onClick_ = std::move(callback); }
+    void SetOnClick(TDoubleTpFrame::TModelClickEvent callback) { m_onClick = std::move(callback); }
 
-    int Count() const { return int(tiles_.size()); }
-    TDoubleTpFrame *Tile(int index) const { return tiles_.value(index); }
+    int Count() const { return int(m_tiles.size()); }
+    TDoubleTpFrame *Tile(int index) const { return m_tiles.value(index); }
 
 protected:
     QSize LayoutChildren(int clientWidth) override;
 
 private:
-    QList<TDoubleTpFrame *> tiles_;
-    TDoubleTpFrame::TModelClickEvent onClick_;
+    QList<TDoubleTpFrame *> m_tiles;
+    TDoubleTpFrame::TModelClickEvent m_onClick;
 };

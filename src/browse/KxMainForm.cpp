@@ -175,7 +175,7 @@ TKxMainForm::TKxMainForm(QWidget *parent) : QWidget(parent, Qt::Window)
 void TKxMainForm::FormCreate()
 {
     uPubutils::FitFormToWorkArea(this);
-    uFormParts::WirePictureTiles(TpListFrame1, pictures_, false);
+    uFormParts::WirePictureTiles(TpListFrame1, m_pictures, false);
     TpListFrame2->SetOnClick([this](QObject *s, int key, int extra) { HighlightTileClick(s, key, extra); });
     TpListFrame2->SetOnFavourite(
         [this](QObject *s, int key, int extra, const QString &name) { HighlightTileFavourite(s, key, extra, name); });
@@ -195,9 +195,9 @@ QString TKxMainForm::VideoFile()
 
 void TKxMainForm::ShowKx(int FlID, int KxID, const QString &caption)
 {
-    flId_ = FlID;
-    kxId_ = KxID;
-    caption_ = caption;
+    m_flId = FlID;
+    m_kxId = KxID;
+    m_caption = caption;
     setWindowTitle(caption);
     LoadModelDocuments();
     LoadModelPictures();
@@ -214,37 +214,37 @@ void TKxMainForm::ShowKx(int FlID, int KxID, const QString &caption)
 
 void TKxMainForm::LoadModelDocuments()
 {
-    const TGalleryData::ModelNotes notes = TDM::IsOpen() ? TGalleryData(DM->ACon).Notes(kxId_) : TGalleryData::ModelNotes{};
+    const TGalleryData::ModelNotes notes = TDM::IsOpen() ? TGalleryData(DM->ACon).Notes(m_kxId) : TGalleryData::ModelNotes{};
     WjBrowserFrame1->ShowDocument(notes.YcSm);
     WjBrowserFrame2->ShowDocument(notes.RzSm);
 }
 
 void TKxMainForm::LoadModelPictures()
 {
-    pictures_.Clear();
+    m_pictures.Clear();
     if (TDM::IsOpen())
-        TGalleryData(DM->ACon).ModelPictures(kxId_, pictures_);
+        TGalleryData(DM->ACon).ModelPictures(m_kxId, m_pictures);
 }
 
 void TKxMainForm::LoadHighlightPictures()
 {
-    highlights_.Clear();
+    m_highlights.Clear();
     if (TDM::IsOpen())
-        TGalleryData(DM->ACon).ModelHighlights(kxId_, highlights_);
+        TGalleryData(DM->ACon).ModelHighlights(m_kxId, m_highlights);
 }
 
 void TKxMainForm::FillPictureList()
 {
-    TpListFrame1->FillFromGroup(pictures_);
+    TpListFrame1->FillFromGroup(m_pictures);
 }
 
 void TKxMainForm::FillHighlightList()
 {
     // Each tile hands its scheme's document LdSm back as its extra value.
     TpListFrame2->Clear();
-    for (int i = 0; i < highlights_.Count(); ++i) {
+    for (int i = 0; i < m_highlights.Count(); ++i) {
         TLdTpItem item;
-        highlights_.GetItem(i, item);
+        m_highlights.GetItem(i, item);
         TpListFrame2->AddPicture(item.TpID, item.TpMc, item.TpLx, item.SxTp, item.LdSm);
     }
     TpListFrame2->Arrange();
@@ -252,7 +252,7 @@ void TKxMainForm::FillHighlightList()
 
 void TKxMainForm::PictureTileClick(QObject *, int TpID, int)
 {
-    uFormParts::OpenPicture(pictures_, TpID, false);
+    uFormParts::OpenPicture(m_pictures, TpID, false);
 }
 
 void TKxMainForm::PictureTileFavourite(QObject *, int TpID, int, const QString &TpMc)
@@ -263,9 +263,9 @@ void TKxMainForm::PictureTileFavourite(QObject *, int TpID, int, const QString &
 void TKxMainForm::HighlightTileClick(QObject *, int TpID, int LdSm)
 {
     if (ShowHighlight) {
-        ShowHighlight(highlights_, TpID, LdSm);
+        ShowHighlight(m_highlights, TpID, LdSm);
     } else if (LdTpBrowserForm) {
-        LdTpBrowserForm->SetGroup(&highlights_);
+        LdTpBrowserForm->SetGroup(&m_highlights);
         LdTpBrowserForm->ShowLdTp(TpID, LdSm, true);
     }
 }
@@ -293,7 +293,7 @@ void TKxMainForm::AddFavouriteHighlight(int TpID, int LdSm, const QString &TpMc)
 void TKxMainForm::BtnEnterBudgClick()
 {
     if (ShowKxBudget)
-        ShowKxBudget(flId_, kxId_);
+        ShowKxBudget(m_flId, m_kxId);
 }
 
 void TKxMainForm::bsSkinSpeedButton1Click()

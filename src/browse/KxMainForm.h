@@ -51,10 +51,10 @@ public:
     // The video beside the program: Video/宣传动画6.avi in the asset folder.
     static QString VideoFile();
 
-    int FlID() const { return flId_; }
-    int KxID() const { return kxId_; }
-    const TTpGroup &PictureList() const { return pictures_; }
-    const TLdTpGroup &HighlightList() const { return highlights_; }
+    int FlID() const { return m_flId; }
+    int KxID() const { return m_kxId; }
+    const TTpGroup &PictureList() const { return m_pictures; }
+    const TLdTpGroup &HighlightList() const { return m_highlights; }
 
     TTpListFrame *TpListFrame1;
     TTpListFrame *TpListFrame2;
@@ -76,11 +76,11 @@ private:
     void FormActivate();
     void FormDeactivate();
 
-    int flId_ = 0;
-    int kxId_ = 0;
-    QString caption_;
-    TTpGroup pictures_;
-    TLdTpGroup highlights_;
+    int m_flId = 0;
+    int m_kxId = 0;
+    QString m_caption;
+    TTpGroup m_pictures;
+    TLdTpGroup m_highlights;
 };
 
 extern TKxMainForm *KxMainForm;

@@ -98,8 +98,8 @@ void TLdTpBrowserForm::FormCreate()
 
 void TLdTpBrowserForm::SetGroup(const TLdTpGroup *group)
 {
-    group_ = group ? *group : TLdTpGroup();
-    TpListFrame1->FillFromGroup(group_);
+    m_group = group ? *group : TLdTpGroup();
+    TpListFrame1->FillFromGroup(m_group);
 }
 
 void TLdTpBrowserForm::PrepareLdTp(int TpID, int LdSm, bool showList)
@@ -107,7 +107,7 @@ void TLdTpBrowserForm::PrepareLdTp(int TpID, int LdSm, bool showList)
     PnlSmallPicList->setVisible(showList);
     if (showList)
         PnlSmallPicList->SetRolled(false);
-    index_ = indexOf(TpID);
+    m_index = indexOf(TpID);
     ShowHighlight(TpID, LdSm);
 }
 
@@ -130,40 +130,40 @@ void TLdTpBrowserForm::ShowHighlight(int TpID, int LdSm)
 void TLdTpBrowserForm::PictureTileClick(QObject *, int key, int extra)
 {
     // Stepping goes on from the highlight shown.
-    index_ = indexOf(key);
+    m_index = indexOf(key);
     ShowHighlight(key, extra);
 }
 
 void TLdTpBrowserForm::ShowPrevious()
 {
-    stepTo(index_ - 1);
+    stepTo(m_index - 1);
 }
 
 void TLdTpBrowserForm::ShowNext()
 {
-    stepTo(index_ + 1);
+    stepTo(m_index + 1);
 }
 
 void TLdTpBrowserForm::stepTo(int index)
 {
     TLdTpItem item;
-    if (!group_.GetItem(index, item))
+    if (!m_group.GetItem(index, item))
         return;
-    index_ = index;
+    m_index = index;
     ShowHighlight(item.TpID, item.LdSm);
 }
 
 void TLdTpBrowserForm::updatePrevNext()
 {
-    TpBrowserFrame1->SetPrevEnabled(index_ > 0);
-    TpBrowserFrame1->SetNextEnabled(index_ >= 0 && index_ < group_.Count() - 1);
+    TpBrowserFrame1->SetPrevEnabled(m_index > 0);
+    TpBrowserFrame1->SetNextEnabled(m_index >= 0 && m_index < m_group.Count() - 1);
 }
 
 int TLdTpBrowserForm::indexOf(int TpID) const
 {
     TLdTpItem item;
-    for (int i = 0; i < group_.Count(); ++i)
-        if (group_.GetItem(i, item) && item.TpID == TpID)
+    for (int i = 0; i < m_group.Count(); ++i)
+        if (m_group.GetItem(i, item) && item.TpID == TpID)
             return i;
     return -1;
 }

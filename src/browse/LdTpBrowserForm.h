@@ -33,8 +33,8 @@ public:
     void ShowPrevious();
     void ShowNext();
 
-    int Index() const { return index_; }
-    const TLdTpGroup &Group() const { return group_; }
+    int Index() const { return m_index; }
+    const TLdTpGroup &Group() const { return m_group; }
 
     TFlashFrame *FlashFrame1;
     QWidget *PnlSpace1;
@@ -55,8 +55,8 @@ private:
     void updatePrevNext();
     int indexOf(int TpID) const;
 
-    TLdTpGroup group_;
-    int index_ = -1;
+    TLdTpGroup m_group;
+    int m_index = -1;
 };
 
 extern TLdTpBrowserForm *LdTpBrowserForm;

@@ -37,13 +37,13 @@ TScrollBoxFrame::TScrollBoxFrame(QWidget *parent, const QString &name, BarSteps 
         bsSkinScrollBar_H->setPageStep(horzSteps.large);
     }
 
-    client_ = new QWidget;
-    client_->setObjectName(QStringLiteral("sbParentClient"));
-    sbParent->setWidget(client_);
+    m_client = new QWidget;
+    m_client->setObjectName(QStringLiteral("sbParentClient"));
+    sbParent->setWidget(m_client);
     // The scroll area sets its own steps whenever it lays out its bars; ours
     // are put back each time.
-    steps_[0] = vertSteps;
-    steps_[1] = horzSteps;
+    m_steps[0] = vertSteps;
+    m_steps[1] = horzSteps;
     connect(bsSkinScrollBar_V, &QScrollBar::rangeChanged, this, &TScrollBoxFrame::keepSteps);
     if (bsSkinScrollBar_H)
         connect(bsSkinScrollBar_H, &QScrollBar::rangeChanged, this, &TScrollBoxFrame::keepSteps);
@@ -63,27 +63,27 @@ void TScrollBoxFrame::Arrange()
 {
     // Showing or hiding a bar resizes the scroll box from inside an
     // arrangement; that change is arranged once this one is done.
-    if (arranging_) {
-        arrangeAgain_ = true;
+    if (m_arranging) {
+        m_arrangeAgain = true;
         return;
     }
-    arranging_ = true;
+    m_arranging = true;
     struct Reset
     {
         bool &flag;
         ~Reset() { flag = false; }
-    } reset{arranging_};
+    } reset{m_arranging};
 
     // Nothing is drawn while the children move: painting waits for the event
     // loop, so the scroll box paints once, afterwards, and only what is in view.
     for (int pass = 0; pass < 3; ++pass) {
-        arrangeAgain_ = false;
-        ++arrangeCount_;
+        m_arrangeAgain = false;
+        ++m_arrangeCount;
         bsSkinScrollBar_V->setValue(0);
-        placed_.clear();
-        client_->resize(LayoutChildren(ClientWidth()));
+        m_placed.clear();
+        m_client->resize(LayoutChildren(ClientWidth()));
         ShowChildrenInView();
-        if (!arrangeAgain_)
+        if (!m_arrangeAgain)
             break;
     }
     keepSteps();
@@ -92,7 +92,7 @@ void TScrollBoxFrame::Arrange()
 void TScrollBoxFrame::Place(QWidget *child, const QRect &geometry)
 {
     child->setGeometry(geometry);
-    placed_.append(child);
+    m_placed.append(child);
 }
 
 void TScrollBoxFrame::ShowChildrenInView()
@@ -100,7 +100,7 @@ void TScrollBoxFrame::ShowChildrenInView()
     const QRect view(bsSkinScrollBar_H ? bsSkinScrollBar_H->value() : 0, bsSkinScrollBar_V->value(),
                      sbParent->viewport()->width(), sbParent->viewport()->height());
     PrepareView(view);
-    for (const QPointer<QWidget> &child : std::as_const(placed_)) {
+    for (const QPointer<QWidget> &child : std::as_const(m_placed)) {
         if (!child || child->property(kDisposed).toBool())
             continue;
         const bool inView = child->geometry().intersects(view);
@@ -113,11 +113,11 @@ void TScrollBoxFrame::ShowChildrenInView()
 
 void TScrollBoxFrame::keepSteps()
 {
-    bsSkinScrollBar_V->setSingleStep(steps_[0].small);
-    bsSkinScrollBar_V->setPageStep(steps_[0].large);
+    bsSkinScrollBar_V->setSingleStep(m_steps[0].small);
+    bsSkinScrollBar_V->setPageStep(m_steps[0].large);
     if (bsSkinScrollBar_H) {
-        bsSkinScrollBar_H->setSingleStep(steps_[1].small);
-        bsSkinScrollBar_H->setPageStep(steps_[1].large);
+        bsSkinScrollBar_H->setSingleStep(m_steps[1].small);
+        bsSkinScrollBar_H->setPageStep(m_steps[1].large);
     }
 }
 
@@ -134,7 +134,7 @@ void TScrollBoxFrame::sbParentMouseEnter()
 
 void TScrollBoxFrame::sbParentResize()
 {
-    if (resizeAttached_)
+    if (m_resizeAttached)
         Arrange();
 }
 

@@ -41,9 +41,9 @@ public:
     // Width the children are laid out in.
     int ClientWidth() const;
     // The widget the children are put into.
-    QWidget *Client() const { return client_; }
+    QWidget *Client() const { return m_client; }
     // Number of arrangements so far (a clear or a fill must not arrange per child).
-    int ArrangeCount() const { return arrangeCount_; }
+    int ArrangeCount() const { return m_arrangeCount; }
 
     // Shows the placed children that are in view and hides the others.
     void ShowChildrenInView();
@@ -72,17 +72,17 @@ protected:
     class ResizeDetached
     {
     public:
-        explicit ResizeDetached(TScrollBoxFrame &frame) : frame_(frame), was_(frame.resizeAttached_)
+        explicit ResizeDetached(TScrollBoxFrame &frame) : m_frame(frame), m_was(frame.m_resizeAttached)
         {
-            frame_.resizeAttached_ = false;
+            m_frame.m_resizeAttached = false;
         }
-        ~ResizeDetached() { frame_.resizeAttached_ = was_; }
+        ~ResizeDetached() { m_frame.m_resizeAttached = m_was; }
         ResizeDetached(const ResizeDetached &) = delete;
         ResizeDetached &operator=(const ResizeDetached &) = delete;
 
     private:
-        TScrollBoxFrame &frame_;
-        bool was_;
+        TScrollBoxFrame &m_frame;
+        bool m_was;
     };
 
 private:
@@ -91,11 +91,11 @@ private:
     QScrollArea *sbParent;
     QScrollBar *bsSkinScrollBar_V;
     QScrollBar *bsSkinScrollBar_H = nullptr;
-    QWidget *client_;
-    bool resizeAttached_ = true;
-    bool arranging_ = false;
-    bool arrangeAgain_ = false;
-    int arrangeCount_ = 0;
-    BarSteps steps_[2];  // vertical, horizontal
-    QList<QPointer<QWidget>> placed_;  // in the order of the last arrangement
+    QWidget *m_client;
+    bool m_resizeAttached = true;
+    bool m_arranging = false;
+    bool m_arrangeAgain = false;
+    int m_arrangeCount = 0;
+    BarSteps m_steps[2];  // vertical, horizontal
+    QList<QPointer<QWidget>> m_placed;  // in the order of the last arrangement
 };

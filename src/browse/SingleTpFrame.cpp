@@ -40,15 +40,15 @@ QImage TSingleTpFrame::DecodeThumbnail(int kind, const QByteArray &bytes)
 
 TSingleTpFrame::TSingleTpFrame(QWidget *owner, int key, const QString &name, int kind,
                                const QByteArray &thumbnail, int imageHeight, int imageWidth, int extra)
-    : QWidget(owner), key_(key), extra_(extra), name_(name)
+    : QWidget(owner), m_key(key), m_extra(extra), m_name(name)
 {
     // Decoded first: a picture that fails leaves nothing behind. The decoded
     // picture is dropped again; it is made when the tile first shows, so a
     // grid keeps only the compressed bytes of the tiles out of view.
-    hasPicture_ = !DecodeThumbnail(kind, thumbnail).isNull();
-    if (hasPicture_) {
-        kind_ = kind;
-        thumbnail_ = thumbnail;
+    m_hasPicture = !DecodeThumbnail(kind, thumbnail).isNull();
+    if (m_hasPicture) {
+        m_kind = kind;
+        m_thumbnail = thumbnail;
     }
 
     resize(TileLayout::kTileWidth, TileLayout::kTileHeight);
@@ -97,47 +97,47 @@ TSingleTpFrame::TSingleTpFrame(QWidget *owner, int key, const QString &name, int
 
 void TSingleTpFrame::SetOnFavourite(TMenuEvent callback)
 {
-    onFavourite_ = std::move(callback);
-    N1->setVisible(bool(onFavourite_));
+    m_onFavourite = std::move(callback);
+    N1->setVisible(bool(m_onFavourite));
 }
 
 void TSingleTpFrame::SetOnRemove(TMenuEvent callback)
 {
-    onRemove_ = std::move(callback);
-    b1->setVisible(bool(onRemove_));
+    m_onRemove = std::move(callback);
+    b1->setVisible(bool(m_onRemove));
 }
 
 void TSingleTpFrame::SetOnBrowse(TMenuEvent callback)
 {
-    onBrowse_ = std::move(callback);
-    t1->setVisible(bool(onBrowse_));
+    m_onBrowse = std::move(callback);
+    t1->setVisible(bool(m_onBrowse));
 }
 
 void TSingleTpFrame::ImgTpClick(QObject *sender)
 {
-    if (onClick_)
-        onClick_(sender, key_, extra_);
+    if (m_onClick)
+        m_onClick(sender, m_key, m_extra);
 }
 
 void TSingleTpFrame::callMenu(const TMenuEvent &callback, QObject *sender)
 {
     if (callback)
-        callback(sender, key_, extra_, name_);
+        callback(sender, m_key, m_extra, m_name);
 }
 
 void TSingleTpFrame::N1Click(QObject *sender)
 {
-    callMenu(onFavourite_, sender);
+    callMenu(m_onFavourite, sender);
 }
 
 void TSingleTpFrame::b1Click(QObject *sender)
 {
-    callMenu(onRemove_, sender);
+    callMenu(m_onRemove, sender);
 }
 
 void TSingleTpFrame::t1Click(QObject *sender)
 {
-    callMenu(onBrowse_, sender);
+    callMenu(m_onBrowse, sender);
 }
 
 void TSingleTpFrame::GbTpMouseEnter()
@@ -147,14 +147,14 @@ void TSingleTpFrame::GbTpMouseEnter()
 
 QColor TSingleTpFrame::CaptionColor() const
 {
-    return hot_ ? kHotCaption : kCaption;
+    return m_hot ? kHotCaption : kCaption;
 }
 
 void TSingleTpFrame::setHot(bool hot)
 {
-    if (hot_ == hot)
+    if (m_hot == hot)
         return;
-    hot_ = hot;
+    m_hot = hot;
     GbTp->setProperty("hot", hot);
     GbTp->style()->unpolish(GbTp);
     GbTp->style()->polish(GbTp);
@@ -176,8 +176,8 @@ void TSingleTpFrame::leaveEvent(QEvent *event)
 
 void TSingleTpFrame::showEvent(QShowEvent *event)
 {
-    if (hasPicture_ && ImgTp->pixmap().isNull())
-        ImgTp->setPixmap(QPixmap::fromImage(DecodeThumbnail(kind_, thumbnail_)));
+    if (m_hasPicture && ImgTp->pixmap().isNull())
+        ImgTp->setPixmap(QPixmap::fromImage(DecodeThumbnail(m_kind, m_thumbnail)));
     QWidget::showEvent(event);
 }
 

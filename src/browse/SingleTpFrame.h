@@ -31,7 +31,7 @@ public:
     // show; throws HelperError when the bytes do not decode.
     static QImage DecodeThumbnail(int kind, const QByteArray &bytes);
 
-    void SetOnClick(TClickEvent callback) { onClick_ = std::move(callback); }
+    void SetOnClick(TClickEvent callback) { m_onClick = std::move(callback); }
     // Each menu item is visible exactly when its callback is given.
     void SetOnFavourite(TMenuEvent callback);
     void SetOnRemove(TMenuEvent callback);
@@ -43,12 +43,12 @@ public:
     void t1Click(QObject *sender);
     void GbTpMouseEnter();
 
-    int Key() const { return key_; }
-    int Extra() const { return extra_; }
-    QString Name() const { return name_; }
+    int Key() const { return m_key; }
+    int Extra() const { return m_extra; }
+    QString Name() const { return m_name; }
     // Red while the mouse is over the tile, near-black otherwise.
     QColor CaptionColor() const;
-    bool HasPicture() const { return hasPicture_; }
+    bool HasPicture() const { return m_hasPicture; }
     // The tile's pop-up menu, made on first use.
     QMenu *PopupMenu();
 
@@ -70,15 +70,15 @@ private:
     void showMenu(const QPoint &globalPos);
     void callMenu(const TMenuEvent &callback, QObject *sender);
 
-    int key_;
-    int extra_;
-    QString name_;
-    bool hot_ = false;
-    bool hasPicture_ = false;
-    int kind_ = 0;
-    QByteArray thumbnail_;  // shown from the first showing on
-    TClickEvent onClick_;
-    TMenuEvent onFavourite_, onRemove_, onBrowse_;
+    int m_key;
+    int m_extra;
+    QString m_name;
+    bool m_hot = false;
+    bool m_hasPicture = false;
+    int m_kind = 0;
+    QByteArray m_thumbnail;  // shown from the first showing on
+    TClickEvent m_onClick;
+    TMenuEvent m_onFavourite, m_onRemove, m_onBrowse;
 
     QGroupBox *GbTp;
     QWidget *PnlSingleTp;

@@ -49,9 +49,9 @@ void TTpBrowserForm::FormCreate()
 void TTpBrowserForm::SetGroup(const TTpGroup *group)
 {
     // A copy: the caller may change or free its list while the viewer is open.
-    hasGroup_ = group != nullptr;
-    group_ = group ? *group : TTpGroup();
-    TpListFrame1->FillFromGroup(group_);
+    m_hasGroup = group != nullptr;
+    m_group = group ? *group : TTpGroup();
+    TpListFrame1->FillFromGroup(m_group);
 }
 
 void TTpBrowserForm::PrepareAt(int TpID, bool showList)
@@ -60,10 +60,10 @@ void TTpBrowserForm::PrepareAt(int TpID, bool showList)
     PnlSmallPicList->setVisible(showList);
     if (showList)
         PnlSmallPicList->SetRolled(false);
-    TpBrowserFrame1->SetPrevVisible(hasGroup_);
-    TpBrowserFrame1->SetNextVisible(hasGroup_);
+    TpBrowserFrame1->SetPrevVisible(m_hasGroup);
+    TpBrowserFrame1->SetNextVisible(m_hasGroup);
     TpBrowserFrame1->SetExitVisible(true);
-    index_ = IndexOfPicture(TpID);
+    m_index = IndexOfPicture(TpID);
     UpdatePrevNext();
     ShowPicture(TpID);
 }
@@ -81,30 +81,30 @@ void TTpBrowserForm::ShowPicture(int TpID)
 
 int TTpBrowserForm::IndexOfPicture(int TpID) const
 {
-    if (!hasGroup_)
+    if (!m_hasGroup)
         return -1;
     TTpItem item;
-    for (int i = 0; i < group_.Count(); ++i)
-        if (group_.GetItem(i, item) && item.TpID == TpID)
+    for (int i = 0; i < m_group.Count(); ++i)
+        if (m_group.GetItem(i, item) && item.TpID == TpID)
             return i;
     return -1;
 }
 
 void TTpBrowserForm::UpdatePrevNext()
 {
-    if (!hasGroup_)
+    if (!m_hasGroup)
         return;
-    TpBrowserFrame1->SetPrevEnabled(index_ > 0);
-    TpBrowserFrame1->SetNextEnabled(index_ < group_.Count() - 1);
+    TpBrowserFrame1->SetPrevEnabled(m_index > 0);
+    TpBrowserFrame1->SetNextEnabled(m_index < m_group.Count() - 1);
 }
 
 void TTpBrowserForm::ShowNext()
 {
-    if (!hasGroup_)
+    if (!m_hasGroup)
         return;
     TTpItem item;
-    if (index_ < group_.Count() - 1 && group_.GetItem(index_ + 1, item)) {
-        ++index_;
+    if (m_index < m_group.Count() - 1 && m_group.GetItem(m_index + 1, item)) {
+        ++m_index;
         ShowPicture(item.TpID);
     }
     UpdatePrevNext();
@@ -112,11 +112,11 @@ void TTpBrowserForm::ShowNext()
 
 void TTpBrowserForm::ShowPrevious()
 {
-    if (!hasGroup_)
+    if (!m_hasGroup)
         return;
     TTpItem item;
-    if (index_ > 0 && group_.GetItem(index_ - 1, item)) {
-        --index_;
+    if (m_index > 0 && m_group.GetItem(m_index - 1, item)) {
+        --m_index;
         ShowPicture(item.TpID);
     }
     UpdatePrevNext();
@@ -126,7 +126,7 @@ void TTpBrowserForm::PictureTileClick(QObject *, int key, int)
 {
     ShowPicture(key);
     // Stepping goes on from the picture shown, not from the last one stepped to.
-    index_ = IndexOfPicture(key);
+    m_index = IndexOfPicture(key);
     UpdatePrevNext();
 }
 

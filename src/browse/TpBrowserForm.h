@@ -37,9 +37,9 @@ public:
     // Shows the picture and steps on from it.
     void PictureTileClick(QObject *sender, int key, int extra);
 
-    bool HasGroup() const { return hasGroup_; }
-    const TTpGroup &Group() const { return group_; }
-    int Index() const { return index_; }
+    bool HasGroup() const { return m_hasGroup; }
+    const TTpGroup &Group() const { return m_group; }
+    int Index() const { return m_index; }
 
     QWidget *PnlSpace1;
     RollPanel *PnlSmallPicList;
@@ -56,9 +56,9 @@ private:
     int IndexOfPicture(int TpID) const;
     void UpdatePrevNext();
 
-    TTpGroup group_;
-    bool hasGroup_ = false;
-    int index_ = -1;
+    TTpGroup m_group;
+    bool m_hasGroup = false;
+    int m_index = -1;
 };
 
 extern TTpBrowserForm *TpBrowserForm;

@@ -100,10 +100,10 @@ TTpBrowserFrame::TTpBrowserFrame(QWidget *parent) : QWidget(parent)
     for (QScrollBar *bar : {bsSkinScrollBar_V, bsSkinScrollBar_H})
         // Queued: the scroll box sets its own page step right after the range.
         connect(bar, &QScrollBar::rangeChanged, this, &TTpBrowserFrame::keepSteps, Qt::QueuedConnection);
-    client_ = new QWidget;
-    client_->setObjectName(QStringLiteral("sbParentClient"));
-    sbParent->setWidget(client_);
-    PicShow1 = new TransitionPicture(client_);
+    m_client = new QWidget;
+    m_client->setObjectName(QStringLiteral("sbParentClient"));
+    sbParent->setWidget(m_client);
+    PicShow1 = new TransitionPicture(m_client);
     PicShow1->setObjectName(QStringLiteral("PicShow1"));
     PicShow1->resize(0, 0);
     connect(PicShow1, &TransitionPicture::Stopped, this, [this] { CenterPicture(); });
@@ -129,16 +129,16 @@ TTpBrowserFrame::TTpBrowserFrame(QWidget *parent) : QWidget(parent)
     BtnPrint = addButton("BtnPrint", QStringLiteral("打印图片"), 5);
     BtnExit = addButton("BtnExit", QStringLiteral("退出"), 6);
     connect(BtnPrev, &QToolButton::clicked, this, [this] {
-        if (onPrev_)
-            onPrev_(BtnPrev);
+        if (m_onPrev)
+            m_onPrev(BtnPrev);
     });
     connect(BtnNext, &QToolButton::clicked, this, [this] {
-        if (onNext_)
-            onNext_(BtnNext);
+        if (m_onNext)
+            m_onNext(BtnNext);
     });
     connect(BtnExit, &QToolButton::clicked, this, [this] {
-        if (onExit_)
-            onExit_(BtnExit);
+        if (m_onExit)
+            m_onExit(BtnExit);
     });
     connect(BtnActual, &QToolButton::clicked, this, &TTpBrowserFrame::ActualSize);
     connect(BtnZoomOut, &QToolButton::clicked, this, &TTpBrowserFrame::Enlarge);
@@ -165,31 +165,31 @@ QToolButton *TTpBrowserFrame::addButton(const char *name, const QString &hint, i
 
 void TTpBrowserFrame::SetPrevVisible(bool flag)
 {
-    prevVisible_ = flag;
+    m_prevVisible = flag;
     BtnPrev->setVisible(flag);
 }
 
 void TTpBrowserFrame::SetNextVisible(bool flag)
 {
-    nextVisible_ = flag;
+    m_nextVisible = flag;
     BtnNext->setVisible(flag);
 }
 
 void TTpBrowserFrame::SetExitVisible(bool flag)
 {
-    exitVisible_ = flag;
+    m_exitVisible = flag;
     BtnExit->setVisible(flag);
 }
 
 void TTpBrowserFrame::SetPrevEnabled(bool flag)
 {
-    prevEnabled_ = flag;
+    m_prevEnabled = flag;
     BtnPrev->setEnabled(flag);
 }
 
 void TTpBrowserFrame::SetNextEnabled(bool flag)
 {
-    nextEnabled_ = flag;
+    m_nextEnabled = flag;
     BtnNext->setEnabled(flag);
 }
 
@@ -225,9 +225,9 @@ void TTpBrowserFrame::clearView()
     PicShow1->SetAutoSize(true);
     PicShow1->SetPicture(QImage());
     PicShow1->resize(0, 0);
-    source_ = {};
-    reduced_ = false;
-    loadedHeight_ = loadedWidth_ = 0;
+    m_source = {};
+    m_reduced = false;
+    m_loadedHeight = m_loadedWidth = 0;
     CenterPicture();
 }
 
@@ -241,17 +241,17 @@ void TTpBrowserFrame::DisplayGraphic(int kind, const QByteArray &bytes)
         clearView();
         return;
     }
-    source_ = source;
-    reduced_ = image.size() != source.OwnSize();
+    m_source = source;
+    m_reduced = image.size() != source.OwnSize();
     PicShow1->Finish();
-    PicShow1->SetAutoSize(!reduced_);
-    PicShow1->SetStretch(reduced_);
-    if (reduced_)
+    PicShow1->SetAutoSize(!m_reduced);
+    PicShow1->SetStretch(m_reduced);
+    if (m_reduced)
         PicShow1->resize(source.OwnSize());
     PicShow1->SetPicture(image);
     PicShow1->SetStyle(int(QRandomGenerator::global()->bounded(TransitionPicture::kStyleCount)));
-    loadedHeight_ = PicShow1->height();
-    loadedWidth_ = PicShow1->width();
+    m_loadedHeight = PicShow1->height();
+    m_loadedWidth = PicShow1->width();
     // Placed before it comes in, so the transition plays where it will rest.
     CenterPicture();
     PicShow1->Execute();
@@ -262,9 +262,9 @@ void TTpBrowserFrame::CenterPicture()
     const QSize pic = PicShow1->size();
     // The scroll box first decides its bars for the picture, then the picture
     // is placed in what is left of it.
-    client_->resize(pic);
+    m_client->resize(pic);
     const QSize view = sbParent->viewport()->size();
-    client_->resize(std::max(view.width(), pic.width()), std::max(view.height(), pic.height()));
+    m_client->resize(std::max(view.width(), pic.width()), std::max(view.height(), pic.height()));
     bsSkinScrollBar_V->setValue(0);
     bsSkinScrollBar_H->setValue(0);
     PicShow1->move(std::max(0, (view.width() - pic.width()) / 2), std::max(0, (view.height() - pic.height()) / 2));
@@ -299,14 +299,14 @@ void TTpBrowserFrame::zoomTo(QSize size)
 
 void TTpBrowserFrame::Enlarge()
 {
-    if (PicShow1->height() > 3 * loadedHeight_)
+    if (PicShow1->height() > 3 * m_loadedHeight)
         return;
     zoomTo(QSize(PicShow1->width() * 5 / 4, PicShow1->height() * 5 / 4));
 }
 
 void TTpBrowserFrame::Reduce()
 {
-    if (3 * PicShow1->height() < loadedHeight_)
+    if (3 * PicShow1->height() < m_loadedHeight)
         return;
     zoomTo(QSize(PicShow1->width() * 4 / 5, PicShow1->height() * 4 / 5));
 }
@@ -315,9 +315,9 @@ void TTpBrowserFrame::ActualSize()
 {
     if (PicShow1->AutoSize())
         return;
-    if (reduced_) {
-        if (PicShow1->size() != source_.OwnSize())
-            zoomTo(source_.OwnSize());
+    if (m_reduced) {
+        if (PicShow1->size() != m_source.OwnSize())
+            zoomTo(m_source.OwnSize());
         return;
     }
     PicShow1->Finish();
@@ -348,7 +348,7 @@ void TTpBrowserFrame::PrintPicture()
         return;
     printer.SetOrientation(plan.orientation);
     // Printed from the picture's own bytes at the size the page takes.
-    const QImage printed = source_.ForTarget(plan.target.size());
+    const QImage printed = m_source.ForTarget(plan.target.size());
     printer.StretchDraw(QStringLiteral("图片浏览"), plan.target, printed.isNull() ? PicShow1->Picture() : printed);
 }
 

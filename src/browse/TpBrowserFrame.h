@@ -32,9 +32,9 @@ public:
     void SetPrevEnabled(bool flag);
     void SetNextEnabled(bool flag);
     // A button whose callback is unset does nothing.
-    void SetOnPrev(TNotifyEvent callback) { onPrev_ = std::move(callback); }
-    void SetOnNext(TNotifyEvent callback) { onNext_ = std::move(callback); }
-    void SetOnExit(TNotifyEvent callback) { onExit_ = std::move(callback); }
+    void SetOnPrev(TNotifyEvent callback) { m_onPrev = std::move(callback); }
+    void SetOnNext(TNotifyEvent callback) { m_onNext = std::move(callback); }
+    void SetOnExit(TNotifyEvent callback) { m_onExit = std::move(callback); }
 
     // Zoom: "放大" by 1.25 up to past three times the loaded height, "缩小" by
     // 0.8 down to below a third of it, "实际大小" back to the picture's size.
@@ -50,13 +50,13 @@ public:
     void FrameMouseWheel(int delta);
 
     // Loaded size: the picture control's size right after the last loading.
-    int LoadedHeight() const { return loadedHeight_; }
-    int LoadedWidth() const { return loadedWidth_; }
-    bool PrevVisibleFlag() const { return prevVisible_; }
-    bool NextVisibleFlag() const { return nextVisible_; }
-    bool ExitVisibleFlag() const { return exitVisible_; }
-    bool PrevEnabledFlag() const { return prevEnabled_; }
-    bool NextEnabledFlag() const { return nextEnabled_; }
+    int LoadedHeight() const { return m_loadedHeight; }
+    int LoadedWidth() const { return m_loadedWidth; }
+    bool PrevVisibleFlag() const { return m_prevVisible; }
+    bool NextVisibleFlag() const { return m_nextVisible; }
+    bool ExitVisibleFlag() const { return m_exitVisible; }
+    bool PrevEnabledFlag() const { return m_prevEnabled; }
+    bool NextEnabledFlag() const { return m_nextEnabled; }
 
     QScrollArea *sbParent;
     TransitionPicture *PicShow1;
@@ -83,15 +83,15 @@ private:
     // The scroll box resets its bars' steps whenever it lays them out.
     void keepSteps();
 
-    QWidget *client_;  // what the scroll box scrolls; the picture sits in it
-    // The picture shown, printed from its own bytes; reduced_ when the
+    QWidget *m_client;  // what the scroll box scrolls; the picture sits in it
+    // The picture shown, printed from its own bytes; m_reduced when the
     // screen holds a smaller copy stretched to the picture's own size.
-    TTpPictureSource source_;
-    bool reduced_ = false;
-    int loadedHeight_ = 0;
-    int loadedWidth_ = 0;
-    TNotifyEvent onExit_;
-    bool nextVisible_ = true, prevVisible_ = true, exitVisible_ = true;
-    TNotifyEvent onNext_, onPrev_;
-    bool nextEnabled_ = true, prevEnabled_ = true;
+    TTpPictureSource m_source;
+    bool m_reduced = false;
+    int m_loadedHeight = 0;
+    int m_loadedWidth = 0;
+    TNotifyEvent m_onExit;
+    bool m_nextVisible = true, m_prevVisible = true, m_exitVisible = true;
+    TNotifyEvent m_onNext, m_onPrev;
+    bool m_nextEnabled = true, m_prevEnabled = true;
 };

@@ -15,8 +15,8 @@ TTpListFrame::~TTpListFrame() = default;
 TTpListFrame::Callbacks &TTpListFrame::newCallbackSet()
 {
     // Tiles added so far keep the set they were added with.
-    callbackSets_.push_back(callbackSets_.back());
-    return callbackSets_.back();
+    m_callbackSets.push_back(m_callbackSets.back());
+    return m_callbackSets.back();
 }
 
 void TTpListFrame::SetOnClick(TSingleTpFrame::TClickEvent callback)
@@ -64,25 +64,25 @@ void TTpListFrame::InsertPicture(int index, int key, const QString &name, int ki
     // insertion never leaves a stray tile behind.
     if (index < 0 || index > Count())
         throw DecoListError(QStringLiteral("超出范围赋值！"));
-    if (tiles_.ContainsKey(key))
+    if (m_tiles.ContainsKey(key))
         throw HelperError(QStringLiteral("图片 %1 已在列表中。").arg(key));
-    TSingleTpFrame *tile = makeTile(key, name, kind, thumbnail, extra, callbackSets_.back());
-    tiles_.Insert(index, key, tile);
+    TSingleTpFrame *tile = makeTile(key, name, kind, thumbnail, extra, m_callbackSets.back());
+    m_tiles.Insert(index, key, tile);
 }
 
 template <typename Item, typename Group, typename ExtraOf> void TTpListFrame::fillFrom(const Group &group, ExtraOf extraOf)
 {
     Clear();
-    tiles_.SetCapacity(group.Count());
-    pending_.reserve(group.Count());
-    const int callbacks = int(callbackSets_.size()) - 1;
+    m_tiles.SetCapacity(group.Count());
+    m_pending.reserve(group.Count());
+    const int callbacks = int(m_callbackSets.size()) - 1;
     Item item;
     for (int i = 0; i < group.Count(); ++i) {
         group.GetItem(i, item);
-        if (tiles_.ContainsKey(item.TpID))
+        if (m_tiles.ContainsKey(item.TpID))
             continue;
-        tiles_.Insert(Count(), item.TpID, nullptr);
-        pending_.insert(item.TpID, Pending{item.TpMc, item.TpLx, item.SxTp, extraOf(item), callbacks});
+        m_tiles.Insert(Count(), item.TpID, nullptr);
+        m_pending.insert(item.TpID, Pending{item.TpMc, item.TpLx, item.SxTp, extraOf(item), callbacks});
     }
     Arrange();
 }
@@ -99,13 +99,13 @@ void TTpListFrame::FillFromGroup(const TLdTpGroup &group)
 
 TSingleTpFrame *TTpListFrame::materialize(int index)
 {
-    const int key = tiles_.KeyAt(index);
-    const auto it = pending_.constFind(key);
-    if (it == pending_.constEnd())
+    const int key = m_tiles.KeyAt(index);
+    const auto it = m_pending.constFind(key);
+    if (it == m_pending.constEnd())
         return nullptr;
     const Pending p = *it;
-    pending_.erase(it);
-    const Callbacks &callbacks = callbackSets_[size_t(p.callbacks)];
+    m_pending.erase(it);
+    const Callbacks &callbacks = m_callbackSets[size_t(p.callbacks)];
     TSingleTpFrame *tile = nullptr;
     try {
         tile = makeTile(key, p.name, p.kind, p.thumbnail, p.extra, callbacks);
@@ -113,38 +113,38 @@ TSingleTpFrame *TTpListFrame::materialize(int index)
         // A thumbnail that does not decode: the tile shows no picture.
         tile = makeTile(key, p.name, p.kind, QByteArray(), p.extra, callbacks);
     }
-    tiles_.SetFrame(index, tile);
-    if (columns_ > 0)
+    m_tiles.SetFrame(index, tile);
+    if (m_columns > 0)
         Place(tile, tileRect(index));
     return tile;
 }
 
 QRect TTpListFrame::tileRect(int index) const
 {
-    return QRect(TileLayout::GridTilePos(index, columns_, horzGap_, vertGap_),
+    return QRect(TileLayout::GridTilePos(index, m_columns, m_horzGap, m_vertGap),
                  QSize(TileLayout::kTileWidth, TileLayout::kTileHeight));
 }
 
 void TTpListFrame::RemovePicture(int key)
 {
-    pending_.remove(key);
-    tiles_.DeleteKey(key);
+    m_pending.remove(key);
+    m_tiles.DeleteKey(key);
 }
 
 void TTpListFrame::Clear()
 {
     {
         ResizeDetached detached(*this);
-        tiles_.Clear();
-        pending_.clear();
-        callbackSets_.erase(callbackSets_.begin(), callbackSets_.end() - 1);
+        m_tiles.Clear();
+        m_pending.clear();
+        m_callbackSets.erase(m_callbackSets.begin(), m_callbackSets.end() - 1);
     }
     Arrange();
 }
 
 TSingleTpFrame *TTpListFrame::Tile(int index) const
 {
-    QWidget *frame = tiles_.FrameAt(index);
+    QWidget *frame = m_tiles.FrameAt(index);
     if (!frame && index >= 0 && index < Count())
         frame = const_cast<TTpListFrame *>(this)->materialize(index);
     return static_cast<TSingleTpFrame *>(frame);
@@ -152,31 +152,31 @@ TSingleTpFrame *TTpListFrame::Tile(int index) const
 
 TSingleTpFrame *TTpListFrame::TileOfKey(int key) const
 {
-    return Tile(tiles_.IndexOfKey(key));
+    return Tile(m_tiles.IndexOfKey(key));
 }
 
 QSize TTpListFrame::LayoutChildren(int clientWidth)
 {
-    columns_ = TileLayout::GridColumns(clientWidth, horzGap_);
+    m_columns = TileLayout::GridColumns(clientWidth, m_horzGap);
     // Tiles not made yet are placed when they come into view.
     for (int i = 0; i < Count(); ++i)
-        if (QWidget *tile = tiles_.FrameAt(i))
+        if (QWidget *tile = m_tiles.FrameAt(i))
             Place(tile, tileRect(i));
-    return {clientWidth, TileLayout::GridContentHeight(Count(), columns_, vertGap_)};
+    return {clientWidth, TileLayout::GridContentHeight(Count(), m_columns, m_vertGap)};
 }
 
 void TTpListFrame::PrepareView(const QRect &view)
 {
-    if (pending_.isEmpty() || columns_ < 1 || Count() == 0)
+    if (m_pending.isEmpty() || m_columns < 1 || Count() == 0)
         return;
-    const int rowStep = vertGap_ + TileLayout::kTileHeight;
+    const int rowStep = m_vertGap + TileLayout::kTileHeight;
     if (rowStep <= 0)
         return;
-    const int firstRow = std::max(0, (view.top() - vertGap_ - TileLayout::kTileHeight) / rowStep);
+    const int firstRow = std::max(0, (view.top() - m_vertGap - TileLayout::kTileHeight) / rowStep);
     const int lastRow = std::max(0, view.bottom() / rowStep + 1);
-    const int first = firstRow * columns_;
-    const int last = std::min(Count() - 1, (lastRow + 1) * columns_ - 1);
+    const int first = firstRow * m_columns;
+    const int last = std::min(Count() - 1, (lastRow + 1) * m_columns - 1);
     for (int i = first; i <= last; ++i)
-        if (!tiles_.FrameAt(i) && tileRect(i).intersects(view))
+        if (!m_tiles.FrameAt(i) && tileRect(i).intersects(view))
             materialize(i);
 }

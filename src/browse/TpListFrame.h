@@ -43,18 +43,18 @@ public:
     void SetOnRemove(TSingleTpFrame::TMenuEvent callback);
     void SetOnBrowse(TSingleTpFrame::TMenuEvent callback);
     // Take effect at the next arrangement.
-    void SetHorzGap(int pixels) { horzGap_ = pixels; }
-    void SetVertGap(int pixels) { vertGap_ = pixels; }
-    int HorzGap() const { return horzGap_; }
-    int VertGap() const { return vertGap_; }
+    void SetHorzGap(int pixels) { m_horzGap = pixels; }
+    void SetVertGap(int pixels) { m_vertGap = pixels; }
+    int HorzGap() const { return m_horzGap; }
+    int VertGap() const { return m_vertGap; }
 
-    int Count() const { return tiles_.Count(); }
+    int Count() const { return m_tiles.Count(); }
     // The tile at index (made now when it had not been seen yet); nullptr
     // outside the list.
     TSingleTpFrame *Tile(int index) const;
     TSingleTpFrame *TileOfKey(int key) const;
     // Keys in order; a tile not made yet has no frame.
-    const TFrameGroup &Tiles() const { return tiles_; }
+    const TFrameGroup &Tiles() const { return m_tiles; }
 
 protected:
     QSize LayoutChildren(int clientWidth) override;
@@ -75,7 +75,7 @@ private:
         int kind;
         QByteArray thumbnail;
         int extra;
-        int callbacks;  // index into callbackSets_
+        int callbacks;  // index into m_callbackSets
     };
 
     TSingleTpFrame *makeTile(int key, const QString &name, int kind, const QByteArray &thumbnail, int extra,
@@ -85,10 +85,10 @@ private:
     QRect tileRect(int index) const;
     Callbacks &newCallbackSet();
 
-    TFrameGroup tiles_;
-    QHash<int, Pending> pending_;
-    std::vector<Callbacks> callbackSets_ = std::vector<Callbacks>(1);  // the last one is current
-    int horzGap_ = 0;
-    int vertGap_ = 0;
-    int columns_ = 0;  // of the last arrangement; 0 before the first
+    TFrameGroup m_tiles;
+    QHash<int, Pending> m_pending;
+    std::vector<Callbacks> m_callbackSets = std::vector<Callbacks>(1);  // the last one is current
+    int m_horzGap = 0;
+    int m_vertGap = 0;
+    int m_columns = 0;  // of the last arrangement; 0 before the first
 };

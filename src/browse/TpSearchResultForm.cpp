@@ -42,7 +42,7 @@ void TTpSearchResultForm::FormCreate()
     uPubutils::FitFormToWorkArea(this);
     TpListFrame1->SetHorzGap(5);
     TpListFrame1->SetVertGap(5);
-    uFormParts::WirePictureTiles(TpListFrame1, group_, false);
+    uFormParts::WirePictureTiles(TpListFrame1, m_group, false);
 
     TvTpZl->setLoader([](int parentId) {
         if (!TDM::IsOpen())
@@ -71,12 +71,12 @@ void TTpSearchResultForm::TvTpZlChange(QTreeWidgetItem *node)
 
 void TTpSearchResultForm::loadGroup(const QString &sql, const QVariantList &params)
 {
-    group_.Clear();
+    m_group.Clear();
     if (!TDM::IsOpen())
         return;
     const DbResult r = DM->ACon.query(sql, params);
     for (int i = 0; i < r.recordCount(); ++i)
-        group_.Add(TTpItem{r.field(i, 0).asInt(), r.field(i, 2).asInt(), r.field(i, 1).asText(),
+        m_group.Add(TTpItem{r.field(i, 0).asInt(), r.field(i, 2).asInt(), r.field(i, 1).asText(),
                            r.field(i, 3).asBlob()});
 }
 
@@ -98,7 +98,7 @@ void TTpSearchResultForm::LoadPicturesByName(const QString &text)
 void TTpSearchResultForm::FillList()
 {
     // Clear, every tile, one arrangement.
-    TpListFrame1->FillFromGroup(group_);
+    TpListFrame1->FillFromGroup(m_group);
 }
 
 void TTpSearchResultForm::Search(const QString &text)

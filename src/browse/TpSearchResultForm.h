@@ -33,7 +33,7 @@ public:
     void LoadPicturesByName(const QString &text);
     void FillList();
 
-    const TTpGroup &Group() const { return group_; }
+    const TTpGroup &Group() const { return m_group; }
 
     RollPanel *PnlSmallTpList;
     LazyFolderTree *TvTpZl;
@@ -49,7 +49,7 @@ private:
     // Fills the group from rows of TpID, TpMc, TpLx, SxTp.
     void loadGroup(const QString &sql, const QVariantList &params);
 
-    TTpGroup group_;
+    TTpGroup m_group;
 };
 
 extern TTpSearchResultForm *TpSearchResultForm;

@@ -102,7 +102,7 @@ QTreeWidgetItem *TWjBrowserForm::addNode(QTreeWidgetItem *node, const QString &t
 void TWjBrowserForm::LoadRegulationTree(QTreeWidgetItem *node, int id)
 {
     // Selection changes made while nodes are added are not the user's.
-    treeReady_ = false;
+    m_treeReady = false;
     const Database *db = TWjLibrary::Connection();
     if (!node) {
         for (const TWjLibrary::Row &r : TWjLibrary::Categories(db, id))
@@ -117,12 +117,12 @@ void TWjBrowserForm::LoadRegulationTree(QTreeWidgetItem *node, int id)
             addNode(node, r.name, {r.id, 2, r.document, r.parent, r.order, 0});
         node->setExpanded(true);
     }
-    treeReady_ = true;
+    m_treeReady = true;
 }
 
 void TWjBrowserForm::TvWjChange(QTreeWidgetItem *node)
 {
-    if (!treeReady_ || !HasRecord(node))
+    if (!m_treeReady || !HasRecord(node))
         return;
     const NodeRecord record = RecordOf(node);
     if (record.kind == 1) {

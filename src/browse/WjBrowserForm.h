@@ -69,7 +69,7 @@ private:
     QTreeWidgetItem *addNode(QTreeWidgetItem *node, const QString &text, const NodeRecord &record);
     template <typename Search> void fillList(Search search, const QString &text);
 
-    bool treeReady_ = true;
+    bool m_treeReady = true;
 };
 
 extern TWjBrowserForm *WjBrowserForm;

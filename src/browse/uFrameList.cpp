@@ -75,21 +75,21 @@ void TFrameGroup::Clear()
         if (At(i)->Frame)
             TScrollBoxFrame::Dispose(At(i)->Frame);
     ClearRecords();
-    keyCount_.clear();
+    m_keyCount.clear();
 }
 
 void TFrameGroup::countKey(int key, int delta)
 {
-    const int n = keyCount_.value(key) + delta;
+    const int n = m_keyCount.value(key) + delta;
     if (n > 0)
-        keyCount_.insert(key, n);
+        m_keyCount.insert(key, n);
     else
-        keyCount_.remove(key);
+        m_keyCount.remove(key);
 }
 
 void TFrameGroup::recount()
 {
-    keyCount_.clear();
+    m_keyCount.clear();
     for (int i = 0; i < Count(); ++i)
         countKey(At(i)->Key, +1);
 }

@@ -33,7 +33,7 @@ public:
     // Index of the first tile under key, -1 when there is none.
     int IndexOfKey(int key) const;
     // Whether some tile has this key, without a search.
-    bool ContainsKey(int key) const { return keyCount_.contains(key); }
+    bool ContainsKey(int key) const { return m_keyCount.contains(key); }
     // Frees the first tile under key and closes the gap; an unknown key does
     // nothing.
     void DeleteKey(int key);
@@ -49,5 +49,5 @@ private:
     void countKey(int key, int delta);
     void recount();
 
-    QHash<int, int> keyCount_;
+    QHash<int, int> m_keyCount;
 };

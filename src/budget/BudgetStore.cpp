@@ -406,9 +406,9 @@ void TBudgetStore::DeleteLine(int fxId, int xmId, int clId) const
         QStringLiteral("DELETE FROM %1%2 AND FxID = ? AND XmID = ? AND ClID = ?").arg(name(tables().Lines), w), p);
 }
 
-void TBudgetStore::InsertSection(int fxId, const QString &name_, int pxBh) const
+void TBudgetStore::InsertSection(int fxId, const QString &sectionName, int pxBh) const
 {
-    insertRow(tables().Sections, QStringLiteral("FxID, FxMc, PxBh"), {fxId, name_, pxBh});
+    insertRow(tables().Sections, QStringLiteral("FxID, FxMc, PxBh"), {fxId, sectionName, pxBh});
 }
 
 void TBudgetStore::ShiftSections(int from, int by) const
@@ -416,9 +416,9 @@ void TBudgetStore::ShiftSections(int from, int by) const
     updateRows(tables().Sections, "PxBh = PxBh + ?", by, "PxBh >= ?", {from});
 }
 
-void TBudgetStore::RenameSection(int fxId, const QString &name_) const
+void TBudgetStore::RenameSection(int fxId, const QString &sectionName) const
 {
-    updateEdited(tables().Sections, "FxMc = ?", name_, "FxID = ?", {fxId});
+    updateEdited(tables().Sections, "FxMc = ?", sectionName, "FxID = ?", {fxId});
 }
 
 void TBudgetStore::DeleteSection(int fxId) const

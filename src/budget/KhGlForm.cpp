@@ -151,7 +151,7 @@ TKhGlForm::TKhGlForm(QWidget *parent) : QWidget(parent, Qt::Window)
         {EdtKhDh, &TCustomerRecords::Edits::KhDh},
         {EdtKhDz, &TCustomerRecords::Edits::KhDz}};
     for (const auto &[edit, field] : texts) {
-        connect(edit, &QLineEdit::textEdited, this, [this, field](const QString &text) { edits_.*field = text; });
+        connect(edit, &QLineEdit::textEdited, this, [this, field](const QString &text) { m_edits.*field = text; });
         // Enter and leaving the box.
         connect(edit, &QLineEdit::editingFinished, this, [this] { SaveCustomerEdits(); });
     }
@@ -271,8 +271,8 @@ void TKhGlForm::ShowCustomer(int KhID)
         ClearCustomerPanel();
         return;
     }
-    khId_ = KhID;
-    edits_ = {};
+    m_khId = KhID;
+    m_edits = {};
     EdtKhDm->setText(row->KhDm);
     EdtKhXm->setText(row->KhXm);
     EdtKhDh->setText(row->KhDh);
@@ -286,8 +286,8 @@ void TKhGlForm::ShowCustomer(int KhID)
 
 void TKhGlForm::ClearCustomerPanel()
 {
-    khId_ = -1;
-    edits_ = {};
+    m_khId = -1;
+    m_edits = {};
     for (QLineEdit *e : {EdtKhDm, EdtKhXm, EdtKhDh, EdtDjSj, EdtKhDz})
         e->clear();
     CkbXzBz->setChecked(false);
@@ -307,21 +307,21 @@ QTreeWidgetItem *TKhGlForm::nodeOf(int KhID) const
 
 bool TKhGlForm::SaveCustomerEdits()
 {
-    if (khId_ < 0 || !edits_.any() || !TDM::IsOpen())
+    if (m_khId < 0 || !m_edits.any() || !TDM::IsOpen())
         return true;
-    if (!TCustomerRecords::Save(DM->ACon, khId_, edits_, uPubDefine::CurrentKhID)) {
+    if (!TCustomerRecords::Save(DM->ACon, m_khId, m_edits, uPubDefine::CurrentKhID)) {
         SkinMessage::MessageDlg(QStringLiteral("保存客户资料出错！"), SkinMessage::Error);
         return false;
     }
-    edits_ = {};
-    if (QTreeWidgetItem *node = nodeOf(khId_))
+    m_edits = {};
+    if (QTreeWidgetItem *node = nodeOf(m_khId))
         node->setText(0, EdtKhDm->text() + EdtKhXm->text());
     return true;
 }
 
 void TKhGlForm::CkbXzBzClick()
 {
-    edits_.XzBz = CkbXzBz->isChecked();
+    m_edits.XzBz = CkbXzBz->isChecked();
     SaveCustomerEdits();
 }
 
@@ -383,51 +383,51 @@ void TKhGlForm::DeleteCustomer()
         return;
     const int KhID = NodeKhID(node);
     uPubDefine::CurrentKhID = TCustomerRecords::Delete(DM->ACon, KhID, uPubDefine::CurrentKhID);
-    edits_ = {};  // the customer is gone; what was typed for it goes too
+    m_edits = {};  // the customer is gone; what was typed for it goes too
     delete node;  // the tree moves its selection, and the panel follows
-    if (khId_ == KhID)
+    if (m_khId == KhID)
         TvKhZlChange(TvKhZl->currentItem());
 }
 
 void TKhGlForm::UploadPictures()
 {
-    if (!TCustomerGuard::Check(khId_) || !TDM::IsOpen())
+    if (!TCustomerGuard::Check(m_khId) || !TDM::IsOpen())
         return;
     const QStringList files =
         FileDialogs::Open(this, TPictureUpload::kTitle, TPictureUpload::kFilter, TPictureUpload::kFilterAll);
-    TPictureUpload::UploadFiles(DM->ACon, khId_, files);
+    TPictureUpload::UploadFiles(DM->ACon, m_khId, files);
 }
 
 void TKhGlForm::ImportBudget()
 {
-    TKhBudgetFiles::Import(this, khId_, QStringLiteral("选择图片"));
+    TKhBudgetFiles::Import(this, m_khId, QStringLiteral("选择图片"));
 }
 
 void TKhGlForm::ExportBudget()
 {
-    TKhBudgetFiles::Export(this, khId_, TKhBudgetFiles::kRecordsTexts);
+    TKhBudgetFiles::Export(this, m_khId, TKhBudgetFiles::kRecordsTexts);
 }
 
 void TKhGlForm::LoadFavouritePictures()
 {
-    TKhFavouritePictures::Load(khId_, pictures_);
+    TKhFavouritePictures::Load(m_khId, m_pictures);
 }
 
 void TKhGlForm::LoadHighlightPictures()
 {
-    TKhFavouritePictures::LoadHighlights(khId_, highlights_);
+    TKhFavouritePictures::LoadHighlights(m_khId, m_highlights);
 }
 
 void TKhGlForm::ShowFavouritePictures()
 {
     LoadFavouritePictures();
     TTpItem first;
-    if (!pictures_.GetItem(0, first)) {
+    if (!m_pictures.GetItem(0, first)) {
         SkinMessage::MessageDlg(QStringLiteral("当前客户未选择任何图片！"), SkinMessage::Information);
         return;
     }
     if (TpBrowserForm) {
-        TpBrowserForm->SetGroup(&pictures_);
+        TpBrowserForm->SetGroup(&m_pictures);
         TpBrowserForm->ShowModalAt(first.TpID, true);
     }
 }
@@ -436,25 +436,25 @@ void TKhGlForm::ShowHighlightPictures()
 {
     LoadHighlightPictures();
     TLdTpItem first;
-    if (!highlights_.GetItem(0, first)) {
+    if (!m_highlights.GetItem(0, first)) {
         SkinMessage::MessageDlg(QStringLiteral("当前客户未选择任何亮点图片！"), SkinMessage::Information);
         return;
     }
     if (LdTpBrowserForm) {
-        LdTpBrowserForm->SetGroup(&highlights_);
+        LdTpBrowserForm->SetGroup(&m_highlights);
         LdTpBrowserForm->ShowLdTp(first.TpID, first.LdSm, true);
     }
 }
 
 void TKhGlForm::EditBudget()
 {
-    if (TCustomerGuard::Check(khId_) && OpenCustomerBudget)
-        OpenCustomerBudget(khId_);
+    if (TCustomerGuard::Check(m_khId) && OpenCustomerBudget)
+        OpenCustomerBudget(m_khId);
 }
 
 void TKhGlForm::PrintSetup()
 {
-    if (!TCustomerGuard::Check(khId_) || !TDM::IsOpen())
+    if (!TCustomerGuard::Check(m_khId) || !TDM::IsOpen())
         return;
     TKhYsPrintSetupForm::ShowThenPrint(DM->ACon, this, [this] { PrintBudgetBook(); });
 }
@@ -463,6 +463,6 @@ void TKhGlForm::PrintBudgetBook()
 {
     if (!TDM::IsOpen())
         return;
-    TBudgetBook::Print(this, DM->ACon, khId_, TBudgetBook::Window::CustomerRecords, uPubDefine::CurrentEdition,
+    TBudgetBook::Print(this, DM->ACon, m_khId, TBudgetBook::Window::CustomerRecords, uPubDefine::CurrentEdition,
                        TBudgetBook::Customer{EdtKhDm->text(), EdtKhXm->text(), EdtKhDh->text(), EdtKhDz->text()});
 }

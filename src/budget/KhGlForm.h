@@ -54,12 +54,12 @@ public:
     void PrintBudgetBook();
 
     // The window's customer: the one shown, -1 when none.
-    int KhID() const { return khId_; }
+    int KhID() const { return m_khId; }
     // Node records: KhID (-1 on year and month nodes added later), year, month.
     static int NodeKhID(const QTreeWidgetItem *node);
     static int NodeLevel(const QTreeWidgetItem *node);
-    const TTpGroup &FavouriteList() const { return pictures_; }
-    const TLdTpGroup &HighlightList() const { return highlights_; }
+    const TTpGroup &FavouriteList() const { return m_pictures; }
+    const TLdTpGroup &HighlightList() const { return m_highlights; }
 
     QTreeWidget *TvKhZl;
     QMenu *bsSkinPopupMenu1;
@@ -90,10 +90,10 @@ private:
     QTreeWidgetItem *nodeOf(int KhID) const;
     void setPanelEnabled(bool on);
 
-    int khId_ = -1;
-    TCustomerRecords::Edits edits_;  // what the user changed since the last save
-    TTpGroup pictures_;
-    TLdTpGroup highlights_;
+    int m_khId = -1;
+    TCustomerRecords::Edits m_edits;  // what the user changed since the last save
+    TTpGroup m_pictures;
+    TLdTpGroup m_highlights;
 };
 
 extern TKhGlForm *KhGlForm;

@@ -89,14 +89,14 @@ TMyFavoritForm::TMyFavoritForm(QWidget *parent)
     // An import (here or in the customer records window) replaces the
     // customer's favourites: the grids follow.
     connect(&TCustomerDataNotifier::Instance(), &TCustomerDataNotifier::KhDataReplaced, this, [this](int KhID, int what) {
-        if (KhID == khId_ && (what & TCustomerDataNotifier::Favourites))
+        if (KhID == m_khId && (what & TCustomerDataNotifier::Favourites))
             Reload();
     });
 }
 
 void TMyFavoritForm::OpenForCustomer(int KhID)
 {
-    khId_ = KhID;
+    m_khId = KhID;
     Reload();
     show();
     raise();
@@ -113,29 +113,29 @@ void TMyFavoritForm::Reload()
 
 void TMyFavoritForm::LoadFavouritePictures()
 {
-    TKhFavouritePictures::Load(khId_, pictures_);
+    TKhFavouritePictures::Load(m_khId, m_pictures);
 }
 
 void TMyFavoritForm::LoadHighlightPictures()
 {
-    TKhFavouritePictures::LoadHighlights(khId_, highlights_);
+    TKhFavouritePictures::LoadHighlights(m_khId, m_highlights);
 }
 
 void TMyFavoritForm::FillFavouriteList()
 {
-    TpListFrame1->FillFromGroup(pictures_);
+    TpListFrame1->FillFromGroup(m_pictures);
 }
 
 void TMyFavoritForm::FillHighlightList()
 {
-    TpListFrame2->FillFromGroup(highlights_);
+    TpListFrame2->FillFromGroup(m_highlights);
 }
 
 void TMyFavoritForm::FavouriteTileClick(int TpID)
 {
     if (!TpBrowserForm)
         return;
-    TpBrowserForm->SetGroup(&pictures_);
+    TpBrowserForm->SetGroup(&m_pictures);
     TpBrowserForm->ShowModalAt(TpID, false);
 }
 
@@ -143,40 +143,40 @@ void TMyFavoritForm::HighlightTileClick(int TpID, int LdSm)
 {
     if (!LdTpBrowserForm)
         return;
-    LdTpBrowserForm->SetGroup(&highlights_);
+    LdTpBrowserForm->SetGroup(&m_highlights);
     LdTpBrowserForm->ShowLdTp(TpID, LdSm, true);
 }
 
 void TMyFavoritForm::RemoveFavouritePicture(int TpID)
 {
-    if (!TCustomerGuard::Check(khId_) || !TDM::IsOpen())
+    if (!TCustomerGuard::Check(m_khId) || !TDM::IsOpen())
         return;
-    TKhFavouritePictures::Remove(DM->ACon, khId_, TpID);
+    TKhFavouritePictures::Remove(DM->ACon, m_khId, TpID);
     TpListFrame1->RemovePicture(TpID);
     TpListFrame1->Arrange();
 }
 
 void TMyFavoritForm::RemoveHighlightPicture(int TpID)
 {
-    if (!TCustomerGuard::Check(khId_) || !TDM::IsOpen())
+    if (!TCustomerGuard::Check(m_khId) || !TDM::IsOpen())
         return;
-    TKhFavouritePictures::RemoveHighlight(DM->ACon, khId_, TpID);
+    TKhFavouritePictures::RemoveHighlight(DM->ACon, m_khId, TpID);
     TpListFrame2->RemovePicture(TpID);
     TpListFrame2->Arrange();
 }
 
 void TMyFavoritForm::UploadPictures()
 {
-    if (!TCustomerGuard::Check(khId_) || !TDM::IsOpen())
+    if (!TCustomerGuard::Check(m_khId) || !TDM::IsOpen())
         return;
     const QStringList files =
         FileDialogs::Open(this, TPictureUpload::kTitle, TPictureUpload::kFilter, TPictureUpload::kFilterAll);
-    TPictureUpload::UploadFiles(DM->ACon, khId_, files, [this](const TTpItem &item) { InsertFavouriteTile(item); });
+    TPictureUpload::UploadFiles(DM->ACon, m_khId, files, [this](const TTpItem &item) { InsertFavouriteTile(item); });
 }
 
 void TMyFavoritForm::InsertFavouriteTile(const TTpItem &item)
 {
-    pictures_.Insert(0, item);
+    m_pictures.Insert(0, item);
     TpListFrame1->InsertPicture(0, item.TpID, item.TpMc, item.TpLx, item.SxTp, 0);
     TpListFrame1->Arrange();
 }
@@ -184,12 +184,12 @@ void TMyFavoritForm::InsertFavouriteTile(const TTpItem &item)
 void TMyFavoritForm::ImportBudget()
 {
     // The grids are read again on the transfer's notice.
-    TKhBudgetFiles::Import(this, khId_, QStringLiteral("搬进我的预算"));
+    TKhBudgetFiles::Import(this, m_khId, QStringLiteral("搬进我的预算"));
 }
 
 void TMyFavoritForm::ExportBudget()
 {
-    TKhBudgetFiles::Export(this, khId_, TKhBudgetFiles::kFavouritesTexts);
+    TKhBudgetFiles::Export(this, m_khId, TKhBudgetFiles::kFavouritesTexts);
 }
 
 void TMyFavoritForm::MyBudget()
@@ -204,7 +204,7 @@ void TMyFavoritForm::PrintBudgetBook()
 {
     if (!TDM::IsOpen())
         return;
-    TBudgetBook::Print(this, DM->ACon, khId_, TBudgetBook::Window::Favourites, uPubDefine::CurrentEdition,
+    TBudgetBook::Print(this, DM->ACon, m_khId, TBudgetBook::Window::Favourites, uPubDefine::CurrentEdition,
                        std::nullopt);
 }
 

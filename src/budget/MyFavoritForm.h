@@ -37,9 +37,9 @@ public:
     // Everything read again for the window's customer.
     void Reload();
 
-    int KhID() const { return khId_; }
-    const TTpGroup &FavouriteList() const { return pictures_; }
-    const TLdTpGroup &HighlightList() const { return highlights_; }
+    int KhID() const { return m_khId; }
+    const TTpGroup &FavouriteList() const { return m_pictures; }
+    const TLdTpGroup &HighlightList() const { return m_highlights; }
 
     TTpListFrame *TpListFrame1;
     TTpListFrame *TpListFrame2;
@@ -57,9 +57,9 @@ private:
     void FavouriteTileClick(int TpID);
     void HighlightTileClick(int TpID, int LdSm);
 
-    int khId_ = -1;
-    TTpGroup pictures_;
-    TLdTpGroup highlights_;
+    int m_khId = -1;
+    TTpGroup m_pictures;
+    TLdTpGroup m_highlights;
 };
 
 extern TMyFavoritForm *MyFavoritForm;

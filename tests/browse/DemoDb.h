@@ -11,7 +11,7 @@
 class DemoDb
 {
 public:
-    DemoDb() : module_(folder().path(), QStringLiteral("demo12"), &TDemoLibrary::Build) {}
+    DemoDb() : m_module(folder().path(), QStringLiteral("demo12"), &TDemoLibrary::Build) {}
 
     // Saves a window's picture when REZAVUVIR_SHOT_DIR is set.
     static QImage Shot(QWidget *window, const QString &name)
@@ -29,5 +29,5 @@ private:
         static QTemporaryDir dir;
         return dir;
     }
-    DataModuleFixture module_;
+    DataModuleFixture m_module;
 };

@@ -22,19 +22,19 @@ protected:
     static void SetUpTestSuite()
     {
         TSqlExtensions::Register();
-        dir_ = new QTemporaryDir;
+        m_dir = new QTemporaryDir;
         uPubDefine::DatabasePassword = QStringLiteral("demo42");
-        TDemoLibrary::Build(QDir(dir_->path()).filePath(QStringLiteral("Rezavuvir.dat")), uPubDefine::DatabasePassword);
+        TDemoLibrary::Build(QDir(m_dir->path()).filePath(QStringLiteral("Rezavuvir.dat")), uPubDefine::DatabasePassword);
     }
     static void TearDownTestSuite()
     {
         uPubDefine::ClearDatabasePassword();
-        delete dir_;
-        dir_ = nullptr;
+        delete m_dir;
+        m_dir = nullptr;
     }
     void SetUp() override
     {
-        qputenv("REZAVUVIR_DATA_DIR", dir_->path().toLocal8Bit());
+        qputenv("REZAVUVIR_DATA_DIR", m_dir->path().toLocal8Bit());
         uPubDefine::DatabasePassword = QStringLiteral("demo42");
         DM = new TDM;
         ASSERT_TRUE(DM->ACon.isOpen());
@@ -42,9 +42,9 @@ protected:
     void TearDown() override
     {
         // The walks' windows go first, newest first, and the skin with them.
-        while (!drops_.empty()) {
-            drops_.back()();
-            drops_.pop_back();
+        while (!m_drops.empty()) {
+            m_drops.back()();
+            m_drops.pop_back();
         }
         delete DM;
         DM = nullptr;
@@ -58,7 +58,7 @@ protected:
     template <class T> static T *keep(T *&global, T *window)
     {
         global = window;
-        drops_.push_back([&global] {
+        m_drops.push_back([&global] {
             delete global;
             global = nullptr;
         });
@@ -69,7 +69,7 @@ protected:
     {
         const QFont font = QApplication::font();
         Skin::apply(*qApp);
-        drops_.push_back([font] {
+        m_drops.push_back([font] {
             qApp->setStyleSheet(QString());
             QApplication::setFont(font);
         });
@@ -102,6 +102,6 @@ protected:
         return image;
     }
 
-    static inline QTemporaryDir *dir_ = nullptr;
-    static inline std::vector<std::function<void()>> drops_;
+    static inline QTemporaryDir *m_dir = nullptr;
+    static inline std::vector<std::function<void()>> m_drops;
 };

@@ -22,22 +22,22 @@ class FlashFrameTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        savedAssets_ = qgetenv("REZAVUVIR_ASSET_DIR");
-        qputenv("REZAVUVIR_ASSET_DIR", assets_.path().toLocal8Bit());
+        m_savedAssets = qgetenv("REZAVUVIR_ASSET_DIR");
+        qputenv("REZAVUVIR_ASSET_DIR", m_assets.path().toLocal8Bit());
         SkinMessage::setInterceptor([this](const SkinMessage::Request &r) {
-            boxes_ << r.text;
+            m_boxes << r.text;
             return SkinMessage::mrOk;
         });
     }
     void TearDown() override
     {
         SkinMessage::setInterceptor({});
-        qputenv("REZAVUVIR_ASSET_DIR", savedAssets_);
+        qputenv("REZAVUVIR_ASSET_DIR", m_savedAssets);
     }
 
     QString folder(const QString &name)
     {
-        QString path = assets_.path() + QStringLiteral("/Flash/") + name;
+        QString path = m_assets.path() + QStringLiteral("/Flash/") + name;
         QDir().mkpath(path);
         return path;
     }
@@ -55,9 +55,9 @@ protected:
         return path;
     }
 
-    QTemporaryDir assets_;
-    QByteArray savedAssets_;
-    QStringList boxes_;
+    QTemporaryDir m_assets;
+    QByteArray m_savedAssets;
+    QStringList m_boxes;
 };
 
 bool uniform(const QImage &img)
@@ -76,7 +76,7 @@ TEST_F(FlashFrameTest, ListsTheFolderAgainAtEachActivation)
     QString a = gif("TpZl1", "a.gif");
     TFlashFrame frame;
     frame.SetMovieFolder(QStringLiteral("Flash\\TpZl1\\"));
-    EXPECT_EQ(frame.MovieFolder(), assets_.path() + QStringLiteral("/Flash/TpZl1/"));
+    EXPECT_EQ(frame.MovieFolder(), m_assets.path() + QStringLiteral("/Flash/TpZl1/"));
     EXPECT_EQ(frame.MovieList(), QStringList{a});
     frame.PlayRandomMovie();
     EXPECT_EQ(frame.Player()->Movie(), a);
@@ -91,8 +91,8 @@ TEST_F(FlashFrameTest, ListsTheFolderAgainAtEachActivation)
     frame.StopMovie();
     frame.SetMovieFolder(QStringLiteral("Flash/TpZl1"));
     EXPECT_EQ(frame.MovieList(),
-              (QStringList{a, b, assets_.path() + QStringLiteral("/Flash/TpZl1/c.webp")}));
-    EXPECT_TRUE(boxes_.isEmpty());
+              (QStringList{a, b, m_assets.path() + QStringLiteral("/Flash/TpZl1/c.webp")}));
+    EXPECT_TRUE(m_boxes.isEmpty());
 }
 
 TEST_F(FlashFrameTest, RandomChoiceStaysWithinTheListAndReachesEveryMovie)
@@ -132,7 +132,7 @@ TEST_F(FlashFrameTest, MissingOrEmptyFolderPlaysNothing)
         EXPECT_EQ(frame.Player()->Movie(), playing);
         EXPECT_TRUE(frame.Player()->IsPlaying());
     }
-    EXPECT_TRUE(boxes_.isEmpty());
+    EXPECT_TRUE(m_boxes.isEmpty());
 }
 
 TEST_F(FlashFrameTest, ResizeKeepsTheMovieAndFrame)
@@ -188,7 +188,7 @@ TEST_F(FlashFrameTest, CommandIsOnlyShown)
 {
     TFlashFrame frame;
     emit frame.Player()->FSCommand(QStringLiteral("tuichu"), QStringLiteral("1"));
-    EXPECT_EQ(boxes_, QStringList{QStringLiteral("tuichu")});
+    EXPECT_EQ(m_boxes, QStringList{QStringLiteral("tuichu")});
 }
 
 // Every decoration folder ships at least one small looping animation that

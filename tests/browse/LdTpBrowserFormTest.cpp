@@ -29,57 +29,57 @@ protected:
             item.TpMc = QStringLiteral("亮点%1").arg(i);
             item.SxTp = db().query(QStringLiteral("SELECT SxTp FROM TpZl WHERE TpID = ?"), {i}).field(0, 0).asBlob();
             item.LdSm = 10 + i;
-            group_.Add(item);
+            m_group.Add(item);
         }
     }
-    QString description() const { return form_->WjBrowserFrame1->RichView1->toPlainText(); }
-    int pictureWidth() const { return form_->TpBrowserFrame1->LoadedWidth(); }
+    QString description() const { return m_form->WjBrowserFrame1->RichView1->toPlainText(); }
+    int pictureWidth() const { return m_form->TpBrowserFrame1->LoadedWidth(); }
 
-    TLdTpGroup group_;
-    std::unique_ptr<TLdTpBrowserForm> form_ = std::make_unique<TLdTpBrowserForm>();
+    TLdTpGroup m_group;
+    std::unique_ptr<TLdTpBrowserForm> m_form = std::make_unique<TLdTpBrowserForm>();
 };
 
 TEST_F(LdTpBrowserFormTest, TilesShowTheirOwnDescriptionAndTheArrowsStepThroughTheGroup)
 {
-    form_->SetGroup(&group_);
-    group_.Clear(); // the window keeps its own copy
-    ASSERT_EQ(form_->TpListFrame1->Count(), 3);
-    form_->PrepareLdTp(2, 12, true);
+    m_form->SetGroup(&m_group);
+    m_group.Clear(); // the window keeps its own copy
+    ASSERT_EQ(m_form->TpListFrame1->Count(), 3);
+    m_form->PrepareLdTp(2, 12, true);
     EXPECT_EQ(description(), QStringLiteral("说明2"));
     EXPECT_EQ(pictureWidth(), 140);
-    EXPECT_TRUE(form_->TpBrowserFrame1->PrevEnabledFlag());
-    EXPECT_TRUE(form_->TpBrowserFrame1->NextEnabledFlag());
-    EXPECT_TRUE(form_->TpBrowserFrame1->ExitVisibleFlag());
+    EXPECT_TRUE(m_form->TpBrowserFrame1->PrevEnabledFlag());
+    EXPECT_TRUE(m_form->TpBrowserFrame1->NextEnabledFlag());
+    EXPECT_TRUE(m_form->TpBrowserFrame1->ExitVisibleFlag());
 
-    form_->TpListFrame1->Tile(2)->ImgTpClick(nullptr);
+    m_form->TpListFrame1->Tile(2)->ImgTpClick(nullptr);
     EXPECT_EQ(description(), QStringLiteral("说明3"));
     EXPECT_EQ(pictureWidth(), 160);
-    EXPECT_FALSE(form_->TpBrowserFrame1->NextEnabledFlag());
+    EXPECT_FALSE(m_form->TpBrowserFrame1->NextEnabledFlag());
 
-    form_->TpBrowserFrame1->BtnPrev->click();
+    m_form->TpBrowserFrame1->BtnPrev->click();
     EXPECT_EQ(description(), QStringLiteral("说明2"));
-    form_->TpBrowserFrame1->BtnPrev->click();
+    m_form->TpBrowserFrame1->BtnPrev->click();
     EXPECT_EQ(description(), QStringLiteral("说明1"));
     EXPECT_EQ(pictureWidth(), 120);
-    EXPECT_FALSE(form_->TpBrowserFrame1->PrevEnabledFlag());
-    form_->TpBrowserFrame1->BtnPrev->click(); // at the start: stays
-    EXPECT_EQ(form_->Index(), 0);
-    form_->TpBrowserFrame1->BtnNext->click();
+    EXPECT_FALSE(m_form->TpBrowserFrame1->PrevEnabledFlag());
+    m_form->TpBrowserFrame1->BtnPrev->click(); // at the start: stays
+    EXPECT_EQ(m_form->Index(), 0);
+    m_form->TpBrowserFrame1->BtnNext->click();
     EXPECT_EQ(description(), QStringLiteral("说明2"));
 }
 
 TEST_F(LdTpBrowserFormTest, ExitClosesTheModalWindowAndTheListCanBeHidden)
 {
-    form_->SetGroup(&group_);
-    EXPECT_EQ(form_->windowTitle(), QStringLiteral("局部亮点装饰方案"));
+    m_form->SetGroup(&m_group);
+    EXPECT_EQ(m_form->windowTitle(), QStringLiteral("局部亮点装饰方案"));
     bool listShown = true, spacerShown = false;
     QTimer::singleShot(0, [&] {
-        listShown = form_->PnlSmallPicList->isVisible();
-        spacerShown = form_->PnlSpace1->isVisible();
-        form_->TpBrowserFrame1->BtnExit->click();
+        listShown = m_form->PnlSmallPicList->isVisible();
+        spacerShown = m_form->PnlSpace1->isVisible();
+        m_form->TpBrowserFrame1->BtnExit->click();
     });
-    form_->ShowLdTp(1, 11, false);
-    EXPECT_FALSE(form_->isVisible());
+    m_form->ShowLdTp(1, 11, false);
+    EXPECT_FALSE(m_form->isVisible());
     EXPECT_FALSE(listShown);
     EXPECT_TRUE(spacerShown);
     EXPECT_EQ(description(), QStringLiteral("说明1"));

@@ -14,8 +14,8 @@ class LibraryFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir_.isValid());
-        qputenv("REZAVUVIR_DATA_DIR", dir_.path().toLocal8Bit());
+        ASSERT_TRUE(m_dir.isValid());
+        qputenv("REZAVUVIR_DATA_DIR", m_dir.path().toLocal8Bit());
         uPubDefine::DatabasePassword = QStringLiteral("lib123");
         Database::createFile(uPubDefine::DatabaseFile(), uPubDefine::DatabasePassword);
         {
@@ -52,5 +52,5 @@ protected:
                   {id, title, text, blob, bjTp});
     }
 
-    QTemporaryDir dir_;
+    QTemporaryDir m_dir;
 };

@@ -11,7 +11,7 @@ class PictureDb
 {
 public:
     PictureDb()
-        : module_(dir_.path(), QStringLiteral("test12"), [](const QString &file, const QString &password) {
+        : m_module(m_dir.path(), QStringLiteral("test12"), [](const QString &file, const QString &password) {
               Database db;
               Database::createFile(file, password);
               db.open(file, password);
@@ -38,6 +38,6 @@ public:
     }
 
 private:
-    QTemporaryDir dir_;
-    DataModuleFixture module_;
+    QTemporaryDir m_dir;
+    DataModuleFixture m_module;
 };

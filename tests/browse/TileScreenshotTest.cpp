@@ -19,8 +19,8 @@ namespace {
 class TileScreenshotTest : public ::testing::Test
 {
 protected:
-    void host(QWidget *frame, QSize size) { host_.hold(frame, size); }
-    QImage shot(const QString &name) { return host_.shot(name); }
+    void host(QWidget *frame, QSize size) { m_host.hold(frame, size); }
+    QImage shot(const QString &name) { return m_host.shot(name); }
     static int pixelsOf(const QImage &image, QColor color)
     {
         int n = 0;
@@ -30,7 +30,7 @@ protected:
         return n;
     }
 
-    TileShotHost host_;
+    TileShotHost m_host;
 };
 
 const char *const kRooms[] = {"现代客厅", "北欧卧室", "中式书房", "田园餐厅", "简约厨房", "欧式玄关",
@@ -51,7 +51,7 @@ TEST_F(TileScreenshotTest, FilledGrid)
     QApplication::sendEvent(grid->Tile(4), &enter);
     const QImage image = shot(QStringLiteral("tile-grid.png"));
     // The hovered caption is drawn in its red.
-    EXPECT_GT(pixelsOf(image.copy(QRect(grid->Tile(4)->mapTo(&host_, QPoint(0, 0)), QSize(150, 22))),
+    EXPECT_GT(pixelsOf(image.copy(QRect(grid->Tile(4)->mapTo(&m_host, QPoint(0, 0)), QSize(150, 22))),
                        TSingleTpFrame::kHotCaption),
               0);
 }

@@ -23,23 +23,23 @@ class TpListFrameTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        grid_.resize(500, 300);
-        grid_.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid_));
+        m_grid.resize(500, 300);
+        m_grid.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_grid));
     }
     void TearDown() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     void fill(int count, int firstKey = 1)
     {
         for (int i = 0; i < count; ++i)
-            grid_.AddPicture(firstKey + i, QStringLiteral("客厅 %1").arg(i), 2, TilePicture(2, i), 0);
-        grid_.Arrange();
+            m_grid.AddPicture(firstKey + i, QStringLiteral("客厅 %1").arg(i), 2, TilePicture(2, i), 0);
+        m_grid.Arrange();
     }
     QStringList tileNames() const
     {
         QStringList names;
-        for (int i = 0; i < grid_.Count(); ++i)
-            names << grid_.Tile(i)->objectName();
+        for (int i = 0; i < m_grid.Count(); ++i)
+            names << m_grid.Tile(i)->objectName();
         return names;
     }
     static QAction *item(TSingleTpFrame *tile, const char *name)
@@ -47,40 +47,40 @@ protected:
         return tile->findChild<QAction *>(QLatin1String(name));
     }
 
-    TTpListFrame grid_;
+    TTpListFrame m_grid;
 };
 
 TEST_F(TpListFrameTest, TilesFlowIntoTheColumnsThatFit)
 {
-    grid_.SetHorzGap(5);
-    grid_.SetVertGap(5);
+    m_grid.SetHorzGap(5);
+    m_grid.SetVertGap(5);
     fill(7);
-    const int width = grid_.ClientWidth();
+    const int width = m_grid.ClientWidth();
     ASSERT_GE(width, 465);  // three columns of 155 even with the bar shown
-    EXPECT_EQ(grid_.Tile(0)->geometry(), QRect(5, 5, 150, 129));
-    EXPECT_EQ(grid_.Tile(3)->geometry(), QRect(5, 139, 150, 129));
-    EXPECT_EQ(grid_.Tile(5)->geometry(), QRect(315, 139, 150, 129));
+    EXPECT_EQ(m_grid.Tile(0)->geometry(), QRect(5, 5, 150, 129));
+    EXPECT_EQ(m_grid.Tile(3)->geometry(), QRect(5, 139, 150, 129));
+    EXPECT_EQ(m_grid.Tile(5)->geometry(), QRect(315, 139, 150, 129));
     // The tiles reach below 300 pixels: the bar shows and the range covers them.
     QApplication::processEvents();
-    EXPECT_TRUE(grid_.VertBar()->isVisible());
-    EXPECT_EQ(grid_.Client()->height(), 273 + 129);
+    EXPECT_TRUE(m_grid.VertBar()->isVisible());
+    EXPECT_EQ(m_grid.Client()->height(), 273 + 129);
 
     // Narrower than one tile: still one column.
-    grid_.resize(120, 300);
+    m_grid.resize(120, 300);
     QApplication::processEvents();
-    EXPECT_EQ(grid_.Tile(1)->pos(), QPoint(5, 139));
+    EXPECT_EQ(m_grid.Tile(1)->pos(), QPoint(5, 139));
 }
 
 // Nothing is drawn while the tiles move; afterwards the tiles in view are
 // drawn, and the tiles out of view wait hidden until they scroll into it.
 TEST_F(TpListFrameTest, ArrangingDrawsOnceAfterwardsAndStartsAtTheTop)
 {
-    grid_.SetHorzGap(5);
-    grid_.SetVertGap(5);
+    m_grid.SetHorzGap(5);
+    m_grid.SetVertGap(5);
     fill(12);
     QApplication::processEvents();
-    grid_.VertBar()->setValue(grid_.VertBar()->maximum());
-    ASSERT_GT(grid_.VertBar()->value(), 0);
+    m_grid.VertBar()->setValue(m_grid.VertBar()->maximum());
+    ASSERT_GT(m_grid.VertBar()->value(), 0);
 
     struct Watcher : QObject
     {
@@ -96,58 +96,58 @@ TEST_F(TpListFrameTest, ArrangingDrawsOnceAfterwardsAndStartsAtTheTop)
             return false;
         }
     } watcher;
-    grid_.ScrollBox()->viewport()->installEventFilter(&watcher);
-    for (int i = 0; i < grid_.Count(); ++i)
-        grid_.Tile(i)->installEventFilter(&watcher);
+    m_grid.ScrollBox()->viewport()->installEventFilter(&watcher);
+    for (int i = 0; i < m_grid.Count(); ++i)
+        m_grid.Tile(i)->installEventFilter(&watcher);
 
-    grid_.SetHorzGap(20);
+    m_grid.SetHorzGap(20);
     watcher.arranging = true;
-    grid_.Arrange();
+    m_grid.Arrange();
     watcher.arranging = false;
     EXPECT_GT(watcher.moves, 0);
     EXPECT_EQ(watcher.paintsWhileArranging, 0);
-    EXPECT_EQ(grid_.VertBar()->value(), 0);
+    EXPECT_EQ(m_grid.VertBar()->value(), 0);
 
     QApplication::processEvents();
     EXPECT_GT(watcher.paints, 0);
     // 300 pixels show the first two rows of three: tiles 0..5, not 6..11.
-    EXPECT_TRUE(grid_.Tile(5)->isVisible());
-    EXPECT_FALSE(grid_.Tile(6)->isVisible());
-    grid_.VertBar()->setValue(grid_.VertBar()->maximum());
-    EXPECT_TRUE(grid_.Tile(11)->isVisible());
-    EXPECT_FALSE(grid_.Tile(0)->isVisible());
+    EXPECT_TRUE(m_grid.Tile(5)->isVisible());
+    EXPECT_FALSE(m_grid.Tile(6)->isVisible());
+    m_grid.VertBar()->setValue(m_grid.VertBar()->maximum());
+    EXPECT_TRUE(m_grid.Tile(11)->isVisible());
+    EXPECT_FALSE(m_grid.Tile(0)->isVisible());
 }
 
 TEST_F(TpListFrameTest, ClearFreesEveryTileAndArrangesOnce)
 {
     fill(9);
-    QPointer<TSingleTpFrame> tile = grid_.Tile(3);
-    const int before = grid_.ArrangeCount();
-    grid_.Clear();
-    EXPECT_EQ(grid_.ArrangeCount(), before + 1);
-    EXPECT_EQ(grid_.Count(), 0);
-    EXPECT_EQ(grid_.Tiles().Capacity(), 0);
+    QPointer<TSingleTpFrame> tile = m_grid.Tile(3);
+    const int before = m_grid.ArrangeCount();
+    m_grid.Clear();
+    EXPECT_EQ(m_grid.ArrangeCount(), before + 1);
+    EXPECT_EQ(m_grid.Count(), 0);
+    EXPECT_EQ(m_grid.Tiles().Capacity(), 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(tile.isNull());
-    EXPECT_EQ(grid_.Client()->findChildren<TSingleTpFrame *>().size(), 0);
+    EXPECT_EQ(m_grid.Client()->findChildren<TSingleTpFrame *>().size(), 0);
 }
 
 TEST_F(TpListFrameTest, TilesAreNamedAfterTheirKeys)
 {
-    grid_.AddPicture(25, QStringLiteral("卧室"), 2, TilePicture(2), 0);
-    grid_.AddPicture(-3, QStringLiteral("我的图片"), 2, TilePicture(2), 0);
-    grid_.AddPicture(0, QStringLiteral("厨房"), 2, TilePicture(2), 0);
-    grid_.InsertPicture(0, 7, QStringLiteral("上传"), 2, TilePicture(2), 0);
+    m_grid.AddPicture(25, QStringLiteral("卧室"), 2, TilePicture(2), 0);
+    m_grid.AddPicture(-3, QStringLiteral("我的图片"), 2, TilePicture(2), 0);
+    m_grid.AddPicture(0, QStringLiteral("厨房"), 2, TilePicture(2), 0);
+    m_grid.InsertPicture(0, 7, QStringLiteral("上传"), 2, TilePicture(2), 0);
     EXPECT_EQ(tileNames(),
               QStringList({"SingleTpFrame7", "SingleTpFrame25", "SingleTpFrame_3", "SingleTpFrame0"}));
-    EXPECT_EQ(grid_.Tile(1)->findChild<QGroupBox *>("GbTp")->title(), QStringLiteral("卧室"));
+    EXPECT_EQ(m_grid.Tile(1)->findChild<QGroupBox *>("GbTp")->title(), QStringLiteral("卧室"));
 }
 
 TEST_F(TpListFrameTest, LongNamesStayInsideTheirTile)
 {
     const QString name = QStringLiteral("田园乡村样板房・卫生间・整体效果图");
-    grid_.AddPicture(4, name, 2, TilePicture(2), 0);
-    TSingleTpFrame *tile = grid_.Tile(0);
+    m_grid.AddPicture(4, name, 2, TilePicture(2), 0);
+    TSingleTpFrame *tile = m_grid.Tile(0);
     const QGroupBox *box = tile->findChild<QGroupBox *>("GbTp");
     EXPECT_NE(box->title(), name);
     EXPECT_TRUE(box->title().endsWith(QChar(0x2026)));
@@ -170,8 +170,8 @@ TEST_F(TpListFrameTest, TilesShowPicturesOfTheirKindAndNothingForOthers)
     int key = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " bytes " << c.bytes.size());
-        grid_.AddPicture(++key, QStringLiteral("图"), c.kind, c.bytes, 0);
-        TSingleTpFrame *tile = grid_.TileOfKey(key);
+        m_grid.AddPicture(++key, QStringLiteral("图"), c.kind, c.bytes, 0);
+        TSingleTpFrame *tile = m_grid.TileOfKey(key);
         EXPECT_EQ(tile->HasPicture(), c.shows);
         auto *image = tile->findChild<QLabel *>("ImgTp");
         EXPECT_EQ(image->geometry(), QRect(3, 2, 140, 105));
@@ -197,13 +197,13 @@ TEST_F(TpListFrameTest, RefusedInsertionsLeaveTheGridAsItWas)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_THROW(grid_.InsertPicture(c.index, c.key, QStringLiteral("坏"), c.kind, c.bytes, 0), HelperError);
+        EXPECT_THROW(m_grid.InsertPicture(c.index, c.key, QStringLiteral("坏"), c.kind, c.bytes, 0), HelperError);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(tileNames(), before);
-        EXPECT_EQ(grid_.Client()->findChildren<TSingleTpFrame *>(Qt::FindDirectChildrenOnly).size(), 3);
+        EXPECT_EQ(m_grid.Client()->findChildren<TSingleTpFrame *>(Qt::FindDirectChildrenOnly).size(), 3);
     }
     try {
-        grid_.InsertPicture(4, 50, QStringLiteral("远"), 2, TilePicture(2), 0);
+        m_grid.InsertPicture(4, 50, QStringLiteral("远"), 2, TilePicture(2), 0);
         ADD_FAILURE() << "an index past the end was accepted";
     } catch (const DecoListError &e) {
         EXPECT_EQ(e.message(), QStringLiteral("超出范围赋值！"));
@@ -211,8 +211,8 @@ TEST_F(TpListFrameTest, RefusedInsertionsLeaveTheGridAsItWas)
     EXPECT_EQ(tileNames(), before);
 
     // The grid goes on working: the refused key can still be added.
-    grid_.AddPicture(40, QStringLiteral("好"), 2, TilePicture(2), 0);
-    EXPECT_EQ(grid_.Count(), 4);
+    m_grid.AddPicture(40, QStringLiteral("好"), 2, TilePicture(2), 0);
+    EXPECT_EQ(m_grid.Count(), 4);
 }
 
 TEST_F(TpListFrameTest, MenuShowsOnlyTheCommandsWhoseCallbacksAreSet)
@@ -228,11 +228,11 @@ TEST_F(TpListFrameTest, MenuShowsOnlyTheCommandsWhoseCallbacksAreSet)
     int key = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.favourite << c.remove << c.browse);
-        grid_.SetOnFavourite(c.favourite ? TSingleTpFrame::TMenuEvent(noop) : nullptr);
-        grid_.SetOnRemove(c.remove ? TSingleTpFrame::TMenuEvent(noop) : nullptr);
-        grid_.SetOnBrowse(c.browse ? TSingleTpFrame::TMenuEvent(noop) : nullptr);
-        grid_.AddPicture(++key, QStringLiteral("图"), 2, TilePicture(2), 0);
-        TSingleTpFrame *tile = grid_.TileOfKey(key);
+        m_grid.SetOnFavourite(c.favourite ? TSingleTpFrame::TMenuEvent(noop) : nullptr);
+        m_grid.SetOnRemove(c.remove ? TSingleTpFrame::TMenuEvent(noop) : nullptr);
+        m_grid.SetOnBrowse(c.browse ? TSingleTpFrame::TMenuEvent(noop) : nullptr);
+        m_grid.AddPicture(++key, QStringLiteral("图"), 2, TilePicture(2), 0);
+        TSingleTpFrame *tile = m_grid.TileOfKey(key);
         EXPECT_EQ(item(tile, "N1")->isVisible(), c.favourite);
         EXPECT_EQ(item(tile, "b1")->isVisible(), c.remove);
         EXPECT_EQ(item(tile, "t1")->isVisible(), c.browse);
@@ -241,11 +241,11 @@ TEST_F(TpListFrameTest, MenuShowsOnlyTheCommandsWhoseCallbacksAreSet)
         EXPECT_EQ(item(tile, "t1")->text(), QStringLiteral("浏览图片"));
     }
     // Tiles already shown keep the callbacks they were given.
-    EXPECT_FALSE(item(grid_.TileOfKey(1), "N1")->isVisible());
-    EXPECT_TRUE(item(grid_.TileOfKey(6), "b1")->isVisible());
+    EXPECT_FALSE(item(m_grid.TileOfKey(1), "N1")->isVisible());
+    EXPECT_TRUE(item(m_grid.TileOfKey(6), "b1")->isVisible());
 
     // With no command, a right click opens no menu.
-    TSingleTpFrame *bare = grid_.TileOfKey(1);
+    TSingleTpFrame *bare = m_grid.TileOfKey(1);
     auto *image = bare->findChild<QLabel *>("ImgTp");
     emit image->customContextMenuRequested(QPoint(10, 10));
     EXPECT_FALSE(bare->PopupMenu()->isVisible());
@@ -254,7 +254,7 @@ TEST_F(TpListFrameTest, MenuShowsOnlyTheCommandsWhoseCallbacksAreSet)
 TEST_F(TpListFrameTest, CommandsAndClicksReportKeyExtraAndName)
 {
     QStringList calls;
-    grid_.SetOnClick([&](QObject *sender, int key, int extra) {
+    m_grid.SetOnClick([&](QObject *sender, int key, int extra) {
         calls << QStringLiteral("click %1 %2 %3").arg(sender->objectName()).arg(key).arg(extra);
     });
     const auto menu = [&](const char *what) {
@@ -262,12 +262,12 @@ TEST_F(TpListFrameTest, CommandsAndClicksReportKeyExtraAndName)
             calls << QStringLiteral("%1 %2 %3 %4 %5").arg(what, sender->objectName()).arg(key).arg(extra).arg(name);
         };
     };
-    grid_.SetOnFavourite(menu("favourite"));
-    grid_.SetOnRemove(menu("remove"));
-    grid_.SetOnBrowse(menu("browse"));
-    grid_.AddPicture(12, QStringLiteral("餐厅"), 2, TilePicture(2), 77);
-    grid_.Arrange();
-    TSingleTpFrame *tile = grid_.TileOfKey(12);
+    m_grid.SetOnFavourite(menu("favourite"));
+    m_grid.SetOnRemove(menu("remove"));
+    m_grid.SetOnBrowse(menu("browse"));
+    m_grid.AddPicture(12, QStringLiteral("餐厅"), 2, TilePicture(2), 77);
+    m_grid.Arrange();
+    TSingleTpFrame *tile = m_grid.TileOfKey(12);
 
     QTest::mouseClick(tile->findChild<QLabel *>("ImgTp"), Qt::LeftButton);
     item(tile, "N1")->trigger();
@@ -281,14 +281,14 @@ TEST_F(TpListFrameTest, CommandsAndClicksReportKeyExtraAndName)
 // at once and is freed after its menu has finished, not under it.
 TEST_F(TpListFrameTest, TileThatRemovesItselfFromItsOwnMenuIsFreedSafely)
 {
-    grid_.SetHorzGap(5);
-    grid_.SetVertGap(5);
-    grid_.SetOnRemove([this](QObject *, int key, int, const QString &) {
-        grid_.RemovePicture(key);
-        grid_.Arrange();
+    m_grid.SetHorzGap(5);
+    m_grid.SetVertGap(5);
+    m_grid.SetOnRemove([this](QObject *, int key, int, const QString &) {
+        m_grid.RemovePicture(key);
+        m_grid.Arrange();
     });
     fill(4);
-    QPointer<TSingleTpFrame> tile = grid_.TileOfKey(2);
+    QPointer<TSingleTpFrame> tile = m_grid.TileOfKey(2);
     auto *image = tile->findChild<QLabel *>("ImgTp");
 
     // A right click opens the menu; a click on "不要了" chooses it.
@@ -298,30 +298,30 @@ TEST_F(TpListFrameTest, TileThatRemovesItselfFromItsOwnMenuIsFreedSafely)
     QAction *remove = item(tile, "b1");
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(remove).center());
 
-    EXPECT_EQ(grid_.Count(), 3);
-    EXPECT_EQ(grid_.Tiles().IndexOfKey(2), -1);
+    EXPECT_EQ(m_grid.Count(), 3);
+    EXPECT_EQ(m_grid.Tiles().IndexOfKey(2), -1);
     EXPECT_EQ(tileNames(), QStringList({"SingleTpFrame1", "SingleTpFrame3", "SingleTpFrame4"}));
-    EXPECT_EQ(grid_.Tile(1)->pos(), QPoint(160, 5));  // the gap is closed
+    EXPECT_EQ(m_grid.Tile(1)->pos(), QPoint(160, 5));  // the gap is closed
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(tile.isNull());
 
     // Unknown keys change nothing.
-    grid_.RemovePicture(2);
-    grid_.RemovePicture(999);
-    EXPECT_EQ(grid_.Count(), 3);
+    m_grid.RemovePicture(2);
+    m_grid.RemovePicture(999);
+    EXPECT_EQ(m_grid.Count(), 3);
 }
 
 // A host that refills the grid from a tile's click frees the clicked tile too.
 TEST_F(TpListFrameTest, ClickThatRefillsTheGridIsSafe)
 {
     int clicks = 0;
-    grid_.SetOnClick([&](QObject *, int key, int) {
+    m_grid.SetOnClick([&](QObject *, int key, int) {
         ++clicks;
-        grid_.Clear();
+        m_grid.Clear();
         fill(2, key * 10);
     });
     fill(3);
-    QPointer<TSingleTpFrame> clicked = grid_.TileOfKey(2);
+    QPointer<TSingleTpFrame> clicked = m_grid.TileOfKey(2);
     QTest::mouseClick(clicked->findChild<QLabel *>("ImgTp"), Qt::LeftButton);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(tileNames(), QStringList({"SingleTpFrame20", "SingleTpFrame21"}));
@@ -332,7 +332,7 @@ TEST_F(TpListFrameTest, ClickThatRefillsTheGridIsSafe)
 TEST_F(TpListFrameTest, CaptionTurnsRedUnderTheMouse)
 {
     fill(1);
-    TSingleTpFrame *tile = grid_.Tile(0);
+    TSingleTpFrame *tile = m_grid.Tile(0);
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(tile, &leave);  // the mouse may rest where the tile appeared
     EXPECT_EQ(tile->CaptionColor(), TSingleTpFrame::kCaption);
@@ -347,11 +347,11 @@ TEST_F(TpListFrameTest, CaptionTurnsRedUnderTheMouse)
 TEST_F(TpListFrameTest, OneWheelNotchMovesBySmallChange)
 {
     fill(20);
-    QScrollBar *bar = grid_.VertBar();
+    QScrollBar *bar = m_grid.VertBar();
     EXPECT_EQ(bar->singleStep(), 5);
     EXPECT_EQ(bar->pageStep(), 100);
     bar->setValue(50);
-    QWidget *viewport = grid_.ScrollBox()->viewport();
+    QWidget *viewport = m_grid.ScrollBox()->viewport();
     const QPointF at(100, 100);
     // (A wheel over a tile reaches the scroll box by propagation, which Qt
     // gives only to events from the window system.)

@@ -37,7 +37,7 @@ protected:
         addPicture(3, 3, {40, 20}, Qt::red);                // GIF
         addPicture(4, 9, {40, 20}, Qt::red);                // a kind of no use
         addPicture(5, 2, {40, 20}, Qt::red, "not a jpeg");  // damaged bytes
-        TWjBrowserFrame::SetLinkOpener(&opener_);
+        TWjBrowserFrame::SetLinkOpener(&m_opener);
     }
     void TearDown() override
     {
@@ -45,7 +45,7 @@ protected:
         LibraryFixture::TearDown();
     }
 
-    RecordingOpener opener_;
+    RecordingOpener m_opener;
 };
 
 TEST_F(WjBrowserFrameTest, PictureReferencesGiveThePictureOrNothing)
@@ -107,7 +107,7 @@ TEST_F(WjBrowserFrameTest, LinkTargetsReachTheOpenerOnlyWhenTheyAskForSomething)
                                    "openvideo:1"};
     for (const char *t : targets)
         frame.FollowLink(QString::fromLatin1(t));
-    EXPECT_EQ(opener_.calls, (QStringList{QStringLiteral("web http://www.example.com/"),
+    EXPECT_EQ(m_opener.calls, (QStringList{QStringLiteral("web http://www.example.com/"),
                                           QStringLiteral("web https://www.example.com/gb"), QStringLiteral("file 12"),
                                           QStringLiteral("pic 35")}));
 }
@@ -133,7 +133,7 @@ TEST_F(WjBrowserFrameTest, ClickingALinkFollowsItAndHoverPaintsItRed)
     ASSERT_EQ(view->extraSelections().size(), 1);
     EXPECT_EQ(view->extraSelections()[0].format.foreground().color(), QColor(Qt::red));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-    EXPECT_EQ(opener_.calls, QStringList{QStringLiteral("pic 35")});
+    EXPECT_EQ(m_opener.calls, QStringList{QStringLiteral("pic 35")});
 }
 
 TEST_F(WjBrowserFrameTest, OpenFileShowsTheSingleDocumentWindowModallyAndFreesIt)

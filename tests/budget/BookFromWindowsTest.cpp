@@ -24,7 +24,7 @@ class BookFromWindows : public ::testing::Test
 {
 protected:
     BookFromWindows()
-        : module_(dir_.path(), QStringLiteral("book26"), [](const QString &file, const QString &password) {
+        : m_module(m_dir.path(), QStringLiteral("book26"), [](const QString &file, const QString &password) {
               Database db;
               Database::createFile(file, password);
               db.open(file, password);
@@ -62,8 +62,8 @@ protected:
         });
     }
 
-    QTemporaryDir dir_;
-    DataModuleFixture module_;
+    QTemporaryDir m_dir;
+    DataModuleFixture m_module;
     QStringList messages, texts;
 };
 

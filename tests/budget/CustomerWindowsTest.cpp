@@ -50,7 +50,7 @@ class CustomerWindows : public ::testing::Test
 {
 protected:
     CustomerWindows()
-        : module_(dir_.path(), QStringLiteral("kh24"), [](const QString &file, const QString &password) {
+        : m_module(m_dir.path(), QStringLiteral("kh24"), [](const QString &file, const QString &password) {
               Database db;
               Database::createFile(file, password);
               db.open(file, password);
@@ -99,7 +99,7 @@ protected:
     }
     QString file(const QString &name, const QByteArray &bytes = QByteArray("x"))
     {
-        const QString path = QDir(dir_.path()).filePath(name);
+        const QString path = QDir(m_dir.path()).filePath(name);
         QFile f(path);
         f.open(QIODevice::WriteOnly);
         f.write(bytes);
@@ -125,8 +125,8 @@ protected:
             w.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(name));
     }
 
-    QTemporaryDir dir_;
-    DataModuleFixture module_;
+    QTemporaryDir m_dir;
+    DataModuleFixture m_module;
     QStringList messages, transfers;
     int answer = SkinMessage::mrOk;
     QStringList chosen;
@@ -223,9 +223,9 @@ TEST_F(CustomerWindows, BudgetFileFlowsWithEachWindowsTexts)
     select(records, 2);
     TMyFavoritForm favourites;
     favourites.OpenForCustomer(2);
-    QDir(dir_.path()).mkdir(QStringLiteral("folder.ydk"));
+    QDir(m_dir.path()).mkdir(QStringLiteral("folder.ydk"));
     const QString existing = file(QStringLiteral("old.ydk"));
-    const QString noExtension = QDir(dir_.path()).filePath(QStringLiteral("new"));
+    const QString noExtension = QDir(m_dir.path()).filePath(QStringLiteral("new"));
 
     struct Case
     {
@@ -238,7 +238,7 @@ TEST_F(CustomerWindows, BudgetFileFlowsWithEachWindowsTexts)
     };
     const Case cases[] = {
         {"import cancelled", false, {}, 0, {}, {}, {}},
-        {"import missing", false, QDir(dir_.path()).filePath(QStringLiteral("gone.ydk")), 0,
+        {"import missing", false, QDir(m_dir.path()).filePath(QStringLiteral("gone.ydk")), 0,
          QStringLiteral("导入文件不存在，请重新选择！"), QStringLiteral("导入文件不存在，请重新选择！"), {}},
         {"import", false, existing, 0, {}, {}, QStringLiteral("import 2 ") + existing},
         {"export cancelled", true, {}, 0, {}, {}, {}},
@@ -248,7 +248,7 @@ TEST_F(CustomerWindows, BudgetFileFlowsWithEachWindowsTexts)
         {"export over a file, Yes", true, existing, SkinMessage::mrYes,
          QStringLiteral("导出的文件已经存在，是否要覆盖该文件？"), QStringLiteral("文件已经存在，是否要覆盖？"),
          QStringLiteral("export 2 ") + existing},
-        {"export over a folder", true, QDir(dir_.path()).filePath(QStringLiteral("folder.ydk")), SkinMessage::mrYes,
+        {"export over a folder", true, QDir(m_dir.path()).filePath(QStringLiteral("folder.ydk")), SkinMessage::mrYes,
          QStringLiteral("导出的文件已经存在，是否要覆盖该文件？|无法覆盖文件，请重新选择导出文件！"),
          QStringLiteral("文件已经存在，是否要覆盖？|无法覆盖文件，请重新选择！"), {}},
     };
@@ -417,7 +417,7 @@ TEST_F(CustomerWindows, BudgetFileRoundTripThroughTheTransfer)
     select(records, 2);
     chosen = {file(QStringLiteral("A.jpg"), jpeg(1)), file(QStringLiteral("B.jpg"), jpeg(2))};
     records.UploadPictures();
-    const QString target = QDir(dir_.path()).filePath(QStringLiteral("二号"));
+    const QString target = QDir(m_dir.path()).filePath(QStringLiteral("二号"));
     chosen = {target};
     records.ExportBudget();
     ASSERT_TRUE(QFile::exists(target + QStringLiteral(".ydk")));

@@ -28,30 +28,30 @@ public:
 
     QPainter *BeginDoc(const QString &title) override
     {
-        if (refuseJob || painter_.isActive())
+        if (refuseJob || m_painter.isActive())
             return nullptr;
         ++jobs;
         titles << title;
-        current_ = QPicture();
-        painter_.begin(&current_);
-        return &painter_;
+        m_current = QPicture();
+        m_painter.begin(&m_current);
+        return &m_painter;
     }
     bool NewPage() override
     {
-        if (!painter_.isActive())
+        if (!m_painter.isActive())
             return false;
-        painter_.end();
-        pages << current_;
-        current_ = QPicture();
-        painter_.begin(&current_);
+        m_painter.end();
+        pages << m_current;
+        m_current = QPicture();
+        m_painter.begin(&m_current);
         return true;
     }
     bool EndDoc() override
     {
-        if (!painter_.isActive())
+        if (!m_painter.isActive())
             return false;
-        painter_.end();
-        pages << current_;
+        m_painter.end();
+        pages << m_current;
         ++ended;
         return true;
     }
@@ -64,6 +64,6 @@ public:
     };
 
 private:
-    QPicture current_;
-    QPainter painter_;
+    QPicture m_current;
+    QPainter m_painter;
 };

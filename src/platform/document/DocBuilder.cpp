@@ -19,7 +19,7 @@ class Builder
 {
 public:
     Builder(QTextDocument &doc, const TDocBuilder::PictureLookup &pictures)
-        : doc_(doc), pictures_(pictures), cursor_(&doc)
+        : m_doc(doc), m_pictures(pictures), m_cursor(&doc)
     {
     }
 
@@ -27,7 +27,7 @@ public:
     {
         // One edit: the document tells its layout of the change once, at the
         // end, not at every span (which re-laid out the growing paragraph).
-        cursor_.beginEditBlock();
+        m_cursor.beginEditBlock();
         for (std::size_t i = 0; i < model.blocks.size(); ++i) {
             const TDocBlock &b = model.blocks[i];
             switch (b.kind) {
@@ -55,27 +55,27 @@ public:
                 break;
             }
         }
-        cursor_.endEditBlock();
-        return std::move(result_);
+        m_cursor.endEditBlock();
+        return std::move(m_result);
     }
 
 private:
     // Starts a block: the empty block the cursor stands in, or a new one.
     void startBlock(const QTextBlockFormat &bf, const QTextCharFormat &cf)
     {
-        if (reuseBlock_) {
-            cursor_.setBlockFormat(bf);
-            cursor_.setBlockCharFormat(cf);
-            reuseBlock_ = false;
+        if (m_reuseBlock) {
+            m_cursor.setBlockFormat(bf);
+            m_cursor.setBlockCharFormat(cf);
+            m_reuseBlock = false;
         } else {
-            cursor_.insertBlock(bf, cf);
+            m_cursor.insertBlock(bf, cf);
         }
     }
 
     void paragraph(const TDocParagraph &p)
     {
         startBlock(TDocStyles::paragraphFormat(p.style), TDocStyles::textFormat(1));
-        spans(cursor_, p);
+        spans(m_cursor, p);
     }
 
     void spans(QTextCursor &c, const TDocParagraph &p)
@@ -89,11 +89,11 @@ private:
                 QTextCharFormat f = TDocStyles::textFormat(s.style);
                 f.setForeground(TDocStyles::linkColor());
                 f.setAnchor(true);
-                f.setAnchorHref(TDocBuilder::anchorOf(int(result_.links.size())));
+                f.setAnchorHref(TDocBuilder::anchorOf(int(m_result.links.size())));
                 const int start = c.position();
                 // A link without words still needs something to click.
                 c.insertText(s.text.isEmpty() ? s.target : s.text, f);
-                result_.links.push_back({s.target, start, c.position()});
+                m_result.links.push_back({s.target, start, c.position()});
                 break;
             }
             case TDocSpan::Picture:
@@ -108,12 +108,12 @@ private:
 
     QTextImageFormat pictureFormat(const QString &name)
     {
-        QImage image = pictures_ ? pictures_(name) : QImage();
+        QImage image = m_pictures ? m_pictures(name) : QImage();
         const bool placeholder = image.isNull();
         const QString key = placeholder ? kPictureScheme + QStringLiteral("?") : kPictureScheme + name;
-        if (!added_.contains(key)) {
-            doc_.addResource(QTextDocument::ImageResource, QUrl(key), placeholder ? TDocBuilder::Placeholder() : image);
-            added_.insert(key, true);
+        if (!m_added.contains(key)) {
+            m_doc.addResource(QTextDocument::ImageResource, QUrl(key), placeholder ? TDocBuilder::Placeholder() : image);
+            m_added.insert(key, true);
         }
         QTextImageFormat f;
         f.setName(key);
@@ -123,7 +123,7 @@ private:
     void borderBox(const TDocModel &model, std::size_t first, std::size_t last)
     {
         // A frame or table opens at the cursor: the paragraph before keeps its words.
-        QTextFrame *frame = cursor_.insertFrame(TDocStyles::borderFrameFormat());
+        QTextFrame *frame = m_cursor.insertFrame(TDocStyles::borderFrameFormat());
         QTextCursor inside = frame->firstCursorPosition();
         for (std::size_t i = first; i <= last; ++i) {
             const TDocParagraph &p = model.blocks[i].paragraph;
@@ -140,9 +140,9 @@ private:
 
     void afterFrame(QTextFrame *frame)
     {
-        cursor_ = frame->lastCursorPosition();
-        cursor_.movePosition(QTextCursor::NextBlock);
-        reuseBlock_ = true;
+        m_cursor = frame->lastCursorPosition();
+        m_cursor.movePosition(QTextCursor::NextBlock);
+        m_reuseBlock = true;
     }
 
     void bullets(const std::vector<TDocParagraph> &items)
@@ -152,15 +152,15 @@ private:
             QTextBlockFormat bf = TDocStyles::paragraphFormat(item.style);
             startBlock(bf, TDocStyles::bulletCharFormat());
             if (!list)
-                list = cursor_.createList(TDocStyles::bulletFormat());
+                list = m_cursor.createList(TDocStyles::bulletFormat());
             else
-                list->add(cursor_.block());
-            spans(cursor_, item);
+                list->add(m_cursor.block());
+            spans(m_cursor, item);
         }
         // The next paragraph must not join the list.
         if (list) {
-            cursor_.insertBlock(QTextBlockFormat(), TDocStyles::textFormat(1));
-            reuseBlock_ = true;
+            m_cursor.insertBlock(QTextBlockFormat(), TDocStyles::textFormat(1));
+            m_reuseBlock = true;
         }
     }
 
@@ -178,7 +178,7 @@ private:
         tf.setWidth(QTextLength(QTextLength::PercentageLength, 100));
         tf.setTopMargin(4);
         tf.setBottomMargin(4);
-        QTextTable *t = cursor_.insertTable(int(rows.size()), columns, tf);
+        QTextTable *t = m_cursor.insertTable(int(rows.size()), columns, tf);
         for (int r = 0; r < int(rows.size()); ++r)
             for (int c = 0; c < int(rows[r].size()); ++c) {
                 const TDocCell &cell = rows[r][c];
@@ -207,12 +207,12 @@ private:
         startBlock(bf, TDocStyles::textFormat(1));
     }
 
-    QTextDocument &doc_;
-    const TDocBuilder::PictureLookup &pictures_;
-    QTextCursor cursor_;
-    bool reuseBlock_ = true;
-    QHash<QString, bool> added_;
-    TDocBuilder::Result result_;
+    QTextDocument &m_doc;
+    const TDocBuilder::PictureLookup &m_pictures;
+    QTextCursor m_cursor;
+    bool m_reuseBlock = true;
+    QHash<QString, bool> m_added;
+    TDocBuilder::Result m_result;
 };
 
 } // namespace

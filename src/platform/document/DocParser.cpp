@@ -36,64 +36,64 @@ class Reader
 {
 public:
     Reader(const QByteArray &blob, const TDocParser::Limits &limits, TDocModel &model)
-        : xml_(blob), limits_(limits), model_(model)
+        : m_xml(blob), m_limits(limits), m_model(model)
     {
     }
 
     void run()
     {
-        if (!nextElement() || xml_.name() != QLatin1String(kRoot)) {
+        if (!nextElement() || m_xml.name() != QLatin1String(kRoot)) {
             fail();
             return;
         }
         bool ok = false;
-        if (xml_.attributes().value(QLatin1String("version")).toInt(&ok) < 1 || !ok) {
+        if (m_xml.attributes().value(QLatin1String("version")).toInt(&ok) < 1 || !ok) {
             fail();
             return;
         }
-        model_.background = xml_.attributes().value(QLatin1String("background")).toString();
-        depth_ = 1;
-        while (!model_.damaged) {
+        m_model.background = m_xml.attributes().value(QLatin1String("background")).toString();
+        m_depth = 1;
+        while (!m_model.damaged) {
             const auto token = next();
             if (token == QXmlStreamReader::EndElement)
                 break; // the root's end
             if (token != QXmlStreamReader::StartElement)
                 continue;
-            if (int(model_.blocks.size()) >= limits_.maxBlocks) {
+            if (int(m_model.blocks.size()) >= m_limits.maxBlocks) {
                 fail();
                 break;
             }
             block();
         }
-        if (!model_.damaged) {
+        if (!m_model.damaged) {
             // Nothing but blanks and comments may follow the root.
-            while (!xml_.atEnd())
-                xml_.readNext();
-            if (xml_.hasError())
-                model_.damaged = true;
+            while (!m_xml.atEnd())
+                m_xml.readNext();
+            if (m_xml.hasError())
+                m_model.damaged = true;
         }
     }
 
 private:
     QXmlStreamReader::TokenType next()
     {
-        const auto token = xml_.readNext();
-        if (token == QXmlStreamReader::StartElement && ++depth_ > limits_.maxDepth)
+        const auto token = m_xml.readNext();
+        if (token == QXmlStreamReader::StartElement && ++m_depth > m_limits.maxDepth)
             fail();
         else if (token == QXmlStreamReader::EndElement)
-            --depth_;
+            --m_depth;
         else if (token == QXmlStreamReader::DTD || token == QXmlStreamReader::EntityReference
                  || token == QXmlStreamReader::Invalid || token == QXmlStreamReader::EndDocument)
             fail(); // no document type, no entities of its own, no early end
-        if (xml_.hasError())
+        if (m_xml.hasError())
             fail();
-        return model_.damaged ? QXmlStreamReader::Invalid : token;
+        return m_model.damaged ? QXmlStreamReader::Invalid : token;
     }
 
     bool nextElement()
     {
-        while (!xml_.atEnd()) {
-            const auto token = xml_.readNext();
+        while (!m_xml.atEnd()) {
+            const auto token = m_xml.readNext();
             if (token == QXmlStreamReader::StartElement)
                 return true;
             if (token == QXmlStreamReader::DTD || token == QXmlStreamReader::Invalid)
@@ -102,13 +102,13 @@ private:
         return false;
     }
 
-    void fail() { model_.damaged = true; }
+    void fail() { m_model.damaged = true; }
 
     // Passes over the element just started, with everything inside it.
     void skip()
     {
         int level = 1;
-        while (level > 0 && !model_.damaged) {
+        while (level > 0 && !m_model.damaged) {
             const auto token = next();
             if (token == QXmlStreamReader::StartElement)
                 ++level;
@@ -119,7 +119,7 @@ private:
 
     bool addSpan(TDocParagraph &p, TDocSpan span)
     {
-        if (++spans_ > limits_.maxSpans) {
+        if (++m_spans > m_limits.maxSpans) {
             fail();
             return false;
         }
@@ -132,10 +132,10 @@ private:
     QString textContent()
     {
         QString text;
-        while (!model_.damaged) {
+        while (!m_model.damaged) {
             const auto token = next();
             if (token == QXmlStreamReader::Characters)
-                text += xml_.text();
+                text += m_xml.text();
             else if (token == QXmlStreamReader::StartElement)
                 skip();
             else if (token == QXmlStreamReader::EndElement)
@@ -147,19 +147,19 @@ private:
     // The inline content of the element just started, up to its end.
     void inlineContent(TDocParagraph &p, int textStyle)
     {
-        while (!model_.damaged) {
+        while (!m_model.damaged) {
             const auto token = next();
             if (token == QXmlStreamReader::EndElement)
                 return;
             if (token == QXmlStreamReader::Characters) {
-                if (!xml_.text().isEmpty())
-                    addSpan(p, {TDocSpan::Text, textStyle, xml_.text().toString(), {}, {}});
+                if (!m_xml.text().isEmpty())
+                    addSpan(p, {TDocSpan::Text, textStyle, m_xml.text().toString(), {}, {}});
                 continue;
             }
             if (token != QXmlStreamReader::StartElement)
                 continue;
-            const auto name = xml_.name();
-            const QXmlStreamAttributes attrs = xml_.attributes();
+            const auto name = m_xml.name();
+            const QXmlStreamAttributes attrs = m_xml.attributes();
             if (name == QLatin1String("t")) {
                 const int s = styleOf(attrs, textStyle, 4);
                 addSpan(p, {TDocSpan::Text, s, textContent(), {}, {}});
@@ -168,7 +168,7 @@ private:
                 const QString target = attrs.value(QLatin1String("href")).toString();
                 addSpan(p, {TDocSpan::Link, s, textContent(), target, {}});
             } else if (name == QLatin1String("img")) {
-                if (++pictures_ > limits_.maxPictures) {
+                if (++m_pictures > m_limits.maxPictures) {
                     fail();
                     return;
                 }
@@ -185,15 +185,15 @@ private:
 
     void block()
     {
-        const auto name = xml_.name();
+        const auto name = m_xml.name();
         TDocBlock b;
         if (name == QLatin1String("p")) {
-            b.paragraph.style = styleOf(xml_.attributes(), 0, 6);
+            b.paragraph.style = styleOf(m_xml.attributes(), 0, 6);
             inlineContent(b.paragraph, 1);
         } else if (name == QLatin1String("ul")) {
             b.kind = TDocBlock::Bullets;
             children(QLatin1String("li"), [&] {
-                if (int(b.items.size()) >= limits_.maxRows)
+                if (int(b.items.size()) >= m_limits.maxRows)
                     return fail();
                 TDocParagraph item;
                 inlineContent(item, 1);
@@ -210,21 +210,21 @@ private:
             return;
         }
         // A block cut short by a fault is dropped whole.
-        if (model_.damaged || (b.kind == TDocBlock::Table && b.rows.empty()))
+        if (m_model.damaged || (b.kind == TDocBlock::Table && b.rows.empty()))
             return;
-        model_.blocks.push_back(std::move(b));
+        m_model.blocks.push_back(std::move(b));
     }
 
     // Runs each for every child element called `child`; others are passed over.
     template <typename Each> void children(QLatin1String child, Each each)
     {
-        while (!model_.damaged) {
+        while (!m_model.damaged) {
             const auto token = next();
             if (token == QXmlStreamReader::EndElement)
                 return;
             if (token != QXmlStreamReader::StartElement)
                 continue;
-            if (xml_.name() == child)
+            if (m_xml.name() == child)
                 each();
             else
                 skip();
@@ -233,21 +233,21 @@ private:
 
     void row(TDocBlock &table)
     {
-        if (int(table.rows.size()) >= limits_.maxRows)
+        if (int(table.rows.size()) >= m_limits.maxRows)
             return fail();
         std::vector<TDocCell> cells;
-        while (!model_.damaged) {
+        while (!m_model.damaged) {
             const auto token = next();
             if (token == QXmlStreamReader::EndElement)
                 break;
             if (token != QXmlStreamReader::StartElement)
                 continue;
-            const bool header = xml_.name() == QLatin1String("th");
-            if (!header && xml_.name() != QLatin1String("td")) {
+            const bool header = m_xml.name() == QLatin1String("th");
+            if (!header && m_xml.name() != QLatin1String("td")) {
                 skip();
                 continue;
             }
-            if (int(cells.size()) >= limits_.maxColumns)
+            if (int(cells.size()) >= m_limits.maxColumns)
                 return fail();
             TDocCell cell;
             cell.header = header;
@@ -258,12 +258,12 @@ private:
             table.rows.push_back(std::move(cells));
     }
 
-    QXmlStreamReader xml_;
-    const TDocParser::Limits &limits_;
-    TDocModel &model_;
-    int depth_ = 0;
-    int spans_ = 0;
-    int pictures_ = 0;
+    QXmlStreamReader m_xml;
+    const TDocParser::Limits &m_limits;
+    TDocModel &m_model;
+    int m_depth = 0;
+    int m_spans = 0;
+    int m_pictures = 0;
 };
 
 QString decodePlain(const QByteArray &blob)

@@ -40,7 +40,7 @@ void writeSpans(QXmlStreamWriter &w, const TDocParagraph &p, int defaultStyle)
 
 TDocWriter &TDocWriter::Background(const QString &ref)
 {
-    model_.background = ref;
+    m_model.background = ref;
     return *this;
 }
 
@@ -59,7 +59,7 @@ TDocWriter &TDocWriter::Paragraph(int style, std::vector<TDocSpan> spans)
     TDocBlock b;
     b.paragraph.style = style;
     b.paragraph.spans = std::move(spans);
-    model_.blocks.push_back(std::move(b));
+    m_model.blocks.push_back(std::move(b));
     return *this;
 }
 
@@ -77,7 +77,7 @@ TDocWriter &TDocWriter::Bullets(const QStringList &items)
     b.kind = TDocBlock::Bullets;
     for (const QString &item : items)
         b.items.push_back({0, {Text(item)}});
-    model_.blocks.push_back(std::move(b));
+    m_model.blocks.push_back(std::move(b));
     return *this;
 }
 
@@ -97,7 +97,7 @@ TDocWriter &TDocWriter::Table(const QStringList &header, const QList<QStringList
             cells.push_back({false, {0, {Text(c, 4)}}});
         b.rows.push_back(std::move(cells));
     }
-    model_.blocks.push_back(std::move(b));
+    m_model.blocks.push_back(std::move(b));
     return *this;
 }
 
@@ -105,7 +105,7 @@ TDocWriter &TDocWriter::PageBreak()
 {
     TDocBlock b;
     b.kind = TDocBlock::PageBreak;
-    model_.blocks.push_back(std::move(b));
+    m_model.blocks.push_back(std::move(b));
     return *this;
 }
 

@@ -29,11 +29,11 @@ public:
     TDocWriter &Table(const QStringList &header, const QList<QStringList> &rows);
     TDocWriter &PageBreak();
 
-    const TDocModel &Model() const { return model_; }
-    QByteArray ToBytes() const { return Write(model_); }
-    QString PlainText() const { return model_.plainText(); }
+    const TDocModel &Model() const { return m_model; }
+    QByteArray ToBytes() const { return Write(m_model); }
+    QString PlainText() const { return m_model.plainText(); }
     static QByteArray Write(const TDocModel &model);
 
 private:
-    TDocModel model_;
+    TDocModel m_model;
 };

@@ -21,9 +21,9 @@ TRichView::TRichView(QWidget *parent) : QTextBrowser(parent)
 void TRichView::Clear()
 {
     setHover(-1);
-    links_.clear();
-    ownBackground_ = QImage();
-    damaged_ = false;
+    m_links.clear();
+    m_ownBackground = QImage();
+    m_damaged = false;
     document()->clear();
     updateBackgroundFill();
 }
@@ -32,10 +32,10 @@ void TRichView::LoadDocument(const QByteArray &blob)
 {
     Clear();
     const TDocModel model = TDocParser::Parse(blob);
-    damaged_ = model.damaged;
-    links_ = TDocBuilder::Build(model, *document(), pictureNeeded_).links;
-    if (!model.background.isEmpty() && pictureNeeded_)
-        ownBackground_ = pictureNeeded_(model.background);
+    m_damaged = model.damaged;
+    m_links = TDocBuilder::Build(model, *document(), m_pictureNeeded).links;
+    if (!model.background.isEmpty() && m_pictureNeeded)
+        m_ownBackground = m_pictureNeeded(model.background);
     setTextCursor(QTextCursor(document()));
     verticalScrollBar()->setValue(0);
     updateBackgroundFill();
@@ -43,7 +43,7 @@ void TRichView::LoadDocument(const QByteArray &blob)
 
 void TRichView::SetBackgroundImage(const QImage &tile)
 {
-    background_ = tile;
+    m_background = tile;
     updateBackgroundFill();
 }
 
@@ -78,36 +78,36 @@ bool TRichView::SearchText(const QString &text, bool matchCase, bool down, bool 
 
 QString TRichView::LinkTarget(int link) const
 {
-    return link >= 0 && link < LinkCount() ? links_[link].target : QString();
+    return link >= 0 && link < LinkCount() ? m_links[link].target : QString();
 }
 
 QPair<int, int> TRichView::LinkRange(int link) const
 {
-    return link >= 0 && link < LinkCount() ? qMakePair(links_[link].start, links_[link].end) : qMakePair(0, 0);
+    return link >= 0 && link < LinkCount() ? qMakePair(m_links[link].start, m_links[link].end) : qMakePair(0, 0);
 }
 
 void TRichView::Jump(int link)
 {
-    if (link < 0 || link >= LinkCount() || !onJump_)
+    if (link < 0 || link >= LinkCount() || !m_onJump)
         return;
     // The handler may open a modal window that replaces this document.
-    const QString target = links_[link].target;
-    onJump_(target);
+    const QString target = m_links[link].target;
+    m_onJump(target);
 }
 
 void TRichView::setHover(int link)
 {
     if (link >= LinkCount())
         link = -1;
-    if (link == hover_)
+    if (link == m_hover)
         return;
-    hover_ = link;
+    m_hover = link;
     QList<QTextEdit::ExtraSelection> marks;
     if (link >= 0) {
         QTextEdit::ExtraSelection mark;
         mark.cursor = QTextCursor(document());
-        mark.cursor.setPosition(links_[link].start);
-        mark.cursor.setPosition(links_[link].end, QTextCursor::KeepAnchor);
+        mark.cursor.setPosition(m_links[link].start);
+        mark.cursor.setPosition(m_links[link].end, QTextCursor::KeepAnchor);
         mark.format.setForeground(TDocStyles::hoverColor());
         marks << mark;
     }

@@ -18,8 +18,8 @@ public:
 
     explicit TRichView(QWidget *parent = nullptr);
 
-    void SetOnPictureNeeded(TPictureNeeded lookup) { pictureNeeded_ = std::move(lookup); }
-    void SetOnJump(TJumpEvent handler) { onJump_ = std::move(handler); }
+    void SetOnPictureNeeded(TPictureNeeded lookup) { m_pictureNeeded = std::move(lookup); }
+    void SetOnJump(TJumpEvent handler) { m_onJump = std::move(handler); }
 
     // Empties the document; the background stays.
     void Clear();
@@ -28,24 +28,24 @@ public:
     void LoadDocument(const QByteArray &blob);
     // The viewer's tiled background; a null image means none.
     void SetBackgroundImage(const QImage &tile);
-    QImage BackgroundImage() const { return background_; }
+    QImage BackgroundImage() const { return m_background; }
     // What is drawn now: the document's own background, else the viewer's.
-    QImage ShownBackground() const { return ownBackground_.isNull() ? background_ : ownBackground_; }
-    bool Damaged() const { return damaged_; }
+    QImage ShownBackground() const { return m_ownBackground.isNull() ? m_background : m_ownBackground; }
+    bool Damaged() const { return m_damaged; }
 
     // Searches from the current selection (downward from its end, upward from
     // its start; upward with no selection from the end). A match becomes the
     // selection and is scrolled into view; false when there is none.
     bool SearchText(const QString &text, bool matchCase, bool down, bool wholeWord);
 
-    int LinkCount() const { return int(links_.size()); }
+    int LinkCount() const { return int(m_links.size()); }
     QString LinkTarget(int link) const;
     // The words' range of a link, for the hover colour and for tests.
     QPair<int, int> LinkRange(int link) const;
     // What a click on link n does.
     void Jump(int link);
     // The link under the mouse, -1 when none; drawn in the hover colour.
-    int HoverLink() const { return hover_; }
+    int HoverLink() const { return m_hover; }
 
 protected:
     QVariant loadResource(int type, const QUrl &name) override;
@@ -56,11 +56,11 @@ private:
     void setHover(int link);
     void updateBackgroundFill();
 
-    TPictureNeeded pictureNeeded_;
-    TJumpEvent onJump_;
-    std::vector<TDocBuilder::Link> links_;
-    QImage background_;
-    QImage ownBackground_;
-    bool damaged_ = false;
-    int hover_ = -1;
+    TPictureNeeded m_pictureNeeded;
+    TJumpEvent m_onJump;
+    std::vector<TDocBuilder::Link> m_links;
+    QImage m_background;
+    QImage m_ownBackground;
+    bool m_damaged = false;
+    int m_hover = -1;
 };

@@ -85,30 +85,30 @@ TSearchTextForm::TSearchTextForm(QWidget *parent) : QDialog(parent, kFlags)
 
 void TSearchTextForm::Attach(TRichView *viewer)
 {
-    viewer_ = viewer;
+    m_viewer = viewer;
     QWidget *window = viewer ? viewer->window() : nullptr;
     // Only a modal window needs the dialog inside it; elsewhere it stays apart.
     const bool modal = window && (window->isModal() || window->windowModality() != Qt::NonModal);
-    if (window != host_ && !modal)
+    if (window != m_host && !modal)
         leaveHost();
-    if (modal && window != host_ && window != this) {
+    if (modal && window != m_host && window != this) {
         leaveHost();
-        const bool keepPlace = placed_;
+        const bool keepPlace = m_placed;
         const QPoint at = pos();
         setParent(window, kFlags);
-        host_ = window;
+        m_host = window;
         window->installEventFilter(this);
         if (keepPlace)
             move(at);
     }
-    if (!placed_ && window) {
+    if (!m_placed && window) {
         // First showing: over the middle of the main window (else the document's).
         QWidget *over = window;
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->objectName() == QLatin1String("MainForm") && w->isVisible())
                 over = w;
         move(over->frameGeometry().center() - QPoint(width() / 2, height() / 2));
-        placed_ = true;
+        m_placed = true;
     }
     show();
     raise();
@@ -117,12 +117,12 @@ void TSearchTextForm::Attach(TRichView *viewer)
 
 void TSearchTextForm::bsSkinButton1Click()
 {
-    if (!viewer_)
+    if (!m_viewer)
         return; // its window is gone; nothing to search
     const bool down = !RbUp->isChecked() && RbDown->isChecked();
     // The box stands over this dialog, which stays on top of the document.
     SkinMessage::ActingWindow acting(this);
-    if (!viewer_->SearchText(EdtSearchText->text(), CkbMatchCase->isChecked(), down, CkbWholeWord->isChecked()))
+    if (!m_viewer->SearchText(EdtSearchText->text(), CkbMatchCase->isChecked(), down, CkbWholeWord->isChecked()))
         SkinMessage::MessageDlg(QStringLiteral("文档搜索完毕！"), SkinMessage::Warning, SkinMessage::Ok);
 }
 
@@ -133,22 +133,22 @@ void TSearchTextForm::bsSkinButton2Click()
 
 bool TSearchTextForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == host_ && event->type() == QEvent::Hide) {
+    if (watched == m_host && event->type() == QEvent::Hide) {
         leaveHost();
         hide();
         // A viewer in a window that went away is not searched again.
-        if (viewer_ && viewer_->window() == watched)
-            viewer_ = nullptr;
+        if (m_viewer && m_viewer->window() == watched)
+            m_viewer = nullptr;
     }
     return QDialog::eventFilter(watched, event);
 }
 
 void TSearchTextForm::leaveHost()
 {
-    if (!host_)
+    if (!m_host)
         return;
-    host_->removeEventFilter(this);
-    host_ = nullptr;
+    m_host->removeEventFilter(this);
+    m_host = nullptr;
     const QPoint at = pos();
     setParent(nullptr, kFlags);
     move(at);

@@ -25,7 +25,7 @@ public:
 
     // Stores the viewer and shows the dialog (not modal).
     void Attach(TRichView *viewer);
-    TRichView *Viewer() const { return viewer_; }
+    TRichView *Viewer() const { return m_viewer; }
 
     // "查找下一个": one search step; "文档搜索完毕！" when nothing more is found.
     void bsSkinButton1Click();
@@ -46,9 +46,9 @@ protected:
 private:
     void leaveHost();
 
-    QPointer<TRichView> viewer_;
-    QPointer<QWidget> host_;
-    bool placed_ = false;
+    QPointer<TRichView> m_viewer;
+    QPointer<QWidget> m_host;
+    bool m_placed = false;
 };
 
 // The single instance, created last at start-up.

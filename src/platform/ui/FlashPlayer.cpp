@@ -14,22 +14,22 @@ FlashPlayer::~FlashPlayer() = default;
 
 void FlashPlayer::clear()
 {
-    delete movieObj_;
-    movieObj_ = nullptr;
-    scaled_ = QPixmap();
+    delete m_movieObj;
+    m_movieObj = nullptr;
+    m_scaled = QPixmap();
 }
 
 void FlashPlayer::SetMovie(const QString &path)
 {
     clear();
-    movie_ = path;
+    m_movie = path;
     if (QFileInfo(path).isFile()) {
         auto *m = new QMovie(path, QByteArray(), this);
         // Every frame is kept, so going to any frame (also backwards) works for
         // formats that cannot seek; decoration movies are small.
         m->setCacheMode(QMovie::CacheAll);
         if (m->isValid() && m->jumpToFrame(0)) {
-            movieObj_ = m;
+            m_movieObj = m;
             connect(m, &QMovie::frameChanged, this, &FlashPlayer::frameChanged);
         } else {
             delete m;
@@ -40,39 +40,39 @@ void FlashPlayer::SetMovie(const QString &path)
 
 int FlashPlayer::FrameNum() const
 {
-    return movieObj_ ? movieObj_->currentFrameNumber() : -1;
+    return m_movieObj ? m_movieObj->currentFrameNumber() : -1;
 }
 
 void FlashPlayer::Play()
 {
-    if (!movieObj_)
+    if (!m_movieObj)
         return;
-    if (movieObj_->state() == QMovie::Paused)
-        movieObj_->setPaused(false);
-    else if (movieObj_->state() == QMovie::NotRunning)
-        movieObj_->start();
+    if (m_movieObj->state() == QMovie::Paused)
+        m_movieObj->setPaused(false);
+    else if (m_movieObj->state() == QMovie::NotRunning)
+        m_movieObj->start();
 }
 
 void FlashPlayer::Stop()
 {
-    if (movieObj_ && movieObj_->state() == QMovie::Running)
-        movieObj_->setPaused(true);
+    if (m_movieObj && m_movieObj->state() == QMovie::Running)
+        m_movieObj->setPaused(true);
 }
 
 void FlashPlayer::GotoFrame(int frame)
 {
-    if (movieObj_ && frame >= 0)
-        movieObj_->jumpToFrame(frame);
+    if (m_movieObj && frame >= 0)
+        m_movieObj->jumpToFrame(frame);
 }
 
 bool FlashPlayer::IsPlaying() const
 {
-    return movieObj_ && movieObj_->state() == QMovie::Running;
+    return m_movieObj && m_movieObj->state() == QMovie::Running;
 }
 
 QPixmap FlashPlayer::CurrentPixmap() const
 {
-    return movieObj_ ? movieObj_->currentPixmap() : QPixmap();
+    return m_movieObj ? m_movieObj->currentPixmap() : QPixmap();
 }
 
 QRect FlashPlayer::targetRect(QSize frameSize) const
@@ -83,11 +83,11 @@ QRect FlashPlayer::targetRect(QSize frameSize) const
 
 void FlashPlayer::frameChanged()
 {
-    scaled_ = QPixmap();
+    m_scaled = QPixmap();
     QPixmap frame = CurrentPixmap();
     if (!frame.isNull() && !size().isEmpty()) {
         QSize s = targetRect(frame.size()).size();
-        scaled_ = s == frame.size() ? frame
+        m_scaled = s == frame.size() ? frame
                                     : frame.scaled(s, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     update();
@@ -106,6 +106,6 @@ void FlashPlayer::paintEvent(QPaintEvent *)
     QStyleOption opt;
     opt.initFrom(this);
     style()->drawPrimitive(QStyle::PE_Widget, &opt, &p, this);
-    if (!scaled_.isNull())
-        p.drawPixmap((width() - scaled_.width()) / 2, (height() - scaled_.height()) / 2, scaled_);
+    if (!m_scaled.isNull())
+        p.drawPixmap((width() - m_scaled.width()) / 2, (height() - m_scaled.height()) / 2, m_scaled);
 }

@@ -23,7 +23,7 @@ public:
     // Path of the movie. Setting it loads that movie and shows its first frame,
     // paused; a path that does not load (" ", a missing or broken file) leaves
     // the player blank.
-    QString Movie() const { return movie_; }
+    QString Movie() const { return m_movie; }
     void SetMovie(const QString &path);
     // Current frame, 0-based; -1 while blank.
     int FrameNum() const;
@@ -33,7 +33,7 @@ public:
     void Stop();
     void GotoFrame(int frame);
     bool IsPlaying() const;
-    bool IsBlank() const { return movieObj_ == nullptr; }
+    bool IsBlank() const { return m_movieObj == nullptr; }
     // The frame as it is drawn now (null while blank), unscaled.
     QPixmap CurrentPixmap() const;
 
@@ -49,7 +49,7 @@ private:
     void frameChanged();
     QRect targetRect(QSize frameSize) const;
 
-    QString movie_;
-    QMovie *movieObj_ = nullptr;
-    QPixmap scaled_;  // the current frame at the drawn size
+    QString m_movie;
+    QMovie *m_movieObj = nullptr;
+    QPixmap m_scaled;  // the current frame at the drawn size
 };

@@ -41,26 +41,26 @@ struct GifCloser
 
 } // namespace
 
-GifWriter::GifWriter(QSize size, int delayCs) : size_(size), delayCs_(delayCs) {}
+GifWriter::GifWriter(QSize size, int delayCs) : m_size(size), m_delayCs(delayCs) {}
 
 void GifWriter::addFrame(const QImage &frame)
 {
-    QImage f = frame.size() == size_ ? frame : frame.scaled(size_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    frames_.append(f.convertToFormat(QImage::Format_RGB32));
+    QImage f = frame.size() == m_size ? frame : frame.scaled(m_size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    m_frames.append(f.convertToFormat(QImage::Format_RGB32));
 }
 
 QByteArray GifWriter::encode() const
 {
-    const int w = size_.width(), h = size_.height();
-    if (frames_.isEmpty() || w <= 0 || h <= 0 || w > 65535 || h > 65535)
+    const int w = m_size.width(), h = m_size.height();
+    if (m_frames.isEmpty() || w <= 0 || h <= 0 || w > 65535 || h > 65535)
         return {};
-    const size_t area = size_t(w) * h, total = area * size_t(frames_.size());
+    const size_t area = size_t(w) * h, total = area * size_t(m_frames.size());
 
     // One palette for all frames: giflib quantizes them as one tall picture.
     std::vector<GifByteType> red(total), green(total), blue(total), index(total);
-    for (int k = 0; k < int(frames_.size()); ++k)
+    for (int k = 0; k < int(m_frames.size()); ++k)
         for (int y = 0; y < h; ++y) {
-            auto *line = reinterpret_cast<const QRgb *>(frames_[k].constScanLine(y));
+            auto *line = reinterpret_cast<const QRgb *>(m_frames[k].constScanLine(y));
             const size_t at = size_t(k) * area + size_t(y) * w;
             for (int x = 0; x < w; ++x) {
                 red[at + x] = GifByteType(qRed(line[x]));
@@ -70,7 +70,7 @@ QByteArray GifWriter::encode() const
         }
     int colours = kColours;
     std::array<GifColorType, 256> palette{};
-    if (GifQuantizeBuffer(unsigned(w), unsigned(h) * unsigned(frames_.size()), &colours, red.data(), green.data(),
+    if (GifQuantizeBuffer(unsigned(w), unsigned(h) * unsigned(m_frames.size()), &colours, red.data(), green.data(),
                           blue.data(), index.data(), palette.data())
         != GIF_OK)
         return {};
@@ -90,7 +90,7 @@ QByteArray GifWriter::encode() const
 
     // Each frame after the first: the rectangle that changed, the rest clear.
     std::vector<Piece> pieces;
-    for (int k = 0; k < int(frames_.size()); ++k) {
+    for (int k = 0; k < int(m_frames.size()); ++k) {
         const GifByteType *cur = index.data() + size_t(k) * area;
         const GifByteType *prev = k > 0 ? cur - area : nullptr;
         QRect changed(0, 0, w, h);
@@ -105,12 +105,12 @@ QByteArray GifWriter::encode() const
                         y1 = std::max(y1, y);
                     }
             if (x1 < 0) {  // nothing changed: the previous frame stays longer
-                pieces.back().delay += delayCs_;
+                pieces.back().delay += m_delayCs;
                 continue;
             }
             changed = QRect(QPoint(x0, y0), QPoint(x1, y1));
         }
-        Piece piece{changed, prev != nullptr, delayCs_, {}};
+        Piece piece{changed, prev != nullptr, m_delayCs, {}};
         piece.indices.reserve(size_t(changed.width()) * changed.height());
         for (int y = changed.top(); y <= changed.bottom(); ++y)
             for (int x = changed.left(); x <= changed.right(); ++x) {

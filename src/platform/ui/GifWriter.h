@@ -17,14 +17,14 @@ public:
 
     // The frame is converted to the writer's size; alpha is ignored.
     void addFrame(const QImage &frame);
-    int frameCount() const { return int(frames_.size()); }
+    int frameCount() const { return int(m_frames.size()); }
 
     // The file's bytes; empty when there is nothing to write or giflib fails.
     QByteArray encode() const;
     bool save(const QString &path) const;
 
 private:
-    QSize size_;
-    int delayCs_;
-    QList<QImage> frames_;
+    QSize m_size;
+    int m_delayCs;
+    QList<QImage> m_frames;
 };

@@ -11,90 +11,90 @@ const QColor kBarText("#fff6ea");
 const QColor kBorder("#b99d7e");
 } // namespace
 
-RollPanel::RollPanel(const QString &caption, QWidget *parent) : QFrame(parent), caption_(caption)
+RollPanel::RollPanel(const QString &caption, QWidget *parent) : QFrame(parent), m_caption(caption)
 {
-    layout_ = new QVBoxLayout(this);
-    layout_->setContentsMargins(1, CaptionSize(), 1, 1);
-    layout_->setSpacing(0);
-    client_ = new QWidget(this);
-    client_->setObjectName(QStringLiteral("RollPanelClient"));
-    layout_->addWidget(client_);
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(1, CaptionSize(), 1, 1);
+    m_layout->setSpacing(0);
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("RollPanelClient"));
+    m_layout->addWidget(m_client);
 
-    button_ = new QToolButton(this);
-    button_->setObjectName(QStringLiteral("RollButton"));
-    button_->setAutoRaise(true);
-    button_->setFixedSize(CaptionSize() - 4, CaptionSize() - 4);
-    button_->setStyleSheet(QStringLiteral("QToolButton { padding: 0; min-height: 0; border: none; "
+    m_button = new QToolButton(this);
+    m_button->setObjectName(QStringLiteral("RollButton"));
+    m_button->setAutoRaise(true);
+    m_button->setFixedSize(CaptionSize() - 4, CaptionSize() - 4);
+    m_button->setStyleSheet(QStringLiteral("QToolButton { padding: 0; min-height: 0; border: none; "
                                           "background: transparent; color: #fff6ea; }"
                                           "QToolButton:hover { background: rgba(255,255,255,60); }"));
-    button_->hide();
-    connect(button_, &QToolButton::clicked, this, [this] { SetRolled(!rolled_); });
+    m_button->hide();
+    connect(m_button, &QToolButton::clicked, this, [this] { SetRolled(!m_rolled); });
     updateArrow();
 }
 
 void RollPanel::SetRollKind(RollKind kind)
 {
-    if (kind == kind_)
+    if (kind == m_kind)
         return;
-    if (rolled_)
+    if (m_rolled)
         SetRolled(false);
-    kind_ = kind;
-    button_->setVisible(kind_ != NoRoll);
+    m_kind = kind;
+    m_button->setVisible(m_kind != NoRoll);
     updateArrow();
     placeButton();
 }
 
 void RollPanel::SetRolled(bool rolled)
 {
-    if (kind_ == NoRoll || rolled == rolled_)
+    if (m_kind == NoRoll || rolled == m_rolled)
         return;
     if (rolled) {
-        savedMin_ = minimumSize();
-        savedMax_ = maximumSize();
+        m_savedMin = minimumSize();
+        m_savedMax = maximumSize();
     }
-    rolled_ = rolled;
-    client_->setVisible(!rolled_);
-    if (rolled_) {
-        if (kind_ == Sideways)
+    m_rolled = rolled;
+    m_client->setVisible(!m_rolled);
+    if (m_rolled) {
+        if (m_kind == Sideways)
             setFixedWidth(CaptionSize());
         else
             setFixedHeight(CaptionSize());
-        layout_->setContentsMargins(0, 0, 0, 0);
+        m_layout->setContentsMargins(0, 0, 0, 0);
     } else {
-        setMinimumSize(savedMin_);
-        setMaximumSize(savedMax_);
-        layout_->setContentsMargins(1, CaptionSize(), 1, 1);
+        setMinimumSize(m_savedMin);
+        setMaximumSize(m_savedMax);
+        m_layout->setContentsMargins(1, CaptionSize(), 1, 1);
     }
     updateArrow();
     placeButton();
     update();
-    emit RolledChanged(rolled_);
+    emit RolledChanged(m_rolled);
 }
 
 void RollPanel::SetContent(QWidget *content)
 {
-    if (!client_->layout()) {
-        auto *l = new QVBoxLayout(client_);
+    if (!m_client->layout()) {
+        auto *l = new QVBoxLayout(m_client);
         l->setContentsMargins(0, 0, 0, 0);
     }
-    client_->layout()->addWidget(content);
+    m_client->layout()->addWidget(content);
 }
 
 void RollPanel::updateArrow()
 {
-    if (kind_ == Sideways)
-        button_->setArrowType(rolled_ ? Qt::RightArrow : Qt::LeftArrow);
+    if (m_kind == Sideways)
+        m_button->setArrowType(m_rolled ? Qt::RightArrow : Qt::LeftArrow);
     else
-        button_->setArrowType(rolled_ ? Qt::DownArrow : Qt::UpArrow);
+        m_button->setArrowType(m_rolled ? Qt::DownArrow : Qt::UpArrow);
 }
 
 void RollPanel::placeButton()
 {
     const int inset = 2;
     if (upright())
-        button_->move(inset, inset);
+        m_button->move(inset, inset);
     else
-        button_->move(width() - button_->width() - inset, inset);
+        m_button->move(width() - m_button->width() - inset, inset);
 }
 
 void RollPanel::resizeEvent(QResizeEvent *event)
@@ -120,12 +120,12 @@ void RollPanel::paintEvent(QPaintEvent *)
     f.setBold(true);
     p.setFont(f);
     p.setPen(kBarText);
-    const int buttonSpace = kind_ == NoRoll ? 0 : CaptionSize();
+    const int buttonSpace = m_kind == NoRoll ? 0 : CaptionSize();
     if (upright()) {
         // Chinese reads well top to bottom: one character under the other.
         const int step = p.fontMetrics().height();
         int y = buttonSpace + 4;
-        for (const QChar c : caption_) {
+        for (const QChar c : m_caption) {
             if (y + step > height())
                 break;
             p.drawText(QRect(0, y, CaptionSize(), step), Qt::AlignCenter, QString(c));
@@ -133,6 +133,6 @@ void RollPanel::paintEvent(QPaintEvent *)
         }
     } else {
         p.drawText(bar.adjusted(8, 0, -buttonSpace - 4, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                   p.fontMetrics().elidedText(caption_, Qt::ElideRight, bar.width() - 12 - buttonSpace));
+                   p.fontMetrics().elidedText(m_caption, Qt::ElideRight, bar.width() - 12 - buttonSpace));
     }
 }

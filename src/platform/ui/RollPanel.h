@@ -22,17 +22,17 @@ public:
 
     explicit RollPanel(const QString &caption = QString(), QWidget *parent = nullptr);
 
-    QString Caption() const { return caption_; }
+    QString Caption() const { return m_caption; }
     // NoRoll hides the roll button (a rolled panel unrolls first).
-    RollKind Kind() const { return kind_; }
+    RollKind Kind() const { return m_kind; }
     void SetRollKind(RollKind kind);
-    bool Rolled() const { return rolled_; }
+    bool Rolled() const { return m_rolled; }
     void SetRolled(bool rolled);
 
-    QWidget *Client() const { return client_; }
+    QWidget *Client() const { return m_client; }
     // Puts the widget into the client area, filling it.
     void SetContent(QWidget *content);
-    QToolButton *RollButton() const { return button_; }
+    QToolButton *RollButton() const { return m_button; }
     static int CaptionSize() { return 22; }
 
 signals:
@@ -45,13 +45,13 @@ protected:
 private:
     void placeButton();
     void updateArrow();
-    bool upright() const { return rolled_ && kind_ == Sideways; }
+    bool upright() const { return m_rolled && m_kind == Sideways; }
 
-    QString caption_;
-    RollKind kind_ = NoRoll;
-    bool rolled_ = false;
-    QSize savedMin_, savedMax_;
-    QVBoxLayout *layout_;
-    QWidget *client_;
-    QToolButton *button_;
+    QString m_caption;
+    RollKind m_kind = NoRoll;
+    bool m_rolled = false;
+    QSize m_savedMin, m_savedMax;
+    QVBoxLayout *m_layout;
+    QWidget *m_client;
+    QToolButton *m_button;
 };

@@ -6,21 +6,21 @@ SystemPrinter::SystemPrinter() = default;
 
 SystemPrinter::~SystemPrinter()
 {
-    if (painter_.isActive())
-        painter_.end();
+    if (m_painter.isActive())
+        m_painter.end();
 }
 
 QPrinter &SystemPrinter::printer() const
 {
-    if (!printer_) {
+    if (!m_printer) {
         QPrinterInfo info = QPrinterInfo::defaultPrinter();
         if (info.isNull() && !QPrinterInfo::availablePrinters().isEmpty())
             info = QPrinterInfo::availablePrinters().first();
-        printer_ = info.isNull() ? std::make_unique<QPrinter>(QPrinter::HighResolution)
+        m_printer = info.isNull() ? std::make_unique<QPrinter>(QPrinter::HighResolution)
                                  : std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-        printer_->setFullPage(true);
+        m_printer->setFullPage(true);
     }
-    return *printer_;
+    return *m_printer;
 }
 
 QStringList SystemPrinter::Printers() const
@@ -51,18 +51,18 @@ QPageLayout::Orientation SystemPrinter::Orientation() const
 
 QPainter *SystemPrinter::BeginDoc(const QString &title)
 {
-    if (painter_.isActive())
+    if (m_painter.isActive())
         return nullptr;
     printer().setDocName(title);
-    return painter_.begin(&printer()) ? &painter_ : nullptr;
+    return m_painter.begin(&printer()) ? &m_painter : nullptr;
 }
 
 bool SystemPrinter::NewPage()
 {
-    return painter_.isActive() && printer().newPage();
+    return m_painter.isActive() && printer().newPage();
 }
 
 bool SystemPrinter::EndDoc()
 {
-    return painter_.isActive() && painter_.end();
+    return m_painter.isActive() && m_painter.end();
 }

@@ -25,6 +25,6 @@ private:
     // Made on first use: finding the printers asks the print system.
     QPrinter &printer() const;
 
-    mutable std::unique_ptr<QPrinter> printer_;
-    QPainter painter_;
+    mutable std::unique_ptr<QPrinter> m_printer;
+    QPainter m_painter;
 };

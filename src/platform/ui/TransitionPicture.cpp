@@ -27,7 +27,7 @@ double blockThreshold(int x, int y)
 
 } // namespace
 
-TransitionPicture::TransitionPicture(QWidget *parent) : QWidget(parent), duration_(defaultDuration())
+TransitionPicture::TransitionPicture(QWidget *parent) : QWidget(parent), m_duration(defaultDuration())
 {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
@@ -51,57 +51,57 @@ int TransitionPicture::EffectOf(int style)
 
 void TransitionPicture::SetPicture(const QImage &picture)
 {
-    picture_ = picture;
-    if (autoSize_)
-        resize(picture_.size());
+    m_picture = picture;
+    if (m_autoSize)
+        resize(m_picture.size());
     update();
 }
 
 void TransitionPicture::SetAutoSize(bool on)
 {
-    autoSize_ = on;
-    if (autoSize_ && !picture_.isNull())
-        resize(picture_.size());
+    m_autoSize = on;
+    if (m_autoSize && !m_picture.isNull())
+        resize(m_picture.size());
     update();
 }
 
 void TransitionPicture::SetStretch(bool on)
 {
-    stretch_ = on;
+    m_stretch = on;
     update();
 }
 
 bool TransitionPicture::Busy() const
 {
-    return animation_ && animation_->state() == QAbstractAnimation::Running;
+    return m_animation && m_animation->state() == QAbstractAnimation::Running;
 }
 
 void TransitionPicture::Execute()
 {
     Finish();
-    if (duration_ == 0) {
-        progress_ = 1.0;
+    if (m_duration == 0) {
+        m_progress = 1.0;
         update();
         emit Stopped();
         return;
     }
-    if (!animation_) {
-        animation_ = new QVariantAnimation(this);
-        animation_->setStartValue(0.0);
-        animation_->setEndValue(1.0);
-        connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
-            progress_ = v.toDouble();
+    if (!m_animation) {
+        m_animation = new QVariantAnimation(this);
+        m_animation->setStartValue(0.0);
+        m_animation->setEndValue(1.0);
+        connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+            m_progress = v.toDouble();
             update();
         });
-        connect(animation_, &QVariantAnimation::finished, this, [this] {
-            progress_ = 1.0;
+        connect(m_animation, &QVariantAnimation::finished, this, [this] {
+            m_progress = 1.0;
             update();
             emit Stopped();
         });
     }
-    progress_ = 0.0;
-    animation_->setDuration(duration_);
-    animation_->start();
+    m_progress = 0.0;
+    m_animation->setDuration(m_duration);
+    m_animation->start();
     update();
 }
 
@@ -109,37 +109,37 @@ void TransitionPicture::Finish()
 {
     if (!Busy())
         return;
-    animation_->stop();  // stop() does not report finished
-    progress_ = 1.0;
+    m_animation->stop();  // stop() does not report finished
+    m_progress = 1.0;
     update();
     emit Stopped();
 }
 
 QRect TransitionPicture::pictureRect() const
 {
-    return stretch_ ? rect() : QRect(QPoint(0, 0), picture_.size());
+    return m_stretch ? rect() : QRect(QPoint(0, 0), m_picture.size());
 }
 
 void TransitionPicture::paintEvent(QPaintEvent *)
 {
-    if (picture_.isNull())
+    if (m_picture.isNull())
         return;
     QPainter p(this);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, stretch_);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, m_stretch);
     const QRect target = pictureRect();
-    if (progress_ >= 1.0)
-        p.drawImage(target, picture_);
+    if (m_progress >= 1.0)
+        p.drawImage(target, m_picture);
     else
-        paintPartial(p, target, progress_);
+        paintPartial(p, target, m_progress);
 }
 
 void TransitionPicture::paintPartial(QPainter &p, const QRect &r, double t) const
 {
     const int w = r.width(), h = r.height();
-    switch (EffectOf(style_)) {
+    switch (EffectOf(m_style)) {
     case Fade:
         p.setOpacity(t);
-        p.drawImage(r, picture_);
+        p.drawImage(r, m_picture);
         return;
     case WipeLeft: p.setClipRect(QRect(r.x(), r.y(), int(w * t), h)); break;
     case WipeRight: p.setClipRect(QRect(r.x() + w - int(w * t), r.y(), int(w * t), h)); break;
@@ -147,7 +147,7 @@ void TransitionPicture::paintPartial(QPainter &p, const QRect &r, double t) cons
     case WipeBottom: p.setClipRect(QRect(r.x(), r.y() + h - int(h * t), w, int(h * t))); break;
     case Slide:
         p.setClipRect(r);
-        p.drawImage(r.translated(-int(w * (1.0 - t)), 0), picture_);
+        p.drawImage(r.translated(-int(w * (1.0 - t)), 0), m_picture);
         return;
     case Iris: {
         const double radius = std::hypot(w, h) / 2.0 * t;
@@ -163,7 +163,7 @@ void TransitionPicture::paintPartial(QPainter &p, const QRect &r, double t) cons
     }
     case BlindsH:
     case BlindsV: {
-        const bool horizontal = EffectOf(style_) == BlindsH;
+        const bool horizontal = EffectOf(m_style) == BlindsH;
         const int strips = 10;
         const int span = ((horizontal ? h : w) + strips - 1) / strips;
         QRegion region;
@@ -194,13 +194,13 @@ void TransitionPicture::paintPartial(QPainter &p, const QRect &r, double t) cons
                 if (blockThreshold(x, y) < t) {
                     const QRect cell(r.x() + x * block, r.y() + y * block, block, block);
                     // Map the cell back onto the picture for a stretched drawing.
-                    const QRectF source(double(x * block) * picture_.width() / w,
-                                        double(y * block) * picture_.height() / h,
-                                        double(block) * picture_.width() / w, double(block) * picture_.height() / h);
-                    p.drawImage(QRectF(cell), picture_, source);
+                    const QRectF source(double(x * block) * m_picture.width() / w,
+                                        double(y * block) * m_picture.height() / h,
+                                        double(block) * m_picture.width() / w, double(block) * m_picture.height() / h);
+                    p.drawImage(QRectF(cell), m_picture, source);
                 }
         return;
     }
     }
-    p.drawImage(r, picture_);
+    p.drawImage(r, m_picture);
 }

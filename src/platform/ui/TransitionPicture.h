@@ -34,19 +34,19 @@ public:
     explicit TransitionPicture(QWidget *parent = nullptr);
     ~TransitionPicture() override;
 
-    const QImage &Picture() const { return picture_; }
+    const QImage &Picture() const { return m_picture; }
     void SetPicture(const QImage &picture);
-    bool AutoSize() const { return autoSize_; }
+    bool AutoSize() const { return m_autoSize; }
     void SetAutoSize(bool on);
-    bool Stretch() const { return stretch_; }
+    bool Stretch() const { return m_stretch; }
     void SetStretch(bool on);
-    int Style() const { return style_; }
-    void SetStyle(int style) { style_ = style; }
+    int Style() const { return m_style; }
+    void SetStyle(int style) { m_style = style; }
     // The effect a style number plays, 0..kEffectCount-1.
     static int EffectOf(int style);
 
-    int Duration() const { return duration_; }
-    void SetDuration(int ms) { duration_ = ms < 0 ? 0 : ms; }
+    int Duration() const { return m_duration; }
+    void SetDuration(int ms) { m_duration = ms < 0 ? 0 : ms; }
     static int DefaultDuration();
     static void SetDefaultDuration(int ms);
 
@@ -54,7 +54,7 @@ public:
     void Finish();
     bool Busy() const;
     // 0..1 while a transition runs, 1 at rest.
-    double Progress() const { return progress_; }
+    double Progress() const { return m_progress; }
 
 signals:
     void Stopped();
@@ -66,11 +66,11 @@ private:
     QRect pictureRect() const;
     void paintPartial(QPainter &p, const QRect &target, double t) const;
 
-    QImage picture_;
-    bool autoSize_ = false;
-    bool stretch_ = false;
-    int style_ = 0;
-    int duration_;
-    double progress_ = 1.0;
-    QVariantAnimation *animation_ = nullptr;
+    QImage m_picture;
+    bool m_autoSize = false;
+    bool m_stretch = false;
+    int m_style = 0;
+    int m_duration;
+    double m_progress = 1.0;
+    QVariantAnimation *m_animation = nullptr;
 };

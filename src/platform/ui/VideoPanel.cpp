@@ -13,28 +13,28 @@ VideoPanel::VideoPanel(QWidget *parent) : QWidget(parent)
 {
     setAutoFillBackground(true);
     setStyleSheet(QStringLiteral("background-color: black;"));
-    view_ = new QVideoWidget(this);
-    view_->setAspectRatioMode(Qt::KeepAspectRatio);
+    m_view = new QVideoWidget(this);
+    m_view->setAspectRatioMode(Qt::KeepAspectRatio);
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(view_);
+    l->addWidget(m_view);
 }
 
 QMediaPlayer *VideoPanel::player()
 {
-    if (player_)
-        return player_;
-    player_ = new QMediaPlayer(this);
-    player_->setVideoOutput(view_);
+    if (m_player)
+        return m_player;
+    m_player = new QMediaPlayer(this);
+    m_player->setVideoOutput(m_view);
     // The FFmpeg backend of Qt 6.4 stops at the end whatever the loop count
     // says, so the end starts the video again.
-    connect(player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-        if (status == QMediaPlayer::EndOfMedia && !player_->source().isEmpty()) {
-            player_->setPosition(0);
-            player_->play();
+    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+        if (status == QMediaPlayer::EndOfMedia && !m_player->source().isEmpty()) {
+            m_player->setPosition(0);
+            m_player->play();
         }
     });
-    return player_;
+    return m_player;
 }
 
 QString VideoPanel::PlayablePath(const QString &fileName)
@@ -68,68 +68,68 @@ void VideoPanel::ChooseBackend()
 void VideoPanel::PlayFromStart(const QString &fileName)
 {
     if (!QFileInfo(fileName).isFile()) {
-        if (player_) {
-            player_->stop();
-            player_->setSource(QUrl());
+        if (m_player) {
+            m_player->stop();
+            m_player->setSource(QUrl());
         }
         return;
     }
     player()->stop();
-    player_->setSource(QUrl::fromLocalFile(PlayablePath(fileName)));
-    player_->setPosition(0);
-    player_->play();
+    m_player->setSource(QUrl::fromLocalFile(PlayablePath(fileName)));
+    m_player->setPosition(0);
+    m_player->play();
 }
 
 void VideoPanel::Play()
 {
-    if (player_ && !player_->source().isEmpty())
-        player_->play();
+    if (m_player && !m_player->source().isEmpty())
+        m_player->play();
 }
 
 void VideoPanel::TogglePause()
 {
-    if (!player_)
+    if (!m_player)
         return;
-    if (player_->playbackState() == QMediaPlayer::PlayingState)
-        player_->pause();
-    else if (player_->playbackState() == QMediaPlayer::PausedState)
-        player_->play();
+    if (m_player->playbackState() == QMediaPlayer::PlayingState)
+        m_player->pause();
+    else if (m_player->playbackState() == QMediaPlayer::PausedState)
+        m_player->play();
 }
 
 void VideoPanel::Stop()
 {
-    if (player_)
-        player_->stop();
-    resumeOnShow_ = false;
+    if (m_player)
+        m_player->stop();
+    m_resumeOnShow = false;
 }
 
 bool VideoPanel::IsPlaying() const
 {
-    return player_ && player_->playbackState() == QMediaPlayer::PlayingState;
+    return m_player && m_player->playbackState() == QMediaPlayer::PlayingState;
 }
 
 bool VideoPanel::IsPaused() const
 {
-    return player_ && player_->playbackState() == QMediaPlayer::PausedState;
+    return m_player && m_player->playbackState() == QMediaPlayer::PausedState;
 }
 
 qint64 VideoPanel::Position() const
 {
-    return player_ ? player_->position() : 0;
+    return m_player ? m_player->position() : 0;
 }
 
 void VideoPanel::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    resumeOnShow_ = IsPlaying();
-    if (resumeOnShow_)
-        player_->pause();
+    m_resumeOnShow = IsPlaying();
+    if (m_resumeOnShow)
+        m_player->pause();
 }
 
 void VideoPanel::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (resumeOnShow_)
-        player_->play();
-    resumeOnShow_ = false;
+    if (m_resumeOnShow)
+        m_player->play();
+    m_resumeOnShow = false;
 }

@@ -29,7 +29,7 @@ public:
     bool IsPaused() const;
     qint64 Position() const;
     // Null until a video was first played.
-    QMediaPlayer *Player() const { return player_; }
+    QMediaPlayer *Player() const { return m_player; }
 
     // Qt's default media backend plays nothing here: the FFmpeg one is chosen
     // unless the user set one. Call before the application object exists.
@@ -44,7 +44,7 @@ protected:
 private:
     QMediaPlayer *player();
 
-    QMediaPlayer *player_ = nullptr;
-    QVideoWidget *view_;
-    bool resumeOnShow_ = false;
+    QMediaPlayer *m_player = nullptr;
+    QVideoWidget *m_view;
+    bool m_resumeOnShow = false;
 };

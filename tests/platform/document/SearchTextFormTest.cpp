@@ -35,11 +35,11 @@ protected:
     void SetUp() override
     {
         SkinMessage::setInterceptor([this](const SkinMessage::Request &r) {
-            messages_ << r.text;
+            m_messages << r.text;
             EXPECT_EQ(r.kind, SkinMessage::Warning);
             return SkinMessage::mrOk;
         });
-        view_.LoadDocument(TDocWriter().Paragraph(0, QStringLiteral("apple Apple pineapple")).ToBytes());
+        m_view.LoadDocument(TDocWriter().Paragraph(0, QStringLiteral("apple Apple pineapple")).ToBytes());
     }
     void TearDown() override { SkinMessage::setInterceptor(nullptr); }
 
@@ -47,18 +47,18 @@ protected:
     QList<int> searchAll()
     {
         QList<int> starts;
-        const int before = int(messages_.size());
-        for (int i = 0; i < 10 && messages_.size() == before; ++i) {
-            form_.bsSkinButton1->click();
-            if (messages_.size() == before)
-                starts << view_.textCursor().selectionStart();
+        const int before = int(m_messages.size());
+        for (int i = 0; i < 10 && m_messages.size() == before; ++i) {
+            m_form.bsSkinButton1->click();
+            if (m_messages.size() == before)
+                starts << m_view.textCursor().selectionStart();
         }
         return starts;
     }
 
-    TRichView view_;
-    TSearchTextForm form_;
-    QStringList messages_;
+    TRichView m_view;
+    TSearchTextForm m_form;
+    QStringList m_messages;
 };
 
 TEST_F(SearchTextFormTest, DirectionCaseAndWholeWord)
@@ -70,55 +70,55 @@ TEST_F(SearchTextFormTest, DirectionCaseAndWholeWord)
         {false, false, false, {16, 6, 0}}, {false, true, false, {16, 0}},
         {false, false, true, {6, 0}},      {false, true, true, {0}},
     };
-    form_.Attach(&view_);
-    form_.EdtSearchText->setText(QStringLiteral("apple"));
+    m_form.Attach(&m_view);
+    m_form.EdtSearchText->setText(QStringLiteral("apple"));
     for (const Case &c : cases) {
-        view_.setTextCursor(QTextCursor(view_.document())); // a fresh document: no selection
-        (c.down ? form_.RbDown : form_.RbUp)->setChecked(true);
-        form_.CkbMatchCase->setChecked(c.matchCase);
-        form_.CkbWholeWord->setChecked(c.wholeWord);
-        messages_.clear();
+        m_view.setTextCursor(QTextCursor(m_view.document())); // a fresh document: no selection
+        (c.down ? m_form.RbDown : m_form.RbUp)->setChecked(true);
+        m_form.CkbMatchCase->setChecked(c.matchCase);
+        m_form.CkbWholeWord->setChecked(c.wholeWord);
+        m_messages.clear();
         EXPECT_EQ(searchAll(), c.starts) << c.down << c.matchCase << c.wholeWord;
-        EXPECT_EQ(messages_, QStringList{QStringLiteral("文档搜索完毕！")});
+        EXPECT_EQ(m_messages, QStringList{QStringLiteral("文档搜索完毕！")});
     }
 }
 
 TEST_F(SearchTextFormTest, FreshDialogSearchesUpFromTheEndAndEmptyTextFindsNothing)
 {
-    form_.Attach(&view_);
-    EXPECT_TRUE(form_.RbUp->isChecked());
-    EXPECT_FALSE(form_.CkbWholeWord->isChecked());
-    EXPECT_FALSE(form_.CkbMatchCase->isChecked());
-    form_.EdtSearchText->setText(QStringLiteral("pine"));
-    form_.bsSkinButton1->click();
-    EXPECT_TRUE(messages_.isEmpty());
-    EXPECT_EQ(view_.textCursor().selectedText(), QStringLiteral("pine"));
+    m_form.Attach(&m_view);
+    EXPECT_TRUE(m_form.RbUp->isChecked());
+    EXPECT_FALSE(m_form.CkbWholeWord->isChecked());
+    EXPECT_FALSE(m_form.CkbMatchCase->isChecked());
+    m_form.EdtSearchText->setText(QStringLiteral("pine"));
+    m_form.bsSkinButton1->click();
+    EXPECT_TRUE(m_messages.isEmpty());
+    EXPECT_EQ(m_view.textCursor().selectedText(), QStringLiteral("pine"));
 
-    form_.EdtSearchText->clear();
-    form_.bsSkinButton1->click();
-    EXPECT_EQ(messages_, QStringList{QStringLiteral("文档搜索完毕！")});
+    m_form.EdtSearchText->clear();
+    m_form.bsSkinButton1->click();
+    EXPECT_EQ(m_messages, QStringList{QStringLiteral("文档搜索完毕！")});
 }
 
 TEST_F(SearchTextFormTest, CancelHidesAndSettingsStayForTheNextViewer)
 {
-    form_.Attach(&view_);
-    EXPECT_TRUE(form_.isVisible());
-    EXPECT_EQ(form_.windowTitle(), QStringLiteral("查找"));
-    EXPECT_TRUE(form_.windowFlags() & Qt::WindowStaysOnTopHint);
-    form_.EdtSearchText->setText(QStringLiteral("Apple"));
-    form_.RbDown->setChecked(true);
-    form_.CkbMatchCase->setChecked(true);
-    form_.bsSkinButton2->click();
-    EXPECT_FALSE(form_.isVisible());
+    m_form.Attach(&m_view);
+    EXPECT_TRUE(m_form.isVisible());
+    EXPECT_EQ(m_form.windowTitle(), QStringLiteral("查找"));
+    EXPECT_TRUE(m_form.windowFlags() & Qt::WindowStaysOnTopHint);
+    m_form.EdtSearchText->setText(QStringLiteral("Apple"));
+    m_form.RbDown->setChecked(true);
+    m_form.CkbMatchCase->setChecked(true);
+    m_form.bsSkinButton2->click();
+    EXPECT_FALSE(m_form.isVisible());
 
     TRichView other;
     other.LoadDocument(TDocWriter().Paragraph(0, QStringLiteral("an Apple")).ToBytes());
-    form_.Attach(&other);
-    EXPECT_EQ(form_.Viewer(), &other);
-    EXPECT_EQ(form_.EdtSearchText->text(), QStringLiteral("Apple"));
-    EXPECT_TRUE(form_.RbDown->isChecked());
-    EXPECT_TRUE(form_.CkbMatchCase->isChecked());
-    form_.bsSkinButton1->click();
+    m_form.Attach(&other);
+    EXPECT_EQ(m_form.Viewer(), &other);
+    EXPECT_EQ(m_form.EdtSearchText->text(), QStringLiteral("Apple"));
+    EXPECT_TRUE(m_form.RbDown->isChecked());
+    EXPECT_TRUE(m_form.CkbMatchCase->isChecked());
+    m_form.bsSkinButton1->click();
     EXPECT_EQ(other.textCursor().selectionStart(), 3);
 }
 
@@ -141,12 +141,12 @@ TEST_F(SearchTextFormTest, WorksOverAModalWindowAndOutlivesIt)
 
     bool checked = false;
     QTimer::singleShot(0, [&] {
-        form_.Attach(viewer);
-        form_.EdtSearchText->setText(QStringLiteral("二三"));
-        form_.RbDown->setChecked(true);
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form_));
-        EXPECT_EQ(form_.parentWidget(), modal);
-        clickThroughWindow(form_.bsSkinButton1);
+        m_form.Attach(viewer);
+        m_form.EdtSearchText->setText(QStringLiteral("二三"));
+        m_form.RbDown->setChecked(true);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&m_form));
+        EXPECT_EQ(m_form.parentWidget(), modal);
+        clickThroughWindow(m_form.bsSkinButton1);
         EXPECT_EQ(viewer->textCursor().selectionStart(), 1);
         clickThroughWindow(strayButton); // the measure: blocked
         EXPECT_EQ(strayClicks, 0);
@@ -155,14 +155,14 @@ TEST_F(SearchTextFormTest, WorksOverAModalWindowAndOutlivesIt)
     });
     modal->exec();
     ASSERT_TRUE(checked);
-    EXPECT_EQ(form_.parentWidget(), nullptr);
-    EXPECT_FALSE(form_.isVisible());
-    EXPECT_EQ(form_.parentWidget(), nullptr);
+    EXPECT_EQ(m_form.parentWidget(), nullptr);
+    EXPECT_FALSE(m_form.isVisible());
+    EXPECT_EQ(m_form.parentWidget(), nullptr);
     delete modal;
     EXPECT_TRUE(guard.isNull());
-    EXPECT_EQ(form_.Viewer(), nullptr);
-    form_.bsSkinButton1->click(); // nothing to search, no box
-    EXPECT_TRUE(messages_.isEmpty());
+    EXPECT_EQ(m_form.Viewer(), nullptr);
+    m_form.bsSkinButton1->click(); // nothing to search, no box
+    EXPECT_TRUE(m_messages.isEmpty());
 }
 
 TEST_F(SearchTextFormTest, ModalWindowDeletedWhileShownLeavesTheDialogAlive)
@@ -171,11 +171,11 @@ TEST_F(SearchTextFormTest, ModalWindowDeletedWhileShownLeavesTheDialogAlive)
     modal->setWindowModality(Qt::ApplicationModal);
     auto *viewer = new TRichView(modal);
     modal->show();
-    form_.Attach(viewer);
-    ASSERT_EQ(form_.parentWidget(), modal);
+    m_form.Attach(viewer);
+    ASSERT_EQ(m_form.parentWidget(), modal);
     delete modal;
-    EXPECT_EQ(form_.parentWidget(), nullptr);
-    EXPECT_EQ(form_.Viewer(), nullptr);
+    EXPECT_EQ(m_form.parentWidget(), nullptr);
+    EXPECT_EQ(m_form.Viewer(), nullptr);
 }
 
 // "文档搜索完毕！" over a document in a modal window: the box belongs to the
@@ -192,18 +192,18 @@ TEST_F(SearchTextFormTest, EndOfSearchBoxStandsOverTheDialogOverAModalWindow)
     BoxWatch box;
     box.shotName = QStringLiteral("issue-33-find-dialog-box.png");
     QTimer::singleShot(0, [&] {
-        form_.Attach(viewer);
-        form_.EdtSearchText->setText(QStringLiteral("四"));
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form_));
+        m_form.Attach(viewer);
+        m_form.EdtSearchText->setText(QStringLiteral("四"));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&m_form));
         box.start();
-        clickThroughWindow(form_.bsSkinButton1);
+        clickThroughWindow(m_form.bsSkinButton1);
         modal->accept();
     });
     modal->exec();
     delete modal;
     ASSERT_TRUE(box.came);
     EXPECT_EQ(box.text, QStringLiteral("文档搜索完毕！"));
-    EXPECT_EQ(box.owner, &form_);
+    EXPECT_EQ(box.owner, &m_form);
     EXPECT_TRUE(box.active);
     EXPECT_TRUE(box.onTopOfOwner);
     EXPECT_TRUE(box.topmostOnScreen);
