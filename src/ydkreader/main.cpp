@@ -210,8 +210,12 @@ void limitProcess()
 {
     const rlimit cpu{rlim_t(kSeconds), rlim_t(kSeconds) + 5};
     setrlimit(RLIMIT_CPU, &cpu);
+#ifndef __SANITIZE_ADDRESS__
+    // The address-sanitizer build reserves far more address space than it
+    // uses; there the heap limit below bounds memory alone.
     const rlimit space{kAddressSpace, kAddressSpace};
     setrlimit(RLIMIT_AS, &space);
+#endif
     const rlimit core{0, 0};
     setrlimit(RLIMIT_CORE, &core);
 }

@@ -227,7 +227,9 @@ void TRmPdfText::fixFile(const QString &pdfFile) const
         }
         if (!changed)
             return;
-        QPDFWriter writer(pdf, QFile::encodeName(pdfFile).constData());
+        // The writer keeps the name's pointer until it writes: the bytes must outlive it.
+        const QByteArray fileName = QFile::encodeName(pdfFile);
+        QPDFWriter writer(pdf, fileName.constData());
         writer.setDecodeLevel(qpdf_dl_none); // the pages' streams are copied as they are
         writer.write();
     } catch (const std::exception &e) {

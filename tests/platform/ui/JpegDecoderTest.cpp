@@ -39,7 +39,7 @@ TEST(JpegDecoder, RefusesWhatIsNotAPictureWithinTheBounds)
     } cases[] = {
         {WithEmptyScans(progressive, 10000), 64LL << 20, "扫描"},
         {WithEmptyScans(progressive, JpegDecoder::kMaxScans), 64LL << 20, "扫描"},
-        {QByteArray("\xff\xd8\xff garbage", 13), 64LL << 20, "无法解码"},
+        {QByteArray("\xff\xd8\xff garbage"), 64LL << 20, "无法解码"},
         {QByteArray("not a picture"), 64LL << 20, "无法解码"},
         {progressive, 1024 * 1024 - 1, "太大"},
     };
