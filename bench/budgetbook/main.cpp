@@ -1,7 +1,8 @@
 // "打印预算" for a customer of 2,000 items x 10 lines and one of 20,000 items,
-// with 20 fee items: the budget book read, computed and laid out, and its
-// preview shown until the first page is painted, which is what the user waits
-// for. Floor, same file and run: the bare scan of the budget's rows plus the
+// with 20 fee items: the budget book read and computed, its first page laid
+// out, and its preview shown until that page is painted, which is what the
+// user waits for (the other pages are laid out meanwhile; their time is
+// printed apart). Floor, same file and run: the bare scan of the budget's rows plus the
 // strings of that page drawn on an image of the page's size. For the smaller
 // book also the whole PDF, against the bare scan plus every page's strings
 // drawn on a QPdfWriter. Prints the ratios and the growth (target <= 11x).
@@ -49,7 +50,8 @@ int main(int argc, char **argv)
     // What "打印预算" does before the user sees a page (the preview's own
     // modal loop aside): the book prepared, the preview shown and painted.
     const auto preview = [&](int khId) {
-        book.Prepare(khId, TBudgetBook::Window::Favourites, 2, std::nullopt);
+        book.Prepare(khId, TBudgetBook::Window::Favourites, 2, std::nullopt, TBudgetBook::TemplateFile(),
+                     TBudgetBook::Layout::FirstPageFirst);
         TRmPreviewForm form(book.Report());
         form.resize(1000, 760);
         form.pageView()->installEventFilter(&watch);
@@ -85,9 +87,15 @@ int main(int argc, char **argv)
 
     const QString pdf = dir.filePath(QStringLiteral("book.pdf"));
     LargeBudget::Rounds rounds;
+    // The pages after the first are laid out on a worker thread once the
+    // first is shown; each preview's rest is waited for before the next
+    // measure, so that nothing else meets it.
+    const auto rest = [&] { book.Report().Prepared(); };
     const size_t small = rounds.add([&] { preview(kSmall); });
+    const size_t smallRest = rounds.add(rest);
     const size_t smallFloor = rounds.add([&] { floor(kSmall); });
     const size_t large = rounds.add([&] { preview(kLarge); });
+    const size_t largeRest = rounds.add(rest);
     const size_t largeFloor = rounds.add([&] { floor(kLarge); });
     const size_t toPdf = rounds.add([&] {
         book.Prepare(kSmall, TBudgetBook::Window::Favourites, 2, std::nullopt);
@@ -104,6 +112,8 @@ int main(int argc, char **argv)
     };
     line("preview, 2,000 items, first page", small, smallFloor, kPreviewTarget);
     line("preview, 20,000 items, first page", large, largeFloor, kPreviewTarget);
+    std::printf("(the other pages laid out after the first is shown: %.1f ms at 2,000 items, %.1f ms at 20,000)\n",
+                rounds.best(smallRest), rounds.best(largeRest));
     LargeBudget::PrintGrowth("preview growth", rounds.best(small), rounds.best(large));
     line("to PDF, 2,000 items", toPdf, pdfFloor, kPdfTarget);
     return 0;

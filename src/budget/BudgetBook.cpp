@@ -131,7 +131,7 @@ TBudgetBook::TBudgetBook(const Database &db) : m_db(db)
 }
 
 void TBudgetBook::Prepare(int khId, Window window, int edition, const std::optional<Customer> &boxes,
-                          const QString &templateFile)
+                          const QString &templateFile, Layout layout)
 {
     if (!QFileInfo(templateFile).isFile())
         throw TBudgetBookError(kTemplateDamaged);
@@ -159,7 +159,10 @@ void TBudgetBook::Prepare(int khId, Window window, int edition, const std::optio
         fillMaterials(rows.Materials);
     FillFeeTable(m_fees, m_db, m_comp, m_totals);
     try {
-        m_report.PrepareReport();
+        if (layout == Layout::FirstPageFirst)
+            m_report.PrepareFirstPage();
+        else
+            m_report.PrepareReport();
     } catch (const ERmError &) {
         // The template names data the book does not have.
         throw TBudgetBookError(kTemplateDamaged);
@@ -236,7 +239,7 @@ bool TBudgetBook::Print(QWidget *parent, const Database &db, int khId, Window wi
         return false;
     TBudgetBook book(db);
     try {
-        book.Prepare(khId, window, edition, boxes);
+        book.Prepare(khId, window, edition, boxes, TemplateFile(), Layout::FirstPageFirst);
     } catch (const RzError &e) { // the book's, a fee formula's, the database's
         SkinMessage::MessageDlg(e.message(), SkinMessage::Error);
         return false;

@@ -50,10 +50,14 @@ public:
 
     explicit TBudgetBook(const Database &db);
 
+    // How Prepare lays the book out: whole, or its first page at once and the
+    // rest on a worker thread (TRmReport::PrepareFirstPage), for the preview.
+    enum class Layout { Whole, FirstPageFirst };
+
     // Builds the report for customer khId. Throws TBudgetBookError for a
     // missing or damaged template, EFeeFormulaError, DbError or ERmError.
     void Prepare(int khId, Window window, int edition, const std::optional<Customer> &boxes,
-                 const QString &templateFile = TemplateFile());
+                 const QString &templateFile = TemplateFile(), Layout layout = Layout::Whole);
 
     TRmReport &Report() { return m_report; }
     ClientDataSet &Items() { return m_items; }
@@ -71,10 +75,11 @@ private:
     void fillMaterials(const DbResult &rows);
 
     const Database &m_db;
-    TRmReport m_report;
     ClientDataSet m_items;
     ClientDataSet m_materials;
     ClientDataSet m_fees;
+    // After the datasets: a layout still running reads them until the report goes.
+    TRmReport m_report;
     THalComp m_comp;
     TFeeAmounts::Totals m_totals;
 };

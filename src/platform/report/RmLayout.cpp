@@ -26,6 +26,11 @@ bool hasMarks(const QString &s)
     return s.contains(kPageMark) || s.contains(kPagesMark);
 }
 
+// Ends a layout of the first page once it is done.
+struct FirstPageDone
+{
+};
+
 } // namespace
 
 struct TRmLayout::Image
@@ -46,7 +51,22 @@ TRmPrepared TRmLayout::run()
 {
     for (const TRmPage &page : m_report.pages)
         layoutPage(page);
-    resolvePages();
+    resolvePages(QString::number(m_out.pageCount()));
+    return std::move(m_out);
+}
+
+TRmPrepared TRmLayout::runFirstPage(bool &complete)
+{
+    m_firstPageOnly = true;
+    complete = false;
+    try {
+        for (const TRmPage &page : m_report.pages)
+            layoutPage(page);
+        complete = true;
+    } catch (const FirstPageDone &) {
+        // The pages after the first are left to the whole layout.
+    }
+    resolvePages(complete ? QString::number(m_out.pageCount()) : QStringLiteral("…"));
     return std::move(m_out);
 }
 
@@ -96,6 +116,10 @@ void TRmLayout::layoutPage(const TRmPage &page)
 
 void TRmLayout::startPage()
 {
+    if (m_firstPageOnly && m_out.pageCount() == 1)
+        throw FirstPageDone();
+    if (m_cancel && m_cancel->load(std::memory_order_relaxed))
+        throw Cancelled();
     if (m_out.pageCount() >= kMaxPages)
         throw ERmError(QStringLiteral("报表超过 %1 页，无法生成").arg(kMaxPages));
     TRmPreparedPage p;
@@ -691,9 +715,8 @@ qint64 TRmLayout::sum(const QString &dataSet, const QString &field)
     return total;
 }
 
-void TRmLayout::resolvePages()
+void TRmLayout::resolvePages(const QString &count)
 {
-    const QString count = QString::number(m_out.pageCount());
     for (const auto &[page, index] : m_pending) {
         TRmBox &box = m_out.pages[page].boxes[index];
         box.text.replace(kPageMark, QString::number(page + 1)).replace(kPagesMark, count);

@@ -5,6 +5,7 @@
 #include "RmTemplate.h"
 #include <QFontMetricsF>
 #include <QHash>
+#include <atomic>
 #include <map>
 #include <optional>
 
@@ -22,6 +23,15 @@ public:
               const QString &title, const std::optional<QPageLayout> &paper);
     // Throws ERmError for a dataset or field the template names and the data lacks.
     TRmPrepared run();
+    // The first page alone, its page totals shown as "…" (the whole report
+    // gives them); complete tells whether the report has no other page.
+    TRmPrepared runFirstPage(bool &complete);
+    // Thrown by run() when the cancel flag is set.
+    struct Cancelled
+    {
+    };
+    // A flag that, once set, stops run() with Cancelled at the next page.
+    void setCancel(const std::atomic<bool> *cancel) { m_cancel = cancel; }
     // The rows of the Excel sheet alone: the same bands evaluated in the same
     // order, without measuring text or breaking pages. Nothing when a row
     // shows a page number, which only the laid-out pages can give.
@@ -69,7 +79,7 @@ private:
     const TRmDataSet &dataSet(const QString &name) const;
     int fieldOf(const QString &dataSet, const QString &field) const;
     int fontIndex(const TRmObject &memo);
-    void resolvePages();
+    void resolvePages(const QString &count);
 
     const TRmTemplate &m_report;
     const QHash<QString, TRmDataSet> &m_data;
@@ -104,6 +114,8 @@ private:
     std::optional<Scope> m_scope;
 
     bool m_sheetOnly = false; // rows of the sheet only, no pages
+    bool m_firstPageOnly = false;
+    const std::atomic<bool> *m_cancel = nullptr;
     bool m_needsPages = false; // a sheet row shows a page number
 
     // The page being filled.

@@ -76,7 +76,7 @@ TRmPreviewForm::TRmPreviewForm(TRmReport &report, QWidget *parent) : QDialog(par
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_scroll->setBackgroundRole(QPalette::Dark);
     m_view = new TRmPageView;
-    m_view->setReport(&m_report.Prepared());
+    m_view->setReport(&m_report.PreparedSoFar());
     m_scroll->setWidget(m_view);
     m_scroll->setWidgetResizable(true);
     m_scroll->viewport()->installEventFilter(this);
@@ -92,6 +92,35 @@ TRmPreviewForm::TRmPreviewForm(TRmReport &report, QWidget *parent) : QDialog(par
     connect(m_find, &TRmFindDialog::findNext, this, [this] { findNext(m_find->text(), m_find->matchCase()); });
     resize(900, 700);
     applyZoomMode();
+    // The first page shows now; the others, and the page totals, once laid out.
+    m_report.WhenPrepared(this, [this] { wholeReport(); });
+}
+
+TRmPreviewForm::~TRmPreviewForm()
+{
+    m_report.WhenPrepared(nullptr, {});
+}
+
+bool TRmPreviewForm::preparing() const
+{
+    return m_report.Preparing();
+}
+
+bool TRmPreviewForm::wholeReport()
+{
+    if (!m_report.Preparing())
+        return true;
+    const int page = currentPage();
+    bool ok = true;
+    try {
+        m_report.Prepared();
+    } catch (const ERmError &e) {
+        ok = false;
+        SkinMessage::MessageDlg(e.message(), SkinMessage::Error);
+    }
+    m_view->setReport(&m_report.PreparedSoFar());
+    showPage(page);
+    return ok;
 }
 
 double TRmPreviewForm::zoom() const
@@ -115,7 +144,7 @@ void TRmPreviewForm::setZoom(double zoom)
 
 void TRmPreviewForm::applyZoomMode()
 {
-    const TRmPrepared &p = m_report.Prepared();
+    const TRmPrepared &p = m_report.PreparedSoFar();
     if (m_mode == ZoomMode::Fixed || p.pageCount() == 0) {
         updateStatus();
         return;
@@ -140,7 +169,7 @@ int TRmPreviewForm::currentPage() const
 
 void TRmPreviewForm::showPage(int page)
 {
-    const int count = m_report.Prepared().pageCount();
+    const int count = m_report.PreparedSoFar().pageCount();
     if (count == 0)
         return;
     page = std::clamp(page, 0, count - 1);
@@ -152,13 +181,16 @@ void TRmPreviewForm::updateStatus()
 {
     m_status->setText(QStringLiteral("第 %1 页 / 共 %2 页    %3%")
                           .arg(currentPage() + 1)
-                          .arg(m_report.Prepared().pageCount())
+                          .arg(m_report.Preparing() ? QStringLiteral("…")
+                                                    : QString::number(m_report.PreparedSoFar().pageCount()))
                           .arg(qRound(zoom() * 100)));
 }
 
 bool TRmPreviewForm::findNext(const QString &text, bool matchCase)
 {
-    const TRmPrepared &p = m_report.Prepared();
+    if (!wholeReport())
+        return false;
+    const TRmPrepared &p = m_report.PreparedSoFar();
     const auto from = m_view->hit().value_or(TRmPrepared::Hit{currentPage(), -1});
     const auto hit = p.find(text, matchCase, from);
     if (!hit) {
@@ -203,14 +235,16 @@ void TRmPreviewForm::pageSetup()
         m_report.PrepareReport();
         SkinMessage::MessageDlg(e.message(), SkinMessage::Error);
     }
-    m_view->setReport(&m_report.Prepared());
+    m_view->setReport(&m_report.PreparedSoFar());
     applyZoomMode();
     updateStatus();
 }
 
 void TRmPreviewForm::printReport()
 {
-    const TRmPrepared &prepared = m_report.Prepared();
+    if (!wholeReport())
+        return;
+    const TRmPrepared &prepared = m_report.PreparedSoFar();
     PrinterInterface &printer = PrinterInterface::Current();
     if (printer.Printers().isEmpty()) {
         SkinMessage::MessageDlg(QStringLiteral("没有安装打印机！"), SkinMessage::Warning);
@@ -270,7 +304,7 @@ void TRmPreviewForm::saveToExcel()
                               + QStringLiteral(".xlsx");
     QString name = FileDialogs::Save(this, QStringLiteral("保存为Excel文件"),
                                      FileDialogs::Filter(QStringLiteral("Excel 文件（*.xlsx）|*.xlsx")), suggested);
-    if (name.isEmpty())
+    if (name.isEmpty() || !wholeReport())
         return;
     if (QFileInfo(name).suffix().isEmpty())
         name += QStringLiteral(".xlsx");
@@ -288,7 +322,10 @@ void TRmPreviewForm::saveToExcel()
 
 void TRmPreviewForm::keyPressEvent(QKeyEvent *event)
 {
-    const int count = m_report.Prepared().pageCount();
+    // Going past the first page waits for the others.
+    if (event->key() == Qt::Key_PageDown || event->key() == Qt::Key_End)
+        wholeReport();
+    const int count = m_report.PreparedSoFar().pageCount();
     switch (event->key()) {
     case Qt::Key_PageDown: showPage(currentPage() + 1); return;
     case Qt::Key_PageUp: showPage(currentPage() - 1); return;

@@ -20,8 +20,10 @@ class TRmPreviewForm : public QDialog
 public:
     enum class ZoomMode { WholePage, PageWidth, Fixed };
 
-    // The report must be prepared; it is laid out again after page setup.
+    // The report must be prepared, or its first page (PrepareFirstPage): the
+    // rest then comes in when laid out. It is laid out again after page setup.
     explicit TRmPreviewForm(TRmReport &report, QWidget *parent = nullptr);
+    ~TRmPreviewForm() override;
 
     // Stand-ins for the dialogs the buttons open (tests set them).
     using PageSetupHook = std::function<std::optional<QPageLayout>(QWidget *, const QPageLayout &)>;
@@ -36,6 +38,8 @@ public:
     bool findNext(const QString &text, bool matchCase);
     TRmFindDialog *findDialog() const { return m_find; }
     TRmPageView *pageView() const { return m_view; }
+    // True while pages after the first are still being laid out.
+    bool preparing() const;
 
     // Prints through the program's printer interface; "没有安装打印机！" without one.
     void printReport();
@@ -50,6 +54,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Waits for the pages still being laid out and shows them; false, after
+    // its message, when the layout failed (the first page stays).
+    bool wholeReport();
     void applyZoomMode();
     void updateStatus();
 

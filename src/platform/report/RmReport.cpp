@@ -9,14 +9,72 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+struct TRmReport::Background
+{
+    std::atomic<bool> cancel{false};
+    TRmPrepared result;
+    std::exception_ptr failure;
+    std::mutex mutex; // guards the rest
+    bool done = false;
+    QObject *context = nullptr;
+    std::function<void()> notify;
+    std::thread worker; // last: starts once the rest is ready
+};
+
+TRmReport::TRmReport() = default;
+
+TRmReport::~TRmReport()
+{
+    stopBackground();
+}
+
+void TRmReport::stopBackground()
+{
+    if (!m_background)
+        return;
+    m_background->cancel = true;
+    m_background->worker.join();
+    m_background.reset();
+}
+
+void TRmReport::SetTitle(const QString &title)
+{
+    stopBackground();
+    m_title = title;
+}
+
+void TRmReport::AttachDataSet(const QString &name, const TRmDataSet &data)
+{
+    stopBackground();
+    m_data.insert(name, data);
+}
+
+TRmFormats &TRmReport::Formats()
+{
+    stopBackground();
+    return m_formats;
+}
+
+void TRmReport::SetPageLayout(const std::optional<QPageLayout> &layout)
+{
+    stopBackground();
+    m_paper = layout;
+}
 
 void TRmReport::LoadFromFile(const QString &fileName)
 {
+    stopBackground();
     m_template = TRmTemplate::load(fileName);
 }
 
 void TRmReport::LoadFromData(const QByteArray &data)
 {
+    stopBackground();
     m_template = TRmTemplate::parse(data);
 }
 
@@ -24,6 +82,7 @@ TRmObject *TRmReport::FindObject(const QString &name)
 {
     if (name.isEmpty())
         return nullptr;
+    stopBackground();
     for (TRmPage &p : m_template.pages)
         for (TRmBand &b : p.bands)
             for (TRmObject &o : b.objects)
@@ -43,6 +102,7 @@ bool TRmReport::SetMemoText(const QString &name, const QString &text)
 
 void TRmReport::DeletePage(int index)
 {
+    stopBackground();
     if (index >= 0 && index < m_template.pages.size())
         m_template.pages.removeAt(index);
 }
@@ -59,9 +119,68 @@ const TRmPrepared &TRmReport::PrepareReport()
 {
     if (!loaded())
         throw ERmError(QStringLiteral("报表没有模板"));
+    stopBackground();
     m_prepared = TRmPrepared();
     m_prepared = TRmLayout(m_template, m_data, m_formats, m_title, m_paper).run();
     return m_prepared;
+}
+
+void TRmReport::PrepareFirstPage()
+{
+    if (!loaded())
+        throw ERmError(QStringLiteral("报表没有模板"));
+    stopBackground();
+    m_prepared = TRmPrepared();
+    bool complete = false;
+    m_prepared = TRmLayout(m_template, m_data, m_formats, m_title, m_paper).runFirstPage(complete);
+    if (complete)
+        return;
+    // The whole report is laid out again, page 1 too: it costs one page and
+    // keeps a single layout that gives every page and its totals.
+    m_background = std::make_unique<Background>();
+    Background &b = *m_background;
+    b.worker = std::thread([this, &b] {
+        try {
+            TRmLayout layout(m_template, m_data, m_formats, m_title, m_paper);
+            layout.setCancel(&b.cancel);
+            b.result = layout.run();
+        } catch (const TRmLayout::Cancelled &) {
+            return;
+        } catch (...) {
+            b.failure = std::current_exception();
+        }
+        const std::lock_guard lock(b.mutex);
+        b.done = true;
+        if (b.context)
+            QMetaObject::invokeMethod(b.context, b.notify, Qt::QueuedConnection);
+    });
+}
+
+const TRmPrepared &TRmReport::Prepared() const
+{
+    if (m_background) {
+        const std::unique_ptr<Background> b = std::move(m_background);
+        b->worker.join();
+        if (b->failure)
+            std::rethrow_exception(b->failure); // the first page stays
+        m_prepared = std::move(b->result);
+    }
+    return m_prepared;
+}
+
+void TRmReport::WhenPrepared(QObject *context, std::function<void()> done)
+{
+    if (!m_background) {
+        if (context && done)
+            QMetaObject::invokeMethod(context, done, Qt::QueuedConnection);
+        return;
+    }
+    Background &b = *m_background;
+    const std::lock_guard lock(b.mutex);
+    b.context = context;
+    b.notify = std::move(done);
+    if (b.done && context)
+        QMetaObject::invokeMethod(context, b.notify, Qt::QueuedConnection);
 }
 
 void TRmReport::ShowPreparedReport(QWidget *parent)
@@ -103,7 +222,7 @@ void TRmReport::Draw(const TRmPrepared &prepared, QPagedPaintDevice &device, int
 
 void TRmReport::ExportPdf(const QString &fileName) const
 {
-    if (m_prepared.pageCount() == 0)
+    if (Prepared().pageCount() == 0)
         throw ERmError(QStringLiteral("报表没有可输出的页"));
     TRmTempTarget target(fileName);
     TRmPdfText text;
@@ -124,6 +243,7 @@ void TRmReport::ExportXlsx(const QString &fileName) const
 {
     if (!loaded())
         throw ERmError(QStringLiteral("报表没有模板"));
+    Prepared(); // the datasets are read by one layout at a time
     // The sheet needs the bands' values, not their layout: evaluated straight
     // from the template unless a row shows a page number.
     std::optional<std::vector<TRmSheetRow>> rows = TRmLayout(m_template, m_data, m_formats, m_title, m_paper).runSheet();

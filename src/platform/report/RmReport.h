@@ -6,8 +6,11 @@
 #include <QHash>
 #include <QPageLayout>
 #include <QString>
+#include <functional>
+#include <memory>
 #include <optional>
 
+class QObject;
 class QPagedPaintDevice;
 class TRmPdfText;
 class QWidget;
@@ -15,15 +18,25 @@ class QWidget;
 // A report: a template loaded from a file, datasets attached by the names its
 // bands use, memos set by name, then prepared into pages that are drawn on any
 // paged device, saved as PDF or as an Excel sheet.
+//
+// A long report may be laid out first page first: PrepareFirstPage lays out
+// page 1 at once and the rest on a worker thread, so that a preview shows a
+// page without waiting for them all. Prepared() and everything that prints or
+// saves wait for the whole; changing the report stops a layout still running.
 class TRmReport
 {
 public:
+    TRmReport();
+    ~TRmReport();
+    TRmReport(const TRmReport &) = delete;
+    TRmReport &operator=(const TRmReport &) = delete;
+
     // Reads a template; the report keeps the last good one when this throws ERmError.
     void LoadFromFile(const QString &fileName);
     void LoadFromData(const QByteArray &data);
     bool loaded() const { return !m_template.pages.isEmpty(); }
 
-    void SetTitle(const QString &title) { m_title = title; }
+    void SetTitle(const QString &title);
     const QString &Title() const { return m_title; }
 
     // The memo of that name, or nullptr.
@@ -32,22 +45,35 @@ public:
     bool SetMemoText(const QString &name, const QString &text);
 
     // Datasets by name; the report refers to them until they are replaced.
-    void AttachDataSet(const QString &name, const TRmDataSet &data) { m_data.insert(name, data); }
-    TRmFormats &Formats() { return m_formats; }
+    void AttachDataSet(const QString &name, const TRmDataSet &data);
+    TRmFormats &Formats();
 
     int PageCount() const { return static_cast<int>(m_template.pages.size()); }
     // Removes a page of the loaded template; an index outside the pages does nothing.
     void DeletePage(int index);
 
     // Paper, orientation and margins for every page in place of the template's.
-    void SetPageLayout(const std::optional<QPageLayout> &layout) { m_paper = layout; }
+    void SetPageLayout(const std::optional<QPageLayout> &layout);
     const std::optional<QPageLayout> &PageLayoutOverride() const { return m_paper; }
     // The paper of the first template page (or the override), for page setup.
     QPageLayout FirstPageLayout() const;
 
     // Lays the report out; throws ERmError. The result stays until the next call.
     const TRmPrepared &PrepareReport();
-    const TRmPrepared &Prepared() const { return m_prepared; }
+    // Lays out the first page now and the others on a worker thread, which
+    // reads the template and datasets until it ends: they stay as they are
+    // meanwhile. Throws ERmError for a fault of the first page.
+    void PrepareFirstPage();
+    // The whole report as last prepared; waits for a layout still running and
+    // throws the ERmError that stopped it.
+    const TRmPrepared &Prepared() const;
+    // The pages laid out so far, without waiting: the first alone while
+    // Preparing(), its page totals shown as "…".
+    const TRmPrepared &PreparedSoFar() const { return m_prepared; }
+    bool Preparing() const { return m_background != nullptr; }
+    // Calls done on context's thread once the running layout has ended (then
+    // Prepared() no longer waits); a null context forgets it.
+    void WhenPrepared(QObject *context, std::function<void()> done);
 
     // Shows the report as last prepared.
     void ShowPreparedReport(QWidget *parent = nullptr);
@@ -69,5 +95,9 @@ private:
     QHash<QString, TRmDataSet> m_data;
     TRmFormats m_formats;
     std::optional<QPageLayout> m_paper;
-    TRmPrepared m_prepared;
+    mutable TRmPrepared m_prepared;
+    struct Background; // the rest of the pages being laid out
+    mutable std::unique_ptr<Background> m_background;
+    // Ends a running layout, its pages dropped.
+    void stopBackground();
 };

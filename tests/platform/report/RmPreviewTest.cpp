@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -127,6 +128,44 @@ TEST_F(RmPreview, ZoomModesAndPageKeys)
     // Esc closes.
     QTest::keyClick(&form, Qt::Key_Escape);
     EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(RmPreview, FirstPageShowsAtOnceAndTheRestFollows)
+{
+    std::vector<QStringList> whole;
+    for (int i = 0; i < report.Prepared().pageCount(); ++i)
+        whole.push_back(rmTexts(report.Prepared(), i));
+    report.PrepareFirstPage();
+    {
+        TRmPreviewForm form(report);
+        // Page 1 alone, its total not known yet.
+        ASSERT_EQ(form.pageView()->report()->pageCount(), 1);
+        EXPECT_TRUE(rmTexts(*form.pageView()->report(), 0).contains(QStringLiteral("第1页 共…页")));
+        form.show();
+        // The rest comes in by itself, with the totals; the same pages as a whole layout.
+        QTRY_VERIFY(!form.preparing());
+        ASSERT_EQ(form.pageView()->report()->pageCount(), 3);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(rmTexts(*form.pageView()->report(), i), whole[size_t(i)]);
+        EXPECT_TRUE(form.findChild<QLabel *>(QStringLiteral("LblStatus"))->text().contains(QStringLiteral("共 3 页")));
+    }
+    // Keys past the first page and find wait for the rest.
+    report.PrepareFirstPage();
+    TRmPreviewForm form(report);
+    form.resize(900, 700);
+    form.show();
+    QTest::keyClick(&form, Qt::Key_End);
+    EXPECT_EQ(form.currentPage(), 2);
+    report.PrepareFirstPage();
+    TRmPreviewForm again(report);
+    ASSERT_TRUE(again.findNext(QStringLiteral("大理石"), false));
+    EXPECT_EQ(again.pageView()->hit()->page, 1);
+    // A report changed or closed while laying out stops the layout.
+    report.PrepareFirstPage();
+    report.SetTitle(QStringLiteral("另一本"));
+    EXPECT_FALSE(report.Preparing());
+    report.PrepareFirstPage();
+    EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(RmPreview, FindMarksTheHitAndSaysWhenNothingIsFound)
