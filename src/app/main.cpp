@@ -85,6 +85,7 @@ void paintNow(QWidget *window)
 int main(int argc, char **argv)
 {
     VideoPanel::ChooseBackend();
+    QtTranslation::ChooseTimeLocale();
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("rezavuvir"));
     QApplication::setApplicationDisplayName(QStringLiteral("奎洛玛软件"));

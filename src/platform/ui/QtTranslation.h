@@ -8,7 +8,12 @@ class QtTranslation
 {
 public:
     // Loads "qtbase_zh_CN" from Qt's translations folder and installs it in the
-    // application, once; returns the translator (owned by the application), or
-    // null when the file is missing and Qt speaks English.
+    // application, once, with the few file-type names that file lacks; returns
+    // the translator (owned by the application), or null when the file is
+    // missing and Qt speaks English.
     static QTranslator *Install();
+    // Before the application exists: the file dialogs show dates in the system
+    // locale's words, so unless the environment already asks for Chinese (or
+    // fixes every category with LC_ALL), dates are written the Chinese way.
+    static void ChooseTimeLocale();
 };
