@@ -9,8 +9,8 @@
 
 namespace {
 
-// Columns of TBudgetStore::BookLines.
-enum Line { FxID, XmID, ClSx, ClDj, ClSl, ClZk, ClMc, ClDw, ClPp, ClGg, ClCd, ClBz, ClDl };
+using L = TBudgetStore::BookLine;
+using I = TBudgetStore::BookItem;
 
 // Money and amounts as the SQL functions read them: an integer, NULL as 0.
 qint64 integer(const QVariant &v)
@@ -47,7 +47,7 @@ int kindOf(const QVariant &v)
 }
 
 // The merged columns of a line, as they appear in a merged row after KhID.
-constexpr int kMergedColumns[] = {ClMc, ClDj, ClZk, ClDw, ClPp, ClGg, ClCd, ClBz, ClDl, ClSx};
+constexpr int kMergedColumns[] = {L::ClMc, L::ClDj, L::ClZk, L::ClDw, L::ClPp, L::ClGg, L::ClCd, L::ClBz, L::ClDl, L::ClSx};
 
 size_t hashOf(const QVariant &v)
 {
@@ -88,14 +88,13 @@ int compareValues(const QVariant &a, const QVariant &b)
 
 TBudgetBookRows TBudgetBookRows::Read(const TBudgetStore &store, const QList<int> &classes)
 {
-    // Items: FxID, FxMc, XmID, XmDm, XmMc, XmDw, XmGcl, XmBz.
     DbResult sectionItems = store.BookSectionItems();
     std::vector<QVariantList> items = sectionItems.takeRows();
     QHash<QPair<int, int>, size_t> itemOf;
     std::vector<std::array<qint64, 4>> costs(items.size(), std::array<qint64, 4>{});
     for (size_t i = 0; i < items.size(); ++i)
-        if (!items[i][2].isNull())
-            itemOf.insert({items[i][0].toInt(), items[i][2].toInt()}, i);
+        if (!items[i][I::XmID].isNull())
+            itemOf.insert({items[i][I::FxID].toInt(), items[i][I::XmID].toInt()}, i);
 
     struct Merged
     {
@@ -106,13 +105,13 @@ TBudgetBookRows TBudgetBookRows::Read(const TBudgetStore &store, const QList<int
     QMultiHash<size_t, size_t> mergedOf; // hash of the merged columns -> merged row
     DbResult lineResult = store.BookLines();
     for (const QVariantList &line : lineResult.rows()) {
-        const auto item = itemOf.constFind({line[FxID].toInt(), line[XmID].toInt()});
+        const auto item = itemOf.constFind({line[L::FxID].toInt(), line[L::XmID].toInt()});
         if (item == itemOf.constEnd())
             continue; // a line of no item is in no total and no merged material
-        if (const int cls = lineClass(line[ClSx]); cls != 0)
-            add(costs[*item][size_t(cls - 1)], Money::lineCost(integer(line[ClDj]), Money::Qty::fromRaw(integer(line[ClSl])),
-                                                               integer(line[ClZk])));
-        if (!isNumber(line[ClSx]) || !classes.contains(line[ClSx].toInt()) || line[ClSx].toDouble() != line[ClSx].toInt())
+        if (const int cls = lineClass(line[L::ClSx]); cls != 0)
+            add(costs[*item][size_t(cls - 1)], Money::lineCost(integer(line[L::ClDj]), Money::Qty::fromRaw(integer(line[L::ClSl])),
+                                                               integer(line[L::ClZk])));
+        if (!isNumber(line[L::ClSx]) || !classes.contains(line[L::ClSx].toInt()) || line[L::ClSx].toDouble() != line[L::ClSx].toInt())
             continue;
         size_t hash = 0;
         for (int column : kMergedColumns)
@@ -135,8 +134,8 @@ TBudgetBookRows TBudgetBookRows::Read(const TBudgetStore &store, const QList<int
             mergedOf.insert(hash, at);
             merged.push_back({std::move(row), 0});
         }
-        const Money::Qty quantity = Money::Qty::fromRaw(integer(items[*item][6]));
-        add(merged[at].amount, Money::quantityProduct(Money::Qty::fromRaw(integer(line[ClSl])), quantity).raw);
+        const Money::Qty quantity = Money::Qty::fromRaw(integer(items[*item][I::XmGcl]));
+        add(merged[at].amount, Money::quantityProduct(Money::Qty::fromRaw(integer(line[L::ClSl])), quantity).raw);
     }
 
     TBudgetBookRows out;
@@ -144,11 +143,11 @@ TBudgetBookRows TBudgetBookRows::Read(const TBudgetStore &store, const QList<int
     itemRows.reserve(items.size());
     for (size_t i = 0; i < items.size(); ++i) {
         QVariantList &r = items[i];
-        const bool none = r[2].isNull();
-        QVariantList row{r[0], r[1], r[2], r[3], r[4], r[5], r[6]};
+        const bool none = r[I::XmID].isNull();
+        QVariantList row{r[I::FxID], r[I::FxMc], r[I::XmID], r[I::XmDm], r[I::XmMc], r[I::XmDw], r[I::XmGcl]};
         for (qint64 c : costs[i])
             row << (none ? QVariant() : QVariant(c));
-        row << r[7];
+        row << r[I::XmBz];
         itemRows.push_back(std::move(row));
     }
     out.Items = DbResult({QStringLiteral("FxID"), QStringLiteral("FxMc"), QStringLiteral("XmID"), QStringLiteral("XmDm"),
