@@ -1,5 +1,6 @@
 #include "FileDialogs.h"
 #include <QFileDialog>
+#include <QListView>
 #include <memory>
 
 namespace {
@@ -41,6 +42,10 @@ QFileDialog *FileDialogs::Create(QWidget *parent, const Request &request)
     }
     if (!request.selectedFilter.isEmpty())
         dialog->selectNameFilter(request.selectedFilter);
+    // Qt's own dialog: its places list is as wide as its longest name
+    // ("计算机" was cut to one character).
+    if (auto *places = dialog->findChild<QListView *>(QStringLiteral("sidebar")))
+        places->setMinimumWidth(places->sizeHintForColumn(0) + 2 * places->frameWidth() + 8);
     return dialog;
 }
 

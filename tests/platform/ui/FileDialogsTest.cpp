@@ -2,13 +2,17 @@
 // its buttons in Chinese.
 #include "FileDialogs.h"
 #include "QtTranslation.h"
+#include "Skin.h"
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QListView>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
@@ -78,6 +82,26 @@ TEST(QtTranslation, QtsOwnDialogsSpeakChinese)
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->button(QDialogButtonBox::Open)->text(), QStringLiteral("打开(&O)"));
     EXPECT_EQ(box->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
+    // In the program's look its places list shows every name whole ("计算机",
+    // not "计…"), however narrow Qt remembers it from an earlier dialog.
+    const QFont font = QApplication::font();
+    Skin::apply(*qApp);
+    QSettings remembered(QSettings::UserScope, QStringLiteral("QtProject"));
+    const QVariant width = remembered.value(QStringLiteral("FileDialog/sidebarWidth"));
+    remembered.setValue(QStringLiteral("FileDialog/sidebarWidth"), 20);
+    remembered.sync();
+    {
+        std::unique_ptr<QFileDialog> narrow(FileDialogs::Create(nullptr, request));
+        auto *places = narrow->findChild<QListView *>(QStringLiteral("sidebar"));
+        ASSERT_NE(places, nullptr);
+        narrow->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(narrow.get()));
+        EXPECT_GE(places->viewport()->width(), places->sizeHintForColumn(0));
+    }
+    width.isValid() ? remembered.setValue(QStringLiteral("FileDialog/sidebarWidth"), width)
+                    : remembered.remove(QStringLiteral("FileDialog/sidebarWidth"));
+    qApp->setStyleSheet(QString());
+    QApplication::setFont(font);
     // The type column names a folder in Chinese too, though Qt's file lacks it.
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("图片")));
