@@ -1,16 +1,25 @@
 #include "BudgetBookRows.h"
 #include "BudgetStore.h"
 #include "DbError.h"
+#include "DbRowView.h"
 #include "Money.h"
 #include "SqlExtensions.h"
 #include <QHash>
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
+#include <optional>
 
 namespace {
 
 using L = TBudgetStore::BookLine;
 using I = TBudgetStore::BookItem;
+
+[[noreturn]] void notInteger()
+{
+    throw DbError(QStringLiteral("money and quantities must be stored as integers"));
+}
 
 // Money and amounts as the SQL functions read them: an integer, NULL as 0.
 qint64 integer(const QVariant &v)
@@ -18,8 +27,16 @@ qint64 integer(const QVariant &v)
     if (!v.isValid() || v.isNull())
         return 0;
     if (v.typeId() != QMetaType::LongLong)
-        throw DbError(QStringLiteral("money and quantities must be stored as integers"));
+        notInteger();
     return v.toLongLong();
+}
+qint64 integer(const DbRowView &line, int column)
+{
+    switch (line.type(column)) {
+    case DbRowView::Null: return 0;
+    case DbRowView::Integer: return line.integer(column);
+    default: notInteger();
+    }
 }
 
 void add(qint64 &sum, qint64 value)
@@ -32,15 +49,27 @@ bool isNumber(const QVariant &v)
 {
     return v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Double;
 }
-
-// A line's class as the item views compare ClSx (TSqlExtensions::LineClass).
-int lineClass(const QVariant &v)
+bool isNumber(const DbRowView &line, int column)
 {
-    return isNumber(v) ? TSqlExtensions::LineClass(v.toDouble()) : 0;
+    return line.type(column) == DbRowView::Integer || line.type(column) == DbRowView::Real;
 }
 
-// Merge keys: equal exactly when SQL's GROUP BY puts two lines together
-// (numbers by value, text by its characters, NULL with NULL).
+// A line's class as the item views compare ClSx (TSqlExtensions::LineClass).
+int lineClass(const DbRowView &line)
+{
+    return isNumber(line, L::ClSx) ? TSqlExtensions::LineClass(line.real(L::ClSx)) : 0;
+}
+
+// The class a line is listed under: a whole number among the printed classes.
+bool listed(const DbRowView &line, const QList<int> &classes)
+{
+    if (!isNumber(line, L::ClSx))
+        return false;
+    const double c = line.real(L::ClSx);
+    return c >= std::numeric_limits<int>::min() && c <= std::numeric_limits<int>::max() && c == std::trunc(c)
+           && classes.contains(int(c));
+}
+
 int kindOf(const QVariant &v)
 {
     return !v.isValid() || v.isNull() ? 0 : isNumber(v) ? 1 : 2;
@@ -49,26 +78,34 @@ int kindOf(const QVariant &v)
 // The merged columns of a line, as they appear in a merged row after KhID.
 constexpr int kMergedColumns[] = {L::ClMc, L::ClDj, L::ClZk, L::ClDw, L::ClPp, L::ClGg, L::ClCd, L::ClBz, L::ClDl, L::ClSx};
 
-size_t hashOf(const QVariant &v)
+// Merge key: equal exactly when SQL's GROUP BY puts two lines together
+// (numbers by value, text by its characters, blobs by their bytes, NULL with
+// NULL): each column as its kind, then a number's value or the bytes with
+// their length.
+void mergeKey(const DbRowView &line, QByteArray &key)
 {
-    switch (kindOf(v)) {
-    case 1: return qHash(v.toDouble());
-    case 2: return v.typeId() == QMetaType::QString ? qHash(*static_cast<const QString *>(v.constData()))
-                                                     : qHash(v.toString());
-    default: return 7;
+    key.resize(0);
+    for (int column : kMergedColumns) {
+        switch (line.type(column)) {
+        case DbRowView::Null: key.append('0'); break;
+        case DbRowView::Integer:
+        case DbRowView::Real: {
+            double v = line.real(column);
+            if (v == 0)
+                v = 0; // -0 groups with 0
+            key.append('1').append(reinterpret_cast<const char *>(&v), sizeof v);
+            break;
+        }
+        default: {
+            // Text and a blob of the same bytes are not the same value.
+            const QByteArrayView bytes = line.bytes(column);
+            const qsizetype n = bytes.size();
+            key.append(line.type(column) == DbRowView::Blob ? '3' : '2')
+                .append(reinterpret_cast<const char *>(&n), sizeof n)
+                .append(bytes);
+        }
+        }
     }
-}
-
-bool sameValue(const QVariant &a, const QVariant &b)
-{
-    const int kind = kindOf(a);
-    if (kind != kindOf(b))
-        return false;
-    if (kind == 1)
-        return a.toDouble() == b.toDouble();
-    if (kind == 2 && a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
-        return *static_cast<const QString *>(a.constData()) == *static_cast<const QString *>(b.constData());
-    return kind == 0 || a.toString() == b.toString();
 }
 
 // SQL's order of values: NULL, then numbers, then text.
@@ -102,41 +139,38 @@ TBudgetBookRows TBudgetBookRows::Read(const TBudgetStore &store, const QList<int
         qint64 amount = 0;
     };
     std::vector<Merged> merged;
-    QMultiHash<size_t, size_t> mergedOf; // hash of the merged columns -> merged row
-    DbResult lineResult = store.BookLines();
-    for (const QVariantList &line : lineResult.rows()) {
-        const auto item = itemOf.constFind({line[L::FxID].toInt(), line[L::XmID].toInt()});
-        if (item == itemOf.constEnd())
-            continue; // a line of no item is in no total and no merged material
-        if (const int cls = lineClass(line[L::ClSx]); cls != 0)
-            add(costs[*item][size_t(cls - 1)], Money::lineCost(integer(line[L::ClDj]), Money::Qty::fromRaw(integer(line[L::ClSl])),
-                                                               integer(line[L::ClZk])));
-        if (!isNumber(line[L::ClSx]) || !classes.contains(line[L::ClSx].toInt()) || line[L::ClSx].toDouble() != line[L::ClSx].toInt())
-            continue;
-        size_t hash = 0;
-        for (int column : kMergedColumns)
-            hash = hash * 31 + hashOf(line[column]);
-        size_t at = merged.size();
-        for (auto it = mergedOf.constFind(hash); it != mergedOf.constEnd() && it.key() == hash; ++it) {
-            const QVariantList &row = merged[*it].row;
-            bool same = true;
-            for (size_t c = 0; c < std::size(kMergedColumns) && same; ++c)
-                same = sameValue(row[qsizetype(c) + 1], line[kMergedColumns[c]]);
-            if (same) {
-                at = *it;
-                break;
-            }
+    QHash<QByteArray, size_t> mergedOf; // merge key -> merged row
+    QByteArray key;
+    // Lines come by item: the item found for one serves the next.
+    std::pair<qint64, qint64> lastKey{-1, -1};
+    std::optional<size_t> lastItem;
+    store.ForEachBookLine([&](const DbRowView &line) {
+        const std::pair<qint64, qint64> itemKey{line.integer(L::FxID), line.integer(L::XmID)};
+        if (itemKey != lastKey || line.type(L::FxID) != DbRowView::Integer || line.type(L::XmID) != DbRowView::Integer) {
+            lastKey = itemKey;
+            const auto item = itemOf.constFind({line.value(L::FxID).toInt(), line.value(L::XmID).toInt()});
+            lastItem = item == itemOf.constEnd() ? std::nullopt : std::optional<size_t>(*item);
         }
-        if (at == merged.size()) {
+        if (!lastItem)
+            return; // a line of no item is in no total and no merged material
+        const size_t item = *lastItem;
+        if (const int cls = lineClass(line); cls != 0)
+            add(costs[item][size_t(cls - 1)],
+                Money::lineCost(integer(line, L::ClDj), Money::Qty::fromRaw(integer(line, L::ClSl)), integer(line, L::ClZk)));
+        if (!listed(line, classes))
+            return;
+        mergeKey(line, key);
+        auto at = mergedOf.constFind(key);
+        if (at == mergedOf.constEnd()) {
             QVariantList row{qint64(store.Owner().KhID)};
             for (int column : kMergedColumns)
-                row << line[column];
-            mergedOf.insert(hash, at);
+                row << line.value(column);
+            at = mergedOf.insert(key, merged.size());
             merged.push_back({std::move(row), 0});
         }
-        const Money::Qty quantity = Money::Qty::fromRaw(integer(items[*item][I::XmGcl]));
-        add(merged[at].amount, Money::quantityProduct(Money::Qty::fromRaw(integer(line[L::ClSl])), quantity).raw);
-    }
+        const Money::Qty quantity = Money::Qty::fromRaw(integer(items[item][I::XmGcl]));
+        add(merged[*at].amount, Money::quantityProduct(Money::Qty::fromRaw(integer(line, L::ClSl)), quantity).raw);
+    });
 
     TBudgetBookRows out;
     std::vector<QVariantList> itemRows;

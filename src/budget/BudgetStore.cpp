@@ -148,14 +148,14 @@ DbResult TBudgetStore::BookSectionItems() const
                       {m_owner.KhID});
 }
 
-DbResult TBudgetStore::BookLines() const
+void TBudgetStore::ForEachBookLine(const std::function<void(const DbRowView &)> &line) const
 {
     if (m_owner.Kind != 1)
         throw DbError(QStringLiteral("预算书只为客户的预算打印"));
     // Columns in the order of BookLine.
-    return m_db.query(QStringLiteral("SELECT FxID, XmID, ClSx, ClDj, ClSl, ClZk, ClMc, ClDw, ClPp, ClGg, ClCd, ClBz, ClDl"
-                                     " FROM KhYsXmCl WHERE KhID = ? ORDER BY FxID, XmID"),
-                      {m_owner.KhID});
+    m_db.forEachRow(QStringLiteral("SELECT FxID, XmID, ClSx, ClDj, ClSl, ClZk, ClMc, ClDw, ClPp, ClGg, ClCd, ClBz, ClDl"
+                                   " FROM KhYsXmCl WHERE KhID = ? ORDER BY FxID, XmID"),
+                    {m_owner.KhID}, line);
 }
 
 DbResult TBudgetStore::MaterialGroups() const

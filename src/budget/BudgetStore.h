@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include "Money.h"
 #include <QList>
 #include <QString>
@@ -6,6 +7,7 @@
 #include <optional>
 
 class Database;
+class DbRowView;
 class DbResult;
 
 // Which budget: kind 0 a style model's sample budget (FlID, KxID), kind 1 a
@@ -134,12 +136,13 @@ public:
         enum Column : int { FxID, FxMc, XmID, XmDm, XmMc, XmDw, XmGcl, XmBz };
     };
     DbResult BookSectionItems() const;
-    // Every line of the budget, by item, columns as BookLine names them.
+    // Every line of the budget, by item, handed to `line` as it is read,
+    // columns as BookLine names them.
     struct BookLine
     {
         enum Column : int { FxID, XmID, ClSx, ClDj, ClSl, ClZk, ClMc, ClDw, ClPp, ClGg, ClCd, ClBz, ClDl };
     };
-    DbResult BookLines() const;
+    void ForEachBookLine(const std::function<void(const DbRowView &)> &line) const;
     // The material groups: LbID, LbMc.
     DbResult MaterialGroups() const;
 

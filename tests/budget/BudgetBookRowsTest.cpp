@@ -80,6 +80,33 @@ TEST_F(BudgetBookRowsTest, GiveWhatTheViewsAndTheSqlMergeGive)
     EXPECT_TRUE(TBudgetBookRows::Read(f.store(), {}).Materials.isEmpty());
 }
 
+TEST_F(BudgetBookRowsTest, MergeKeysAsSqlGroupsThem)
+{
+    // A group stored as a real merges with the same whole number; empty text,
+    // NULL and a blob of the same bytes as a text are told apart as SQL does.
+    Database &db = f.db();
+    db.exec(QStringLiteral("UPDATE KhYsXmCl SET ClDl = 2.0, ClPp = '' WHERE ClID = 102 AND XmID = 10"));
+    db.exec(QStringLiteral("UPDATE KhYsXmCl SET ClPp = NULL WHERE ClID = 102 AND XmID = 20"));
+    db.exec(QStringLiteral("UPDATE KhYsXmCl SET ClGg = CAST('30x30' AS BLOB) WHERE ClID = 101 AND XmID = 10"));
+    db.exec(QStringLiteral("UPDATE KhYsXmCl SET ClGg = '30x30' WHERE ClID = 101 AND XmID = 11"));
+    db.exec(QStringLiteral("UPDATE KhYsXmCl SET ClSx = 3.0 WHERE ClID = 103"));
+    // Rows that tie on group, class and name come in no set order in SQL.
+    const auto texts = [](const DbResult &r) {
+        QStringList out;
+        for (int i = 0; i < r.recordCount(); ++i) {
+            QStringList row;
+            for (const char *column : {"ClMc", "ClPp", "ClGg", "ClDl", "ClSx", "ClSlHj", "LbMc"})
+                row << r.field(i, QLatin1String(column)).asText();
+            out << row.join(QLatin1Char('|'));
+        }
+        out.sort();
+        return out;
+    };
+    const QStringList ours = texts(TBudgetBookRows::Read(f.store(), {1, 2, 3, 4}).Materials);
+    EXPECT_EQ(ours.size(), 7);
+    EXPECT_EQ(ours, texts(sqlMaterials(db, 1, QStringLiteral("1,2,3,4"))));
+}
+
 TEST_F(BudgetBookRowsTest, MoneyStoredAsTextIsRefusedAsByTheViews)
 {
     f.db().exec(QStringLiteral("UPDATE KhYsXmCl SET ClDj = 'abc' WHERE ClID = 103"));

@@ -1,5 +1,6 @@
 #include "Database.h"
 #include "DbError.h"
+#include "DbRowView.h"
 #include <sqlite3.h>
 #include <QFileInfo>
 #include <atomic>
@@ -159,24 +160,8 @@ public:
         throwLast(m_db, m_fileName);
     }
 
-    QVariant column(int i) const
-    {
-        switch (sqlite3_column_type(m_stmt, i)) {
-        case SQLITE_INTEGER:
-            return QVariant(static_cast<qint64>(sqlite3_column_int64(m_stmt, i)));
-        case SQLITE_FLOAT:
-            return QVariant(sqlite3_column_double(m_stmt, i));
-        case SQLITE_TEXT:
-            return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i)),
-                                              sqlite3_column_bytes(m_stmt, i)));
-        case SQLITE_BLOB: {
-            const void *p = sqlite3_column_blob(m_stmt, i);
-            return QVariant(QByteArray(static_cast<const char *>(p), sqlite3_column_bytes(m_stmt, i)));
-        }
-        default:
-            return QVariant();
-        }
-    }
+    QVariant column(int i) const { return DbRowView(m_stmt).value(i); }
+    DbRowView row() const { return DbRowView(m_stmt); }
 
     int columnCount() const { return sqlite3_column_count(m_stmt); }
     QString columnName(int i) const { return QString::fromUtf8(sqlite3_column_name(m_stmt, i)); }
@@ -408,6 +393,17 @@ DbResult Database::query(const QString &sql, const DbParams &params) const
         rows.push_back(std::move(row));
     }
     return DbResult(std::move(columns), std::move(rows));
+}
+
+void Database::forEachRow(const QString &sql, const DbParams &params,
+                          const std::function<void(const DbRowView &)> &row) const
+{
+    if (!m_db)
+        fail(QStringLiteral("数据库没有打开"));
+    Statement st(m_db, m_fileName, sql, m_prepared);
+    st.bind(params);
+    while (st.step())
+        row(st.row());
 }
 
 int Database::exec(const QString &sql, const DbParams &params) const

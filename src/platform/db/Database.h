@@ -9,6 +9,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+class DbRowView;
 
 using DbParams = QVariantList;
 
@@ -64,6 +65,10 @@ public:
     static void createFile(const QString &fileName, const QString &key);
 
     DbResult query(const QString &sql, const DbParams &params = {}) const;
+    // Runs a query and hands each row to `row` as it is read, keeping none: for
+    // long results read once, where a QVariant of every value would cost more
+    // than the reading. Row views are valid only during the call.
+    void forEachRow(const QString &sql, const DbParams &params, const std::function<void(const DbRowView &)> &row) const;
     // Runs a statement that changes data; returns the number of changed rows.
     int exec(const QString &sql, const DbParams &params = {}) const;
     // Runs an insert and returns the key that the database numbered.

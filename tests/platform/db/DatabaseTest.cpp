@@ -1,5 +1,6 @@
 #include "Database.h"
 #include "DbError.h"
+#include "DbRowView.h"
 #include "Transaction.h"
 #include "common/NoPermissionOverride.h"
 #include <QDir>
@@ -44,6 +45,21 @@ TEST_F(DatabaseTest, TextRoundTripsThroughBoundParameters)
                   1);
     }
     EXPECT_EQ(db.query(QStringLiteral("SELECT count(*) AS N FROM T")).fieldByName("N").asInt(), texts.size());
+}
+
+TEST_F(DatabaseTest, RowsReadInPlaceGiveWhatAQueryGives)
+{
+    db.exec(QStringLiteral("INSERT INTO T (Mc, N) VALUES ('瓷砖', 3), (NULL, NULL), (CAST('ab' AS BLOB), 2.5), ('', -7)"));
+    const QString sql = QStringLiteral("SELECT ID, Mc, N FROM T WHERE ID > ? ORDER BY ID");
+    std::vector<QVariantList> seen;
+    std::vector<DbRowView::Type> types;
+    db.forEachRow(sql, {0}, [&](const DbRowView &row) {
+        seen.push_back({row.value(0), row.value(1), row.value(2)});
+        types.push_back(row.type(1));
+    });
+    EXPECT_EQ(seen, db.query(sql, {0}).rows());
+    EXPECT_EQ(types, (std::vector<DbRowView::Type>{DbRowView::Text, DbRowView::Null, DbRowView::Blob, DbRowView::Text}));
+    EXPECT_THROW(db.forEachRow(QStringLiteral("SELECT nothing FROM T"), {}, [](const DbRowView &) {}), DbError);
 }
 
 TEST_F(DatabaseTest, ContainsMatchesSpecialCharactersLiterally)

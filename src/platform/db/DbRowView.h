@@ -1,0 +1,27 @@
+#pragma once
+#include <QByteArrayView>
+#include <QVariant>
+
+struct sqlite3_stmt;
+
+// The row a query has just read, seen in place (Database::forEachRow): values
+// are read without making a QVariant of each, and are valid only until the
+// next row. Types are SQLite's storage classes.
+class DbRowView
+{
+public:
+    enum Type { Integer = 1, Real = 2, Text = 3, Blob = 4, Null = 5 }; // SQLite's numbers
+
+    explicit DbRowView(sqlite3_stmt *statement) : m_stmt(statement) {}
+
+    Type type(int column) const;
+    qint64 integer(int column) const;
+    double real(int column) const; // an integer as a double too
+    // The bytes of text (UTF-8) or a blob.
+    QByteArrayView bytes(int column) const;
+    // The value as Database::query gives it.
+    QVariant value(int column) const;
+
+private:
+    sqlite3_stmt *m_stmt;
+};
