@@ -10,6 +10,8 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -82,27 +84,28 @@ constexpr int kMergedColumns[] = {L::ClMc, L::ClDj, L::ClZk, L::ClDw, L::ClPp, L
 // (numbers by value, text by its characters, blobs by their bytes, NULL with
 // NULL): each column as its kind, then a number's value or the bytes with
 // their length.
-void mergeKey(const DbRowView &line, QByteArray &key)
+void mergeKey(const DbRowView &line, std::string &key)
 {
-    key.resize(0);
+    key.clear();
     for (int column : kMergedColumns) {
-        switch (line.type(column)) {
-        case DbRowView::Null: key.append('0'); break;
+        switch (const DbRowView::Type type = line.type(column)) {
+        case DbRowView::Null: key += '0'; break;
         case DbRowView::Integer:
         case DbRowView::Real: {
             double v = line.real(column);
             if (v == 0)
                 v = 0; // -0 groups with 0
-            key.append('1').append(reinterpret_cast<const char *>(&v), sizeof v);
+            key += '1';
+            key.append(reinterpret_cast<const char *>(&v), sizeof v);
             break;
         }
         default: {
             // Text and a blob of the same bytes are not the same value.
             const QByteArrayView bytes = line.bytes(column);
             const qsizetype n = bytes.size();
-            key.append(line.type(column) == DbRowView::Blob ? '3' : '2')
-                .append(reinterpret_cast<const char *>(&n), sizeof n)
-                .append(bytes);
+            key += type == DbRowView::Blob ? '3' : '2';
+            key.append(reinterpret_cast<const char *>(&n), sizeof n);
+            key.append(bytes.data(), size_t(n));
         }
         }
     }
@@ -139,8 +142,8 @@ TBudgetBookRows TBudgetBookRows::Read(const TBudgetStore &store, const QList<int
         qint64 amount = 0;
     };
     std::vector<Merged> merged;
-    QHash<QByteArray, size_t> mergedOf; // merge key -> merged row
-    QByteArray key;
+    std::unordered_map<std::string, size_t> mergedOf; // merge key -> merged row
+    std::string key;
     // Lines come by item: the item found for one serves the next.
     std::pair<qint64, qint64> lastKey{-1, -1};
     std::optional<size_t> lastItem;
@@ -160,16 +163,15 @@ TBudgetBookRows TBudgetBookRows::Read(const TBudgetStore &store, const QList<int
         if (!listed(line, classes))
             return;
         mergeKey(line, key);
-        auto at = mergedOf.constFind(key);
-        if (at == mergedOf.constEnd()) {
+        auto [at, added] = mergedOf.try_emplace(key, merged.size());
+        if (added) {
             QVariantList row{qint64(store.Owner().KhID)};
             for (int column : kMergedColumns)
                 row << line.value(column);
-            at = mergedOf.insert(key, merged.size());
             merged.push_back({std::move(row), 0});
         }
         const Money::Qty quantity = Money::Qty::fromRaw(integer(items[item][I::XmGcl]));
-        add(merged[*at].amount, Money::quantityProduct(Money::Qty::fromRaw(integer(line, L::ClSl)), quantity).raw);
+        add(merged[at->second].amount, Money::quantityProduct(Money::Qty::fromRaw(integer(line, L::ClSl)), quantity).raw);
     });
 
     TBudgetBookRows out;
