@@ -13,7 +13,7 @@ const char *const kProperty = "rzGridColumnFit";
 } // namespace
 
 GridColumnFit::GridColumnFit(QTableView *view, int stretchColumn)
-    : QObject(view), m_view(view), m_stretch(stretchColumn)
+    : QObject(view), m_object(view), m_stretch(stretchColumn)
 {
     m_pending.setSingleShot(true);
     m_pending.setInterval(0);
@@ -75,21 +75,21 @@ int GridColumnFit::CellWidth(const QTableView *view, int row, int column)
 
 void GridColumnFit::Fit()
 {
-    if (!m_view || !m_view->model())
+    if (!view() || !view()->model())
         return;
-    QHeaderView *header = m_view->horizontalHeader();
+    QHeaderView *header = view()->horizontalHeader();
     const int count = header->count();
     while (m_fitted.size() < count)
         m_fitted << header->defaultSectionSize();
-    const int rows = std::min(m_view->model()->rowCount(), kRowsMeasured);
-    m_view->ensurePolished();
+    const int rows = std::min(view()->model()->rowCount(), kRowsMeasured);
+    view()->ensurePolished();
     QScopedValueRollback guard(m_adjusting, true);
     for (int c = 0; c < count; ++c) {
         if (header->isSectionHidden(c) || m_user.contains(c))
             continue;
         int content = 0;
         for (int r = 0; r < rows; ++r)
-            content = std::max(content, CellWidth(m_view, r, c));
+            content = std::max(content, CellWidth(view(), r, c));
         content = std::min(content, kCap);
         m_fitted[c] = std::max({m_fitted[c], header->sectionSizeHint(c), content});
         setWidth(c, m_fitted[c]);
@@ -99,7 +99,7 @@ void GridColumnFit::Fit()
 
 int GridColumnFit::stretchColumn() const
 {
-    const QHeaderView *header = m_view->horizontalHeader();
+    const QHeaderView *header = view()->horizontalHeader();
     if (m_stretch >= 0 && m_stretch < header->count() && !header->isSectionHidden(m_stretch))
         return m_stretch;
     for (int v = header->count() - 1; v >= 0; --v)
@@ -108,33 +108,38 @@ int GridColumnFit::stretchColumn() const
     return -1;
 }
 
+QTableView *GridColumnFit::view() const
+{
+    return qobject_cast<QTableView *>(m_object.data());
+}
+
 void GridColumnFit::spread()
 {
-    if (!m_view)
+    if (!view())
         return;
     const int stretch = stretchColumn();
     if (stretch < 0 || m_user.contains(stretch) || stretch >= m_fitted.size())
         return;
-    QHeaderView *header = m_view->horizontalHeader();
+    QHeaderView *header = view()->horizontalHeader();
     int others = 0;
     for (int c = 0; c < header->count(); ++c)
         if (c != stretch && !header->isSectionHidden(c))
             others += header->sectionSize(c);
     QScopedValueRollback guard(m_adjusting, true);
-    setWidth(stretch, std::max(m_fitted[stretch], m_view->viewport()->width() - others));
+    setWidth(stretch, std::max(m_fitted[stretch], view()->viewport()->width() - others));
 }
 
 void GridColumnFit::setWidth(int column, int width)
 {
-    if (m_view->columnWidth(column) != width)
-        m_view->setColumnWidth(column, width);
+    if (view()->columnWidth(column) != width)
+        view()->setColumnWidth(column, width);
 }
 
 bool GridColumnFit::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!m_view)
+    if (!view())
         return false;
-    QHeaderView *header = m_view->horizontalHeader();
+    QHeaderView *header = view()->horizontalHeader();
     if (watched == header->viewport()) {
         // A resize while a button is down on the titles is the user's.
         if (event->type() == QEvent::MouseButtonPress)
@@ -143,21 +148,21 @@ bool GridColumnFit::eventFilter(QObject *watched, QEvent *event)
             m_dragging = false;
         return false;
     }
-    if (watched == m_view && (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange
+    if (watched == m_object && (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange
                               || event->type() == QEvent::Polish)) {
         m_pending.start(); // titles and texts measure differently in the skin's font
         return false;
     }
-    if (watched != m_view->viewport())
+    if (watched != view()->viewport())
         return false;
     if (event->type() == QEvent::Resize) {
         spread();
     } else if (event->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(event);
-        const QModelIndex index = m_view->indexAt(help->pos());
-        const QRect cell = m_view->visualRect(index);
-        if (index.isValid() && CellWidth(m_view, index.row(), index.column()) > cell.width()) {
-            QToolTip::showText(help->globalPos(), index.data(Qt::DisplayRole).toString(), m_view->viewport(), cell);
+        const QModelIndex index = view()->indexAt(help->pos());
+        const QRect cell = view()->visualRect(index);
+        if (index.isValid() && CellWidth(view(), index.row(), index.column()) > cell.width()) {
+            QToolTip::showText(help->globalPos(), index.data(Qt::DisplayRole).toString(), view()->viewport(), cell);
         } else {
             QToolTip::hideText();
             event->ignore();

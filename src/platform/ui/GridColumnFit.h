@@ -43,7 +43,11 @@ private:
     int stretchColumn() const;
     void setWidth(int column, int width);
 
-    QPointer<QTableView> m_view;
+    // The view, or null once it is gone or being destroyed: its children's
+    // last events come while only its QWidget part is left.
+    QTableView *view() const;
+
+    QPointer<QObject> m_object;
     int m_stretch;
     QVector<int> m_fitted;  // per column: the width its content asked for
     QSet<int> m_user;       // columns the user resized
