@@ -56,20 +56,17 @@ bool isNumber(const DbRowView &line, int column)
     return line.type(column) == DbRowView::Integer || line.type(column) == DbRowView::Real;
 }
 
-// A line's class as the item views compare ClSx (TSqlExtensions::LineClass).
-int lineClass(const DbRowView &line)
+// A line's ClSx when it is a number.
+std::optional<double> classOf(const DbRowView &line)
 {
-    return isNumber(line, L::ClSx) ? TSqlExtensions::LineClass(line.real(L::ClSx)) : 0;
+    return isNumber(line, L::ClSx) ? std::optional<double>(line.real(L::ClSx)) : std::nullopt;
 }
 
 // The class a line is listed under: a whole number among the printed classes.
-bool listed(const DbRowView &line, const QList<int> &classes)
+bool listed(std::optional<double> c, const QList<int> &classes)
 {
-    if (!isNumber(line, L::ClSx))
-        return false;
-    const double c = line.real(L::ClSx);
-    return c >= std::numeric_limits<int>::min() && c <= std::numeric_limits<int>::max() && c == std::trunc(c)
-           && classes.contains(int(c));
+    return c && *c >= std::numeric_limits<int>::min() && *c <= std::numeric_limits<int>::max() && *c == std::trunc(*c)
+           && classes.contains(int(*c));
 }
 
 int kindOf(const QVariant &v)
@@ -157,10 +154,12 @@ TBudgetBookRows TBudgetBookRows::Read(const TBudgetStore &store, const QList<int
         if (!lastItem)
             return; // a line of no item is in no total and no merged material
         const size_t item = *lastItem;
-        if (const int cls = lineClass(line); cls != 0)
-            add(costs[item][size_t(cls - 1)],
-                Money::lineCost(integer(line, L::ClDj), Money::Qty::fromRaw(integer(line, L::ClSl)), integer(line, L::ClZk)));
-        if (!listed(line, classes))
+        const std::optional<double> lineClass = classOf(line);
+        const Money::Qty amount = Money::Qty::fromRaw(integer(line, L::ClSl));
+        // The class as the item views compare it (TSqlExtensions::LineClass).
+        if (const int cls = lineClass ? TSqlExtensions::LineClass(*lineClass) : 0; cls != 0)
+            add(costs[item][size_t(cls - 1)], Money::lineCost(integer(line, L::ClDj), amount, integer(line, L::ClZk)));
+        if (!listed(lineClass, classes))
             return;
         mergeKey(line, key);
         auto [at, added] = mergedOf.try_emplace(key, merged.size());
@@ -171,7 +170,7 @@ TBudgetBookRows TBudgetBookRows::Read(const TBudgetStore &store, const QList<int
             merged.push_back({std::move(row), 0});
         }
         const Money::Qty quantity = Money::Qty::fromRaw(integer(items[item][I::XmGcl]));
-        add(merged[at->second].amount, Money::quantityProduct(Money::Qty::fromRaw(integer(line, L::ClSl)), quantity).raw);
+        add(merged[at->second].amount, Money::quantityProduct(amount, quantity).raw);
     });
 
     TBudgetBookRows out;

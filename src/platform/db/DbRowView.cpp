@@ -18,9 +18,9 @@ double DbRowView::real(int column) const
 
 QByteArrayView DbRowView::bytes(int column) const
 {
-    // The pointer first, then the length, as SQLite asks.
-    const auto *data = type(column) == Blob ? static_cast<const char *>(sqlite3_column_blob(m_stmt, column))
-                                            : reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+    // A blob read of text gives its bytes as stored (UTF-8 in our files),
+    // unconverted; the pointer first, then the length, as SQLite asks.
+    const auto *data = static_cast<const char *>(sqlite3_column_blob(m_stmt, column));
     return QByteArrayView(data, sqlite3_column_bytes(m_stmt, column));
 }
 
@@ -29,7 +29,11 @@ QVariant DbRowView::value(int column) const
     switch (type(column)) {
     case Integer: return QVariant(integer(column));
     case Real: return QVariant(real(column));
-    case Text: return QVariant(QString::fromUtf8(bytes(column)));
+    case Text: {
+        // Text as UTF-8 whatever the file's encoding.
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, column)));
+    }
     case Blob: return QVariant(bytes(column).toByteArray());
     default: return QVariant();
     }

@@ -17,7 +17,8 @@ public:
     Type type(int column) const;
     qint64 integer(int column) const;
     double real(int column) const; // an integer as a double too
-    // The bytes of text (UTF-8) or a blob.
+    // The bytes of text as the file stores it (UTF-8 unless the file says
+    // otherwise), or of a blob.
     QByteArrayView bytes(int column) const;
     // The value as Database::query gives it.
     QVariant value(int column) const;
