@@ -1,5 +1,6 @@
 // The program's entry: it builds the long-lived windows once, in order, wires the
 // main menu's commands to them and runs the event loop.
+#include "BoxTransferReporter.h"
 #include "BudgetTransfer.h"
 #include "ClSearchResultForm.h"
 #include "ClSelectForm.h"
@@ -118,7 +119,7 @@ int main(int argc, char **argv)
         TBudgetTransfer(DM->ACon, TFormTransferProgress::Program()).ExportKh(KhID, file);
     };
     TKhBudgetFiles::ImportKh = [](int KhID, const QString &file) {
-        return TBudgetTransfer(DM->ACon, TFormTransferProgress::Program()).ImportKh(KhID, file);
+        return TBudgetTransfer(DM->ACon, TFormTransferProgress::Program(), TBoxTransferReporter::Instance()).ImportKh(KhID, file);
     };
 
     int rc = app.exec();

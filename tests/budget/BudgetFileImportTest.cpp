@@ -1,6 +1,7 @@
 #include "TransferSupport.h"
 #include "BudgetFileReader.h"
 #include "BudgetStore.h"
+#include "BoxTransferReporter.h"
 #include "BudgetTransfer.h"
 #include "CleanBudgetFile.h"
 #include "common/CraftedJpeg.h"
@@ -99,7 +100,7 @@ TEST_F(BudgetFileImport, SchemaTricksAreRefusedByTheReader)
         trickFile(path, trick);
         EXPECT_THROW(TBudgetFileReader::Read(path), TBudgetFileError) << trick.toStdString();
         TMessageLog log;
-        EXPECT_FALSE(TBudgetTransfer(f.db(), nullptr).ImportKh(30, path)) << trick.toStdString();
+        EXPECT_FALSE(TBudgetTransfer(f.db(), nullptr, TBoxTransferReporter::Instance()).ImportKh(30, path)) << trick.toStdString();
         EXPECT_EQ(log.texts, QStringList{QStringLiteral("选择的导入文件已损坏！")}) << trick.toStdString();
         EXPECT_EQ(state(), before) << trick.toStdString();
     }
@@ -124,7 +125,7 @@ TEST_F(BudgetFileImport, AReaderThatFailsIsARefusal)
         TCleanBudgetFile::SetReaderProgram(program);
         EXPECT_THROW(TBudgetFileReader::Read(good()), TBudgetFileError) << program.toStdString();
         TMessageLog log;
-        EXPECT_FALSE(TBudgetTransfer(f.db(), nullptr).ImportKh(30, good())) << program.toStdString();
+        EXPECT_FALSE(TBudgetTransfer(f.db(), nullptr, TBoxTransferReporter::Instance()).ImportKh(30, good())) << program.toStdString();
         EXPECT_EQ(log.texts, QStringList{QStringLiteral("选择的导入文件已损坏！")});
         EXPECT_EQ(state(), before);
     }
@@ -200,7 +201,7 @@ TEST_F(BudgetFileImport, RefusedFilesChangeNothing)
         EXPECT_THROW(TBudgetFileReader::Read(path), TBudgetFileError) << c.name;
         TMessageLog log;
         TRecordingProgress progress;
-        EXPECT_FALSE(TBudgetTransfer(f.db(), &progress).ImportKh(30, path)) << c.name;
+        EXPECT_FALSE(TBudgetTransfer(f.db(), &progress, TBoxTransferReporter::Instance()).ImportKh(30, path)) << c.name;
         EXPECT_EQ(log.texts, QStringList{QStringLiteral("选择的导入文件已损坏！")}) << c.name;
         EXPECT_EQ(log.kinds, QList<SkinMessage::Kind>{SkinMessage::Error}) << c.name;
         // A fault in the lines is found while the rest is being written (and
@@ -211,7 +212,7 @@ TEST_F(BudgetFileImport, RefusedFilesChangeNothing)
         EXPECT_EQ(state(), before) << c.name;
     }
     // The good file itself passes, and passes unchanged by the reads above.
-    EXPECT_TRUE(TBudgetTransfer(f.db(), nullptr).ImportKh(30, good()));
+    EXPECT_TRUE(TBudgetTransfer(f.db(), nullptr, TBoxTransferReporter::Instance()).ImportKh(30, good()));
     EXPECT_NE(state(), before);
 }
 
@@ -223,7 +224,7 @@ TEST_F(BudgetFileImport, ValuesAtTheEdgesOfTheRanges)
     onFile(edge, QStringLiteral("UPDATE KhYsXm SET XmGcl = 1000000000000 WHERE FxID = 4;"
                                 " UPDATE KhYsXmCl SET ClSl = 3999999999, ClDj = 99999999 WHERE FxID = 4;"
                                 " UPDATE KhYsXmCl SET ClSl = 9999999999999, ClDj = -99999999 WHERE FxID = 1;"));
-    ASSERT_TRUE(TBudgetTransfer(f.db(), nullptr).ImportKh(30, edge));
+    ASSERT_TRUE(TBudgetTransfer(f.db(), nullptr, TBoxTransferReporter::Instance()).ImportKh(30, edge));
     TBudgetStore store(f.db(), TBudgetOwner::Customer(30));
     // 99999999 fen x 39.99999999 x 10000 and 2 lines of -99999999 fen x 99999.99999999 x 0.5 (one at 95 %).
     EXPECT_EQ(store.BudgetTotal(), Money::itemAmount(Money::lineCost(99999999, Money::Qty::fromRaw(3999999999), 1000), 0,
@@ -246,7 +247,7 @@ TEST_F(BudgetFileImport, AFailureAtTheLastRowChangesNothing)
     const QStringList before = state();
     for (const auto &[table, nth] : {std::pair{"KhYsXmCl", 3}, std::pair{"TpZl", 2}, std::pair{"KhLdTp", 1}}) {
         TFailureInjection fail(f.db(), {QString::fromLatin1(table)}, nth, TFailureInjection::Insert);
-        EXPECT_THROW(TBudgetTransfer(f.db(), nullptr).ImportKh(30, good()), DbError) << table;
+        EXPECT_THROW(TBudgetTransfer(f.db(), nullptr, TBoxTransferReporter::Instance()).ImportKh(30, good()), DbError) << table;
         EXPECT_EQ(state(), before) << table;
     }
 }
@@ -280,11 +281,11 @@ TEST_F(BudgetFileImport, ManyLinesInPartsAndAFaultInTheLast)
         QFile::copy(many, path);
         onFile(path, QString::fromLatin1(fault.script));
         TMessageLog log;
-        EXPECT_FALSE(TBudgetTransfer(f.db(), nullptr).ImportKh(30, path)) << fault.name;
+        EXPECT_FALSE(TBudgetTransfer(f.db(), nullptr, TBoxTransferReporter::Instance()).ImportKh(30, path)) << fault.name;
         EXPECT_EQ(log.texts, QStringList{QStringLiteral("选择的导入文件已损坏！")}) << fault.name;
         EXPECT_EQ(state(), before) << fault.name;
     }
-    EXPECT_TRUE(TBudgetTransfer(f.db(), nullptr).ImportKh(30, many));
+    EXPECT_TRUE(TBudgetTransfer(f.db(), nullptr, TBoxTransferReporter::Instance()).ImportKh(30, many));
     EXPECT_EQ(f.db().query(QStringLiteral("SELECT count(*) FROM KhYsXmCl WHERE KhID = 30")).field(0, 0).asInt(),
               int(c.Lines.size()));
 }
@@ -347,7 +348,7 @@ TEST_F(BudgetFileImport, FuzzedFilesLoseNothing)
         const QStringList others = Snapshot(f.db(), 12).filter(QStringLiteral("Kh"));
         bool imported = false;
         try {
-            imported = TBudgetTransfer(f.db(), nullptr).ImportKh(30, path);
+            imported = TBudgetTransfer(f.db(), nullptr, TBoxTransferReporter::Instance()).ImportKh(30, path);
         } catch (const std::exception &e) {
             ADD_FAILURE() << "round " << round << ": " << e.what();
         }

@@ -1,5 +1,6 @@
 #include "TransferSupport.h"
 #include "BudgetFileReader.h"
+#include "BoxTransferReporter.h"
 #include "BudgetTransfer.h"
 #include "CustomerDataNotifier.h"
 #include "UserPictures.h"
@@ -31,7 +32,7 @@ protected:
     TBudgetFixture f;
     QTemporaryDir dir;
     TRecordingProgress progress;
-    TBudgetTransfer transfer{f.db(), &progress};
+    TBudgetTransfer transfer{f.db(), &progress, TBoxTransferReporter::Instance()};
 };
 
 QStringList budgetRows(const Database &db, int khId)
@@ -211,7 +212,7 @@ TEST_F(BudgetTransfer, PictureIdsOnImport)
         for (int id = -1; id >= -4; --id)
             g.Picture(id, QStringLiteral("旧%1").arg(id), 1, PictureBytes(1, -id)).Favourite(40, id, -id);
         c.before(g.db());
-        TBudgetTransfer t(g.db(), nullptr);
+        TBudgetTransfer t(g.db(), nullptr, TBoxTransferReporter::Instance());
         ASSERT_TRUE(t.ImportKh(30, file())) << c.name;
         EXPECT_EQ(Ints(g.db(), QStringLiteral("SELECT KhTp FROM KhTp WHERE KhID = 30 ORDER BY PxBh")), c.expected)
             << c.name;

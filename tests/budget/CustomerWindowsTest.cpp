@@ -3,6 +3,7 @@
 // each window's texts, uploads into the grid, and screenshots.
 #include "browse/DataModuleFixture.h"
 #include "browse/WindowSettled.h"
+#include "BoxTransferReporter.h"
 #include "BudgetTransfer.h"
 #include "FormTransferProgress.h"
 #include "YsDataExportProgressForm.h"
@@ -410,7 +411,7 @@ TEST_F(CustomerWindows, BudgetFileRoundTripThroughTheTransfer)
 {
     TKhBudgetFiles::ExportKh = [](int KhID, const QString &file) { TBudgetTransfer(DM->ACon, nullptr).ExportKh(KhID, file); };
     TKhBudgetFiles::ImportKh = [](int KhID, const QString &file) {
-        return TBudgetTransfer(DM->ACon, nullptr).ImportKh(KhID, file);
+        return TBudgetTransfer(DM->ACon, nullptr, TBoxTransferReporter::Instance()).ImportKh(KhID, file);
     };
     TKhGlForm records;
     records.ShowCustomers();
@@ -442,7 +443,7 @@ TEST_F(CustomerWindows, ImportRefusalBoxComesAfterTheProgressWindowOverTheFavour
     TYsDataExportProgressForm progress;
     YsDataExportProgressForm = &progress;
     TKhBudgetFiles::ImportKh = [](int KhID, const QString &file) {
-        return TBudgetTransfer(DM->ACon, TFormTransferProgress::Program()).ImportKh(KhID, file);
+        return TBudgetTransfer(DM->ACon, TFormTransferProgress::Program(), TBoxTransferReporter::Instance()).ImportKh(KhID, file);
     };
     TMyFavoritForm favourites;
     favourites.OpenForCustomer(2);

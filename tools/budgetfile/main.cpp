@@ -9,8 +9,8 @@
 #include "BudgetFileReader.h"
 #include "BudgetTransfer.h"
 #include "TransferProgress.h"
+#include "TransferReporter.h"
 #include "Database.h"
-#include "SkinMessage.h"
 #include "SqlExtensions.h"
 #include "uPubDefine.h"
 #include <QCoreApplication>
@@ -65,6 +65,13 @@ QString holdings(const Database &db, int khId)
     return parts.join(QStringLiteral(", "));
 }
 
+// A refused transfer's reason, printed.
+class PrintedReporter : public TTransferReporter
+{
+public:
+    void Refused(const QString &text) override { out << text << "\n"; }
+};
+
 int usage()
 {
     std::fprintf(stderr, "usage: budgetfile check FILE | export KHID FILE | import KHID FILE\n");
@@ -97,18 +104,14 @@ int main(int argc, char **argv)
     TSqlExtensions::Register();
     uPubDefine::BuildDatabasePassword();
     Database db;
-    // Boxes the transfers would show go to the output instead.
-    SkinMessage::setInterceptor([](const SkinMessage::Request &r) {
-        out << r.text << "\n";
-        return SkinMessage::mrOk;
-    });
     try {
         if (!QFileInfo::exists(uPubDefine::DatabaseFile()))
             throw RzError(QStringLiteral("没有数据库文件：%1").arg(uPubDefine::DatabaseFile()));
         db.open(uPubDefine::DatabaseFile(), uPubDefine::DatabasePassword);
         uPubDefine::ClearDatabasePassword();
         PrintedProgress progress;
-        TBudgetTransfer transfer(db, &progress);
+        PrintedReporter reporter;
+        TBudgetTransfer transfer(db, &progress, &reporter);
         if (args[0] == QLatin1String("export")) {
             transfer.ExportKh(khId, file);
             out << "written " << QFileInfo(file).absoluteFilePath() << "\n";

@@ -4,9 +4,9 @@
 #include "BudgetStore.h"
 #include "CustomerDataNotifier.h"
 #include "Database.h"
-#include "SkinMessage.h"
 #include "Transaction.h"
 #include "TransferProgress.h"
+#include "TransferReporter.h"
 #include "UserPictures.h"
 #include <QDir>
 #include <QFile>
@@ -207,7 +207,10 @@ void removeStaleParts(const QFileInfo &target)
 
 } // namespace
 
-TBudgetTransfer::TBudgetTransfer(const Database &db, TTransferProgress *progress) : m_db(db), m_progress(progress) {}
+TBudgetTransfer::TBudgetTransfer(const Database &db, TTransferProgress *progress, TTransferReporter *reporter)
+    : m_db(db), m_progress(progress), m_reporter(reporter)
+{
+}
 
 void TBudgetTransfer::DeleteKhBudget(int KhID)
 {
@@ -343,13 +346,15 @@ bool TBudgetTransfer::ImportKh(int KhID, const QString &FileName)
     // customer 0 is the household of the single-customer editions.
     if (KhID != 0
         && m_db.query(QStringLiteral("SELECT count(*) FROM KhZl WHERE KhID = ?"), {KhID}).field(0, 0).asInt() == 0) {
-        SkinMessage::MessageDlg(QStringLiteral("客户 %1 不存在，预算文件没有导入！").arg(KhID), SkinMessage::Error);
+        if (m_reporter)
+            m_reporter->Refused(QStringLiteral("客户 %1 不存在，预算文件没有导入！").arg(KhID));
         return false;
     }
     Steps steps(m_progress, QStringLiteral("导入客户预算"));
-    const auto refused = [&steps] {
+    const auto refused = [this, &steps] {
         steps.finish();
-        SkinMessage::MessageDlg(QStringLiteral("选择的导入文件已损坏！"), SkinMessage::Error);
+        if (m_reporter)
+            m_reporter->Refused(QStringLiteral("选择的导入文件已损坏！"));
         return false;
     };
     std::optional<TBudgetFileReader> file;

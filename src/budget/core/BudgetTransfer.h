@@ -3,6 +3,7 @@
 
 class Database;
 class TTransferProgress;
+class TTransferReporter;
 
 // The budget transfers: a style model's budget copied to a customer, and a
 // customer's pictures, favourites and budget written to or read from a budget
@@ -15,8 +16,8 @@ class TTransferProgress;
 class TBudgetTransfer
 {
 public:
-    // progress may be null: nothing is shown.
-    TBudgetTransfer(const Database &db, TTransferProgress *progress);
+    // progress and reporter may be null: nothing is shown.
+    TBudgetTransfer(const Database &db, TTransferProgress *progress, TTransferReporter *reporter = nullptr);
 
     // "拷贝款型预算": customer KhID's budget replaced by the budget of model
     // KxID of category FlID, with the model's FxID, XmID, ClID and PxBh. A
@@ -37,7 +38,7 @@ public:
     // replaced by the file's, after the whole file has passed its checks
     // (TBudgetFileReader). User pictures get new ids (NextUserPictureId, in the
     // order the file's favourites name them); library favourites keep theirs.
-    // A refused file shows "选择的导入文件已损坏！" and returns false, with
+    // A refused file reports "选择的导入文件已损坏！" and returns false, with
     // the customer as before; database errors throw, likewise changing nothing.
     // A customer missing from KhZl (other than 0) is refused with a message.
     bool ImportKh(int KhID, const QString &FileName);
@@ -45,4 +46,5 @@ public:
 private:
     const Database &m_db;
     TTransferProgress *m_progress;
+    TTransferReporter *m_reporter;
 };

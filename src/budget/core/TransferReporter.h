@@ -1,0 +1,12 @@
+#pragma once
+#include <QString>
+
+// Where a budget transfer reports a refusal ("选择的导入文件已损坏！"): the
+// windows show it in a message box (TBoxTransferReporter), the command-line
+// tool prints it. A null pointer reports nothing.
+class TTransferReporter
+{
+public:
+    virtual ~TTransferReporter() = default;
+    virtual void Refused(const QString &text) = 0;
+};
