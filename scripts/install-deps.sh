@@ -12,7 +12,8 @@ pkgs=(
   fonts-noto-cjk
   libgtest-dev googletest libgmock-dev libbenchmark-dev
   liblua5.4-dev libmuparser-dev
-  xvfb xauth
+  libxcb1-dev
+  xvfb xauth openbox xdotool x11-utils
 )
 missing=()
 for p in "${pkgs[@]}"; do

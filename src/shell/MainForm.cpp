@@ -18,15 +18,15 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("奎洛玛软件"));
     setWindowFlag(Qt::FramelessWindowHint);
     // The window manager keeps the full-screen menu below the program's other
-    // windows: under X a plain window is never made transient for another, so
-    // without this a click on the menu would bury the window the user works in.
+    // windows, whichever window they belong to: a click on the menu never
+    // buries the window the user works in.
     setWindowFlag(Qt::WindowStaysOnBottomHint);
     ShockwaveFlash1 = new FlashMenu(this);
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->addWidget(ShockwaveFlash1);
     connect(ShockwaveFlash1, &FlashMenu::FSCommand, this, &TMainForm::ShockwaveFlash1FSCommand);
-    // Every other window stands above the full-screen menu.
+    // Every other window belongs to the window it was opened from.
     TransientWindows::Install(this);
     FormCreate();
 }

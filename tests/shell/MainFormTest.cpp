@@ -250,7 +250,8 @@ TEST_F(MainFormTest, ClosingTheMainWindowEndsTheProgram)
 }
 
 // A click on the full-screen menu never buries another window: every window
-// shown is transient for the menu, unless it already belongs to another one.
+// shown belongs to the window the user is in (the menu for what comes from
+// the menu), unless it already belongs to another one.
 TEST_F(MainFormTest, OtherWindowsStayAboveTheMenu)
 {
     form->show();
@@ -263,13 +264,14 @@ TEST_F(MainFormTest, OtherWindowsStayAboveTheMenu)
     for (QWidget *w : {&gallery, &progress, static_cast<QWidget *>(&picker)})
         w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&gallery));
+    // The gallery comes from the menu; the progress window comes while the
+    // user is in the gallery, the window shown last.
     EXPECT_EQ(gallery.windowHandle()->transientParent(), form->windowHandle());
-    EXPECT_EQ(progress.windowHandle()->transientParent(), form->windowHandle());
+    EXPECT_EQ(progress.windowHandle()->transientParent(), gallery.windowHandle());
     EXPECT_EQ(picker.windowHandle()->transientParent(), gallery.windowHandle());
     EXPECT_EQ(form->windowHandle()->transientParent(), nullptr);
-    // The owner is not enough: under X only dialogs and tools carry the owner to the window manager, so
-    // the menu asks to stay below every other window, maximized rather than
-    // screen-sized so that it is never taken for a full-screen window.
+    // The menu also asks to stay below every other window, maximized rather
+    // than screen-sized so that it is never taken for a full-screen window.
     EXPECT_TRUE(form->windowHandle()->flags().testFlag(Qt::WindowStaysOnBottomHint));
     EXPECT_TRUE(form->windowState().testFlag(Qt::WindowMaximized));
 }

@@ -19,24 +19,6 @@ SkinMessage::Interceptor &interceptor()
     return fn;
 }
 
-QPointer<QWidget> &acting()
-{
-    static QPointer<QWidget> window;
-    return window;
-}
-
-// Input reaches the window: no modal window is up, or it is the modal window or
-// a window inside it (the find dialog over a modal document).
-bool reachable(QWidget *window, QWidget *modal)
-{
-    if (!window || !window->isVisible())
-        return false;
-    for (QWidget *w = window; w; w = w->parentWidget())
-        if (!modal || w == modal)
-            return true;
-    return false;
-}
-
 bool staysOnTop(const QWidget *window)
 {
     for (const QWidget *w = window; w; w = w->parentWidget())
@@ -191,24 +173,10 @@ int SkinMessage::maxTextWidth(int screenWidth)
     return std::clamp(screenWidth * 3 / 5, 240, 640);
 }
 
-SkinMessage::ActingWindow::ActingWindow(QWidget *window) : m_previous(acting())
-{
-    acting() = window ? window->window() : nullptr;
-}
-
-SkinMessage::ActingWindow::~ActingWindow()
-{
-    acting() = m_previous;
-}
-
 QWidget *SkinMessage::owner()
 {
-    QWidget *modal = QApplication::activeModalWidget();
-    for (QWidget *w : {acting().data(), QApplication::activeWindow()})
-        if (reachable(w, modal))
-            return w;
-    if (modal)
-        return modal;
+    if (QWidget *w = WindowOwner::For())
+        return w;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->isVisible() && w->isWindow() && !(w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip))
             return w;

@@ -1,5 +1,5 @@
 #pragma once
-#include <QPointer>
+#include "WindowOwner.h"
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -39,25 +39,14 @@ public:
     // While it lives, boxes stand over this window: an operation that runs
     // long or deep (a transfer with its progress window) names the window the
     // user acted in. Scopes nest.
-    class ActingWindow
-    {
-    public:
-        explicit ActingWindow(QWidget *window);
-        ~ActingWindow();
-        ActingWindow(const ActingWindow &) = delete;
-        ActingWindow &operator=(const ActingWindow &) = delete;
-
-    private:
-        QPointer<QWidget> m_previous;
-    };
+    using ActingWindow = WindowOwner::Scope;
 
     static void setInterceptor(Interceptor interceptor);
     static bool intercepted();
     // The box itself, for callers that show it another way (tests drive it).
     static QWidget *createBox(const Request &request);
-    // The window a box stands over: the acting window, else the active
-    // window, either only where input reaches it (no modal window is up, or it
-    // stands in the modal one); else the modal window; else the first one shown.
+    // The window a box stands over: the one the user acted in (WindowOwner),
+    // else the first one shown.
     static QWidget *owner();
     // The text with a break opportunity after every path separator.
     static QString breakablePaths(const QString &text);

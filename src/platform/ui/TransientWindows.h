@@ -1,13 +1,16 @@
 #pragma once
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 
 class QWidget;
 
-// Keeps every other window of the program above the main window: each one is
-// made transient for it as it is shown (unless it already belongs to another
-// window), as a child window is in any desktop program. A click on the
-// full-screen main window then never buries the window the user works in.
+// Gives every window of the program its owner as it is shown, as a desktop
+// program's windows have: the window the user acted in (WindowOwner), or the
+// main window for what is opened from the main window itself or from nowhere.
+// The window manager keeps a window above its owner; the window comes up on top
+// and active, and a window that is shown again is raised and activated. When a
+// window that has the focus goes away, the focus goes back to its owner.
 class TransientWindows : public QObject
 {
 public:
@@ -19,5 +22,9 @@ protected:
 
 private:
     explicit TransientWindows(QWidget *main);
+    void shown(QWidget *window);
+    void hidden(QWidget *window);
+
     QPointer<QWidget> m_main;
+    QHash<const QWidget *, QPointer<QWidget>> m_owners; // the owner each shown window got
 };

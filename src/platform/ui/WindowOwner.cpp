@@ -1,0 +1,94 @@
+#include "WindowOwner.h"
+#include <QApplication>
+#include <QWidget>
+#include <QWindow>
+#include <vector>
+
+namespace {
+
+QPointer<QWidget> &scoped()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+
+// Most recent first; a handful is plenty to find one still shown.
+std::vector<QPointer<QWidget>> &recent()
+{
+    static std::vector<QPointer<QWidget>> windows;
+    return windows;
+}
+
+bool ownable(const QWidget *w)
+{
+    const Qt::WindowType type = w->windowType();
+    return type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop && type != Qt::SplashScreen;
+}
+
+// Input reaches the window: no modal window is up, or it is the modal window or
+// a window inside it (the find dialog over a modal document).
+bool reachable(const QWidget *window, const QWidget *modal)
+{
+    for (const QWidget *w = window; w; w = w->parentWidget())
+        if (!modal || w == modal)
+            return true;
+    return false;
+}
+
+// The window belongs, directly or through others, to `shown`.
+bool ownedBy(const QWidget *window, const QWidget *shown)
+{
+    if (!shown || !shown->windowHandle())
+        return false;
+    int depth = 0;
+    for (const QWindow *w = window->windowHandle(); w && depth < 64; w = w->transientParent(), ++depth)
+        if (w == shown->windowHandle())
+            return true;
+    return false;
+}
+
+bool fits(const QWidget *candidate, const QWidget *shown, const QWidget *modal)
+{
+    if (!candidate || !candidate->isVisible() || !ownable(candidate))
+        return false;
+    const QWidget *window = candidate->window();
+    return window != shown && reachable(window, modal) && !ownedBy(window, shown);
+}
+
+} // namespace
+
+QWidget *WindowOwner::For(const QWidget *shown)
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal == shown)
+        modal = nullptr;
+    if (fits(scoped(), shown, modal))
+        return scoped()->window();
+    for (const QPointer<QWidget> &w : recent())
+        if (fits(w, shown, modal))
+            return w->window();
+    if (QWidget *active = QApplication::activeWindow(); fits(active, shown, modal))
+        return active->window();
+    return modal;
+}
+
+void WindowOwner::NoteActing(QWidget *window)
+{
+    if (!window || !window->isWindow() || !ownable(window))
+        return;
+    auto &list = recent();
+    std::erase_if(list, [window](const QPointer<QWidget> &w) { return !w || w == window; });
+    list.insert(list.begin(), window);
+    if (list.size() > 16)
+        list.pop_back();
+}
+
+WindowOwner::Scope::Scope(QWidget *window) : m_previous(scoped())
+{
+    scoped() = window ? window->window() : nullptr;
+}
+
+WindowOwner::Scope::~Scope()
+{
+    scoped() = m_previous;
+}
