@@ -17,13 +17,11 @@
 #include "LdTpBrowserForm.h"
 #include "MainForm.h"
 #include "MyFavoritForm.h"
-#include "QtTranslation.h"
+#include "ProgramSetup.h"
 #include "RunLock.h"
 #include "SearchTextForm.h"
-#include "Skin.h"
 #include "TpBrowserForm.h"
 #include "TpSearchResultForm.h"
-#include "VideoPanel.h"
 #include "WjBrowserForm.h"
 #include "XmSearchResultForm.h"
 #include "XmSelectForm.h"
@@ -85,13 +83,9 @@ void paintNow(QWidget *window)
 
 int main(int argc, char **argv)
 {
-    VideoPanel::ChooseBackend();
-    QtTranslation::ChooseTimeLocale();
+    ProgramSetup::BeforeApplication();
     GuardedApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("rezavuvir"));
-    QApplication::setApplicationDisplayName(QStringLiteral("奎洛玛软件"));
-    Skin::apply(app);
-    QtTranslation::Install();
+    ProgramSetup::AfterApplication(app);
     // A second copy on the same data folder says so and ends untouched.
     TRunLock runLock(uPubDefine::DataDir());
     if (!runLock.Acquire())

@@ -45,12 +45,3 @@ QTranslator *QtTranslation::Install()
     installed = translator;
     return translator;
 }
-
-void QtTranslation::ChooseTimeLocale()
-{
-    if (!qEnvironmentVariableIsEmpty("LC_ALL"))
-        return;
-    const QByteArray time = qEnvironmentVariableIsEmpty("LC_TIME") ? qgetenv("LANG") : qgetenv("LC_TIME");
-    if (!time.startsWith("zh"))
-        qputenv("LC_TIME", "zh_CN.UTF-8");
-}

@@ -12,8 +12,4 @@ public:
     // the translator (owned by the application), or null when the file is
     // missing and Qt speaks English.
     static QTranslator *Install();
-    // Before the application exists: the file dialogs show dates in the system
-    // locale's words, so unless the environment already asks for Chinese (or
-    // fixes every category with LC_ALL), dates are written the Chinese way.
-    static void ChooseTimeLocale();
 };
