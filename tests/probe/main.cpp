@@ -1,18 +1,39 @@
 // Starts as the program does, then writes on standard output what start-up
 // left behind, one "key=value" line each:
-//   locale   the C library's locale and a multibyte round trip of Chinese text
+//   locale                           the C library's locale and a multibyte
+//                                    round trip of Chinese text
+//   files <folder> <filter> <title>  the file dialog's rows over the folder
+//                                    and whether every column shows them whole
+// The dialog looked at is kept as a picture under REZAVUVIR_SHOT_DIR when set.
+#include "FileDialogs.h"
 #include "GuardedApplication.h"
 #include "ProgramSetup.h"
+#include <QAbstractProxyModel>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QTest>
+#include <QTreeView>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace {
 
 void say(const QString &key, const QString &value)
 {
     std::printf("%s=%s\n", key.toUtf8().constData(), value.toUtf8().constData());
+}
+
+// Named after the system locale: the environment's, not the default QLocale.
+void keep(QWidget *window, const QString &name)
+{
+    if (const QByteArray dir = qgetenv("REZAVUVIR_SHOT_DIR"); !dir.isEmpty())
+        window->grab().save(QDir(QString::fromLocal8Bit(dir))
+                                .filePath(QStringLiteral("%1-%2.png").arg(name, QLocale::system().name())));
 }
 
 int reportLocale()
@@ -28,6 +49,71 @@ int reportLocale()
     return 0;
 }
 
+// Columns whose texts do not fit, or that reach past the list's right edge.
+QStringList cutColumns(const QTreeView *list)
+{
+    const QAbstractItemView *view = list; // the content width is public here
+    const QHeaderView *header = list->header();
+    QStringList cut;
+    for (int c = 0; c < header->count(); ++c) {
+        const int need = std::max(view->sizeHintForColumn(c), header->sectionSizeHint(c));
+        const int right = header->sectionViewportPosition(c) + header->sectionSize(c);
+        if (header->sectionSize(c) < need || right > list->viewport()->width())
+            cut << QStringLiteral("%1:%2<%3,%4>%5").arg(c).arg(header->sectionSize(c)).arg(need).arg(right)
+                       .arg(list->viewport()->width());
+    }
+    return cut;
+}
+
+int reportFiles(const QString &folder, const QString &filter, const QString &title)
+{
+    std::unique_ptr<QFileDialog> dialog(
+        FileDialogs::Create(nullptr, {FileDialogs::OpenFile, title, FileDialogs::Filter(filter), {}, {}}));
+    dialog->setDirectory(folder);
+    auto *list = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!list)
+        return 2;
+    dialog->show();
+    const QAbstractItemModel *rows = list->model();
+    const auto read = [&] {
+        QStringList lines;
+        const QModelIndex root = list->rootIndex();
+        for (int r = 0; r < rows->rowCount(root); ++r) {
+            QStringList cells;
+            for (int c = 0; c < rows->columnCount(root); ++c)
+                cells << rows->index(r, c, root).data().toString();
+            if (cells.value(2).isEmpty()) // its type not read yet
+                return QStringList();
+            lines << cells.join(QLatin1Char('|'));
+        }
+        lines.sort();
+        return lines;
+    };
+    QStringList lines;
+    if (!QTest::qWaitFor([&] { return !(lines = read()).isEmpty(); }, 10000))
+        return 3;
+    for (const QString &line : lines)
+        say(QStringLiteral("row"), line);
+    const bool whole = QTest::qWaitFor([&] { return cutColumns(list).isEmpty(); }, 3000);
+    say(QStringLiteral("whole"), whole ? QStringLiteral("yes") : cutColumns(list).join(QLatin1Char(' ')));
+    // The picture once Qt has sorted the list, folders first.
+    const auto *files = dialog->findChild<QFileSystemModel *>();
+    const QAbstractProxyModel *proxy = dialog->proxyModel();
+    const auto isDir = [&](int row) {
+        const QModelIndex index = rows->index(row, 0, list->rootIndex());
+        return files->isDir(proxy ? proxy->mapToSource(index) : index);
+    };
+    const auto sorted = [&] {
+        for (int r = 1; r < rows->rowCount(list->rootIndex()); ++r)
+            if (!isDir(r - 1) && isDir(r))
+                return false;
+        return true;
+    };
+    if (QTest::qWaitFor(sorted, 3000))
+        keep(dialog.get(), QStringLiteral("file-dialog"));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -39,5 +125,7 @@ int main(int argc, char **argv)
     const QString mode = args.value(0);
     if (mode == QLatin1String("locale"))
         return reportLocale();
+    if (mode == QLatin1String("files") && args.size() == 4)
+        return reportFiles(args[1], args[2], args[3]);
     return 2;
 }

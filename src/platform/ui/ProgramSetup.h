@@ -5,7 +5,8 @@ class QApplication;
 // What the program sets up around its application object. The C library's
 // locale is left as the environment gives it (the application object sets it
 // from LANG and LC_*): Chinese in Qt's own dialogs comes from Qt's
-// translations, never from a locale the system may lack.
+// translations and the default QLocale, never from a locale the system may
+// lack.
 class ProgramSetup
 {
 public:

@@ -1,6 +1,7 @@
 #include "QtTranslation.h"
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QPointer>
 #include <QTranslator>
 
@@ -31,6 +32,7 @@ public:
 
 QTranslator *QtTranslation::Install()
 {
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China));
     static QPointer<QTranslator> installed;
     if (installed)
         return installed;
