@@ -4,15 +4,22 @@
 //                                    round trip of Chinese text
 //   files <folder> <filter> <title>  the file dialog's rows over the folder
 //                                    and whether every column shows them whole
+//   pagesetup                        whether the page setup dialog's number
+//                                    boxes (paper size, margins) show their
+//                                    arrows
 // The dialog looked at is kept as a picture under REZAVUVIR_SHOT_DIR when set.
 #include "FileDialogs.h"
 #include "GuardedApplication.h"
 #include "ProgramSetup.h"
 #include <QAbstractProxyModel>
+#include <QAbstractSpinBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QStyleOptionSpinBox>
 #include <QTest>
 #include <QTreeView>
 #include <clocale>
@@ -114,6 +121,49 @@ int reportFiles(const QString &folder, const QString &filter, const QString &tit
     return 0;
 }
 
+// Whether a number box shows its up and down arrows: a dark mark inside each
+// button, clear of the button's frame.
+bool showsArrows(QAbstractSpinBox *box)
+{
+    QStyleOptionSpinBox option;
+    option.initFrom(box);
+    option.frame = box->hasFrame();
+    option.buttonSymbols = box->buttonSymbols();
+    option.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField | QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+    const QImage image = box->grab().toImage();
+    for (const auto button : {QStyle::SC_SpinBoxUp, QStyle::SC_SpinBoxDown}) {
+        const QRect inside = box->style()->subControlRect(QStyle::CC_SpinBox, &option, button, box).adjusted(3, 2, -3, -2);
+        int darkest = 255;
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                darkest = std::min(darkest, qGray(image.pixel(x, y)));
+        if (inside.isEmpty() || darkest >= 210)
+            return false;
+    }
+    return true;
+}
+
+// The page setup dialog as the report preview opens it.
+int reportPageSetup()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPageSetupDialog dialog(&printer);
+    dialog.show();
+    if (!QTest::qWaitForWindowExposed(&dialog))
+        return 3;
+    int boxes = 0, arrows = 0;
+    for (auto *box : dialog.findChildren<QAbstractSpinBox *>()) {
+        if (!box->isVisible())
+            continue;
+        ++boxes;
+        arrows += showsArrows(box);
+    }
+    say(QStringLiteral("numberboxes"), QString::number(boxes));
+    say(QStringLiteral("witharrows"), QString::number(arrows));
+    keep(&dialog, QStringLiteral("page-setup"));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -127,5 +177,7 @@ int main(int argc, char **argv)
         return reportLocale();
     if (mode == QLatin1String("files") && args.size() == 4)
         return reportFiles(args[1], args[2], args[3]);
+    if (mode == QLatin1String("pagesetup"))
+        return reportPageSetup();
     return 2;
 }

@@ -1,7 +1,7 @@
 // The program's start-up, run by the probe in a process of its own under the
 // locale environment each case sets: the C library's locale stays as the
-// environment gives it, and Qt's file dialog still shows every column in
-// Chinese and whole.
+// environment gives it, Qt's file dialog still shows every column in Chinese
+// and whole, and the number boxes of Qt's dialogs show their arrows.
 #include "common/QtPrinters.h"
 #include <QDateTime>
 #include <QDir>
@@ -100,6 +100,16 @@ TEST(ProgramSetup, FileDialogColumnsAreChineseAndWholeInEveryLocale)
         EXPECT_EQ(said.values(QStringLiteral("row")).join(QLatin1Char('\n')), expected.join(QLatin1Char('\n'))) << lang;
         EXPECT_EQ(said.value(QStringLiteral("whole")), QStringLiteral("yes")) << lang;
     }
+}
+
+// The number boxes of Qt's page setup dialog (paper size and the four
+// margins) read as number boxes: the skin's border once dropped their arrows
+// and left a broken corner.
+TEST(ProgramSetup, PageSetupNumberBoxesShowTheirArrows)
+{
+    const auto said = runProbe({QStringLiteral("pagesetup")}, "C.UTF-8");
+    EXPECT_GE(said.value(QStringLiteral("numberboxes")).toInt(), 4);
+    EXPECT_EQ(said.value(QStringLiteral("witharrows")), said.value(QStringLiteral("numberboxes")));
 }
 
 } // namespace
