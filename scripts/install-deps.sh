@@ -8,7 +8,7 @@ pkgs=(
   libsqlcipher-dev sqlcipher sqlite3 libsqlite3-dev
   libxlsxwriter-dev libqpdf-dev zlib1g-dev libjpeg-dev libgif-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev ffmpeg
-  poppler-utils unzip
+  poppler-utils unzip shared-mime-info
   fonts-noto-cjk
   libgtest-dev googletest libgmock-dev libbenchmark-dev
   liblua5.4-dev libmuparser-dev

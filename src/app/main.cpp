@@ -2,11 +2,9 @@
 // main menu's commands to them and runs the event loop.
 #include "GuardedApplication.h"
 #include "MainForm.h"
+#include "ProgramSetup.h"
 #include "ProgramWindows.h"
-#include "QtTranslation.h"
 #include "RunLock.h"
-#include "Skin.h"
-#include "VideoPanel.h"
 #include "uPubDefine.h"
 #include <QElapsedTimer>
 #include <QThread>
@@ -32,13 +30,9 @@ void paintNow(QWidget *window)
 
 int main(int argc, char **argv)
 {
-    VideoPanel::ChooseBackend();
-    QtTranslation::ChooseTimeLocale();
+    ProgramSetup::BeforeApplication();
     GuardedApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("rezavuvir"));
-    QApplication::setApplicationDisplayName(QStringLiteral("奎洛玛软件"));
-    Skin::apply(app);
-    QtTranslation::Install();
+    ProgramSetup::AfterApplication(app);
     // A second copy on the same data folder says so and ends untouched.
     TRunLock runLock(uPubDefine::DataDir());
     if (!runLock.Acquire())

@@ -25,7 +25,7 @@
 #include "MainForm.h"
 #include "MyFavoritForm.h"
 #include "ProgramWindows.h"
-#include "Skin.h"
+#include "ProgramSetup.h"
 #include "SkinMessage.h"
 #include "SqlExtensions.h"
 #include "TpBrowserForm.h"
@@ -411,7 +411,7 @@ protected:
         qputenv("REZAVUVIR_DATA_DIR", m_dir->path().toLocal8Bit());
         uPubDefine::DatabasePassword = QStringLiteral("demo42");
         TDemoLibrary::Build(QDir(m_dir->path()).filePath(QStringLiteral("Rezavuvir.dat")), uPubDefine::DatabasePassword);
-        Skin::apply(*qApp);
+        ProgramSetup::AfterApplication(*qApp);
         // Start-up says nothing over the demo library; a box here would wait for ever.
         QStringList said;
         SkinMessage::setInterceptor([&said](const SkinMessage::Request &r) {

@@ -1,6 +1,7 @@
 #include "QtTranslation.h"
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QPointer>
 #include <QTranslator>
 
@@ -31,6 +32,7 @@ public:
 
 QTranslator *QtTranslation::Install()
 {
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China));
     static QPointer<QTranslator> installed;
     if (installed)
         return installed;
@@ -44,13 +46,4 @@ QTranslator *QtTranslation::Install()
     QCoreApplication::installTranslator(translator);
     installed = translator;
     return translator;
-}
-
-void QtTranslation::ChooseTimeLocale()
-{
-    if (!qEnvironmentVariableIsEmpty("LC_ALL"))
-        return;
-    const QByteArray time = qEnvironmentVariableIsEmpty("LC_TIME") ? qgetenv("LANG") : qgetenv("LC_TIME");
-    if (!time.startsWith("zh"))
-        qputenv("LC_TIME", "zh_CN.UTF-8");
 }

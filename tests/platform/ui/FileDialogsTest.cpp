@@ -113,28 +113,4 @@ TEST(QtTranslation, QtsOwnDialogsSpeakChinese)
     delete translator;
 }
 
-// Dates in the file dialogs: Chinese unless the user's environment decides.
-TEST(QtTranslation, TimeLocaleIsChineseUnlessTheEnvironmentSaysOtherwise)
-{
-    const char *names[] = {"LC_ALL", "LC_TIME", "LANG"};
-    QByteArray saved[3];
-    for (int i = 0; i < 3; ++i)
-        saved[i] = qgetenv(names[i]);
-    const struct { const char *all, *time, *lang, *expected; } cases[] = {
-        {"", "", "en_US.UTF-8", "zh_CN.UTF-8"}, {"", "", "", "zh_CN.UTF-8"},
-        {"", "C", "zh_CN.UTF-8", "zh_CN.UTF-8"}, {"", "", "zh_TW.UTF-8", ""},
-        {"", "zh_HK.UTF-8", "en_US.UTF-8", "zh_HK.UTF-8"}, {"en_US.UTF-8", "", "", ""},
-    };
-    for (const auto &c : cases) {
-        for (int i = 0; i < 3; ++i) {
-            const char *v = i == 0 ? c.all : i == 1 ? c.time : c.lang;
-            *v ? qputenv(names[i], v) : qunsetenv(names[i]);
-        }
-        QtTranslation::ChooseTimeLocale();
-        EXPECT_EQ(qgetenv("LC_TIME"), QByteArray(c.expected)) << c.all << "|" << c.time << "|" << c.lang;
-    }
-    for (int i = 0; i < 3; ++i)
-        saved[i].isNull() ? qunsetenv(names[i]) : qputenv(names[i], saved[i]);
-}
-
 } // namespace
