@@ -3,6 +3,7 @@
 // missing or damaged template.
 #include "BudgetBook.h"
 #include "BudgetBookError.h"
+#include "FeeAmountError.h"
 #include "FeeFormulaError.h"
 #include "common/BudgetFixture.h"
 #include "common/MutationFuzz.h"
@@ -303,6 +304,53 @@ TEST_F(BudgetBookTest, FeeErrorNamesTheItemAndNoPreviewOpens)
     messages.clear();
     EXPECT_FALSE(TBudgetBook::Print(nullptr, fx.db(), -1, Window::Favourites, 2, std::nullopt));
     EXPECT_EQ(messages, QStringList{QStringLiteral("请先在客户资料中选择一个客户！")});
+    SkinMessage::setInterceptor(nullptr);
+}
+
+// The largest budgets a file may hold reach amounts no fee table holds: the
+// book says which amount, how large and what it holds, and blames no formula.
+TEST_F(BudgetBookTest, AmountsBeyondTheFeeTableAreNamed)
+{
+    QStringList messages;
+    SkinMessage::setInterceptor([&](const SkinMessage::Request &r) {
+        messages << r.text;
+        return SkinMessage::mrOk;
+    });
+    const auto printed = [&] {
+        messages.clear();
+        return TBudgetBook::Print(nullptr, fx.db(), 1, Window::Favourites, 2, std::nullopt);
+    };
+    const QString holds = QStringLiteral("超出预算书费用表能容纳的金额（绝对值须小于 10000000000 元），预算书无法打印。");
+    // Lines at the edges of the ranges the import accepts.
+    fx.db().exec(QStringLiteral("UPDATE KhYsXm SET XmGcl = ? WHERE XmID = 11"), {Money::kQtyLimit - 1});
+    fx.db().exec(QStringLiteral("UPDATE KhYsXmCl SET ClDj = ?, ClSl = ? WHERE XmID = 11 AND ClID = 101"),
+                 {Money::kPriceLimit - 1, Money::kWholeLimit / Money::kQtyLimit * Money::Qty::kScale - 1});
+    TBudgetBook book(fx.db());
+    try {
+        book.Prepare(1, Window::Favourites, 2, std::nullopt);
+        ADD_FAILURE() << "printed";
+    } catch (const EFeeAmountError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("材料费为 %1 元，").arg(Money::formatFen(book.Totals().material)) + holds);
+    }
+    EXPECT_GE(book.Totals().material, TFeeAmounts::kLimit);
+    EXPECT_FALSE(printed());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("材料费为 "))) << messages[0].toStdString();
+    EXPECT_FALSE(messages[0].contains(QStringLiteral("公式")));
+
+    // Totals the table holds, a fee that it does not; then fees it holds
+    // whose sum it does not.
+    fx.db().exec(QStringLiteral("UPDATE KhYsXm SET XmGcl = 100000000"));
+    fx.db().exec(QStringLiteral("UPDATE KhYsXmCl SET ClDj = 1000, ClSl = 100000000"));
+    fee(4, "保险费", "材料费*1000000000", 1); // 材料费 3950 fen, 人工费 2000
+    EXPECT_FALSE(printed());
+    EXPECT_EQ(messages, QStringList{QStringLiteral("收费项目“保险费”的金额为 39500000000 元，") + holds});
+    fx.db().exec(QStringLiteral("UPDATE GcSfXm SET SfXmGs = '999999990000' WHERE SfXmBh = 4"));
+    EXPECT_NO_THROW(book.Prepare(1, Window::Favourites, 2, std::nullopt));
+    fee(5, "税金", "999999999999", 1);
+    EXPECT_FALSE(printed());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("工程总造价为 "))) << messages[0].toStdString();
     SkinMessage::setInterceptor(nullptr);
 }
 
