@@ -9,6 +9,7 @@
 #include "common/MutationFuzz.h"
 #include "DbError.h"
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <random>
@@ -167,6 +168,7 @@ TEST_F(BudgetFileImport, RefusedFilesChangeNothing)
         {"a class 5", "UPDATE KhYsXmCl SET ClSx = 5 WHERE ClID = 102;", {}},
         {"no class", "UPDATE KhYsXmCl SET ClSx = NULL WHERE ClID = 102;", {}},
         {"a discount above none", "UPDATE KhYsXmCl SET ClZk = 1001 WHERE ClID = 102;", {}},
+        {"no discount", "UPDATE KhYsXmCl SET ClZk = NULL WHERE ClID = 102;", {}},
         {"a number beyond 32 bits", "UPDATE KhTp SET PxBh = 2147483648 WHERE KhTp = 5;", {}},
         {"a key as text", "UPDATE KhYsFxGc SET KhID = 'x' WHERE FxID = 4;", {}},
         {"a name too long", "UPDATE KhYsFxGc SET FxMc = printf('%.41c', '长') WHERE FxID = 4;", {}},
@@ -239,6 +241,32 @@ TEST_F(BudgetFileImport, ValuesAtTheEdgesOfTheRanges)
         ADD_FAILURE() << "read";
     } catch (const TBudgetFileError &e) {
         EXPECT_EQ(e.message(), QStringLiteral("项目 10 的材料 102 超出范围：材料总量（配比数量×工程量）须大于 -400000 且小于 400000"));
+    }
+}
+
+// Prices, discounts and quantities are numbers in every file of ours: a file
+// with NULL in one of them is refused, naming the table and the column.
+TEST_F(BudgetFileImport, NoNullWhereTheExportWritesANumber)
+{
+    const struct { const char *script, *table, *column; } cases[] = {
+        {"UPDATE KhYsXmCl SET ClZk = NULL WHERE ClID = 102;", "KhYsXmCl", "ClZk"},
+        {"UPDATE KhYsXmCl SET ClDj = NULL WHERE ClID = 102;", "KhYsXmCl", "ClDj"},
+        {"UPDATE KhYsXmCl SET ClSl = NULL WHERE ClID = 102;", "KhYsXmCl", "ClSl"},
+        {"UPDATE KhYsXm SET XmGcl = NULL WHERE FxID = 4;", "KhYsXm", "XmGcl"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.script);
+        const QString path = copy(QStringLiteral("null.ydk"));
+        onFile(path, QString::fromLatin1(c.script));
+        try {
+            TBudgetFileReader::Read(path);
+            ADD_FAILURE() << "read";
+        } catch (const TBudgetFileError &e) {
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("^表 %1 第 \\d+ 行的 %2 是空值$").arg(c.table, c.column))
+                            .match(e.message())
+                            .hasMatch())
+                << e.message().toStdString();
+        }
     }
 }
 
