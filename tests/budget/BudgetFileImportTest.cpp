@@ -244,10 +244,26 @@ TEST_F(BudgetFileImport, ValuesAtTheEdgesOfTheRanges)
     }
 }
 
-// Prices, discounts and quantities are numbers in every file of ours: a file
-// with NULL in one of them is refused, naming the table and the column.
+// Prices, discounts and quantities go out as numbers, a NULL the library
+// holds as the 0 every sum reads it as; a file with NULL in one of them is
+// refused, naming the table and the column.
 TEST_F(BudgetFileImport, NoNullWhereTheExportWritesANumber)
 {
+    f.db().exec(QStringLiteral("UPDATE KhYsXmCl SET ClZk = NULL, ClDj = NULL WHERE KhID = 12 AND ClID = 101"));
+    f.db().exec(QStringLiteral("UPDATE KhYsXm SET XmGcl = NULL WHERE KhID = 12 AND FxID = 4"));
+    const Money::Fen total = TBudgetStore(f.db(), TBudgetOwner::Customer(12)).BudgetTotal();
+    const QString file = dir.filePath(QStringLiteral("nulls.ydk"));
+    TBudgetTransfer(f.db(), nullptr).ExportKh(12, file);
+    {
+        Database exported;
+        exported.open(file, QString());
+        EXPECT_EQ(exported.query(QStringLiteral("SELECT ClZk, ClDj FROM KhYsXmCl WHERE ClID = 101")).rows(),
+                  (std::vector<QVariantList>{{qint64(0), qint64(0)}}));
+        EXPECT_EQ(exported.query(QStringLiteral("SELECT XmGcl FROM KhYsXm WHERE FxID = 4")).field(0, 0).asInt64(), 0);
+    }
+    ASSERT_TRUE(TBudgetTransfer(f.db(), nullptr, TBoxTransferReporter::Instance()).ImportKh(30, file));
+    EXPECT_EQ(TBudgetStore(f.db(), TBudgetOwner::Customer(30)).BudgetTotal(), total);
+
     const struct { const char *script, *table, *column; } cases[] = {
         {"UPDATE KhYsXmCl SET ClZk = NULL WHERE ClID = 102;", "KhYsXmCl", "ClZk"},
         {"UPDATE KhYsXmCl SET ClDj = NULL WHERE ClID = 102;", "KhYsXmCl", "ClDj"},
