@@ -92,11 +92,12 @@ void TBudgetBook::RegisterFormats(TRmFormats &formats)
         },
         QStringLiteral("General")});
     formats.add(QStringLiteral("discount"), TRmFormat{
-        [](const QVariant &v) { return v.isNull() ? QString() : Money::formatDiscount(v.toLongLong()); },
+        [](const QVariant &v) { return Money::formatDiscount(Money::storedDiscount(v)); },
         [](const QVariant &v) -> std::optional<double> {
-            if (v.isNull() || v.toLongLong() >= Money::kNoDiscount)
+            const qint64 discount = Money::storedDiscount(v);
+            if (discount >= Money::kNoDiscount)
                 return std::nullopt;
-            return double(v.toLongLong()) / 100.0;
+            return double(discount) / 100.0;
         },
         QStringLiteral("General")});
 }
@@ -232,7 +233,7 @@ void TBudgetBook::fillMaterials(const DbResult &r)
         QVariantList values = row;
         const int cls = row[10].toInt();
         const Money::Fen cost = Money::lineCost(row[2].toLongLong(), Money::Qty::fromRaw(row[11].toLongLong()),
-                                                row[3].isNull() ? Money::kNoDiscount : row[3].toLongLong());
+                                                Money::storedDiscount(row[3]));
         const bool labour = cls == 4;
         values << className(cls) << cost << (labour ? QVariant() : QVariant(cost))
                << (labour ? QVariant(cost) : QVariant());
