@@ -57,7 +57,7 @@ GridColumn money(const char *field, const char *title, int width)
 GridColumn discount(int width)
 {
     GridColumn c = column("ClZk", "折扣", width);
-    c.text = [](const QVariant &v) { return v.isNull() ? QString() : Money::formatDiscount(v.toLongLong()); };
+    c.text = [](const QVariant &v) { return Money::formatDiscount(Money::storedDiscount(v)); };
     return c;
 }
 

@@ -26,7 +26,7 @@ const char *const kCopied[] = {"FxID", "XmID", "ClID", "ClMc", "ClSl", "ClDj", "
 QList<GridColumn> lineColumns()
 {
     const auto money = [](const QVariant &v) { return Money::formatFen(v); };
-    const auto discount = [](const QVariant &v) { return v.isNull() ? QString() : Money::formatDiscount(v.toLongLong()); };
+    const auto discount = [](const QVariant &v) { return Money::formatDiscount(Money::storedDiscount(v)); };
     return {
         {QStringLiteral("ClMc"), QStringLiteral("材料名称"), 134},
         {QStringLiteral("ClSx"), QStringLiteral("属性"), 35, false, true, &uPubutils::MaterialClassText},

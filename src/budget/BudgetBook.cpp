@@ -92,11 +92,12 @@ void TBudgetBook::RegisterFormats(TRmFormats &formats)
         },
         QStringLiteral("General")});
     formats.add(QStringLiteral("discount"), TRmFormat{
-        [](const QVariant &v) { return v.isNull() ? QString() : Money::formatDiscount(v.toLongLong()); },
+        [](const QVariant &v) { return Money::formatDiscount(Money::storedDiscount(v)); },
         [](const QVariant &v) -> std::optional<double> {
-            if (v.isNull() || v.toLongLong() >= Money::kNoDiscount)
+            const qint64 discount = Money::storedDiscount(v);
+            if (discount >= Money::kNoDiscount)
                 return std::nullopt;
-            return double(v.toLongLong()) / 100.0;
+            return double(discount) / 100.0;
         },
         QStringLiteral("General")});
 }
@@ -108,15 +109,25 @@ void TBudgetBook::FillFeeTable(ClientDataSet &fees, const Database &db, THalComp
                                  {QStringLiteral("SfXmGs"), FieldType::Text},
                                  {QStringLiteral("SfXmJe"), FieldType::Money}};
     std::vector<QVariantList> rows;
-    rows.push_back({1, QStringLiteral("材料费"), QString(), totals.material});
-    rows.push_back({2, QStringLiteral("人工费"), QString(), totals.labour});
+    const QString material = QStringLiteral("材料费"), labour = QStringLiteral("人工费");
+    TFeeAmounts::CheckAmount(material, totals.material);
+    TFeeAmounts::CheckAmount(labour, totals.labour);
+    rows.push_back({1, material, QString(), totals.material});
+    rows.push_back({2, labour, QString(), totals.labour});
+    const QString total = QStringLiteral("工程总造价");
+    Money::Fen sum = totals.material + totals.labour;
+    TFeeAmounts::CheckAmount(total, sum);
     const DbResult items =
         db.query(QStringLiteral("SELECT SfXmBh, SfXmMc, SfXmGs FROM GcSfXm WHERE DyBz = 1 ORDER BY SfXmBh"));
     for (int i = 0; i < items.recordCount(); ++i) {
         const QString name = items.field(i, 1).asText();
         const QString formula = items.field(i, 2).asText();
-        rows.push_back({items.field(i, 0).asInt64(), name, formula,
-                        TFeeAmounts::EvaluateFeeFormula(comp, totals.material, totals.labour, formula, name)});
+        const Money::Fen amount = TFeeAmounts::EvaluateFeeFormula(comp, totals.material, totals.labour, formula, name);
+        rows.push_back({items.field(i, 0).asInt64(), name, formula, amount});
+        // Each term is below the limit and so is the sum at every step: it
+        // cannot overflow.
+        sum += amount;
+        TFeeAmounts::CheckAmount(total, sum);
     }
     fees.close();
     fees.loadData(fields, std::move(rows));
@@ -222,7 +233,7 @@ void TBudgetBook::fillMaterials(const DbResult &r)
         QVariantList values = row;
         const int cls = row[10].toInt();
         const Money::Fen cost = Money::lineCost(row[2].toLongLong(), Money::Qty::fromRaw(row[11].toLongLong()),
-                                                row[3].isNull() ? Money::kNoDiscount : row[3].toLongLong());
+                                                Money::storedDiscount(row[3]));
         const bool labour = cls == 4;
         values << className(cls) << cost << (labour ? QVariant() : QVariant(cost))
                << (labour ? QVariant(cost) : QVariant());

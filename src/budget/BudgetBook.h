@@ -45,7 +45,8 @@ public:
     // "money" (fen as yuan), "qty" (8-place quantities) and "discount".
     static void RegisterFormats(TRmFormats &formats);
     // Rows 1 材料费 and 2 人工费, then the fee items with DyBz = 1 by number,
-    // each with the amount of its formula. Throws EFeeFormulaError.
+    // each with the amount of its formula. Throws EFeeFormulaError, and
+    // EFeeAmountError for an amount, or their sum, beyond what the table holds.
     static void FillFeeTable(ClientDataSet &fees, const Database &db, THalComp &comp, TFeeAmounts::Totals totals);
 
     explicit TBudgetBook(const Database &db);
@@ -55,7 +56,8 @@ public:
     enum class Layout { Whole, FirstPageFirst };
 
     // Builds the report for customer khId. Throws TBudgetBookError for a
-    // missing or damaged template, EFeeFormulaError, DbError or ERmError.
+    // missing or damaged template, EFeeFormulaError, EFeeAmountError, DbError
+    // or ERmError.
     void Prepare(int khId, Window window, int edition, const std::optional<Customer> &boxes,
                  const QString &templateFile = TemplateFile(), Layout layout = Layout::Whole);
 

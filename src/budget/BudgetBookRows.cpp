@@ -79,17 +79,22 @@ constexpr int kMergedColumns[] = {L::ClMc, L::ClDj, L::ClZk, L::ClDw, L::ClPp, L
 
 // Merge key: equal exactly when SQL's GROUP BY puts two lines together
 // (numbers by value, text by its characters, blobs by their bytes, NULL with
-// NULL): each column as its kind, then a number's value or the bytes with
-// their length.
+// NULL), but for a NULL discount, which is 0 (Money::storedDiscount): each
+// column as its kind, then a number's value or the bytes with their length.
 void mergeKey(const DbRowView &line, std::string &key)
 {
     key.clear();
     for (int column : kMergedColumns) {
         switch (const DbRowView::Type type = line.type(column)) {
-        case DbRowView::Null: key += '0'; break;
+        case DbRowView::Null:
+            if (column != L::ClZk) {
+                key += '0';
+                break;
+            }
+            [[fallthrough]];
         case DbRowView::Integer:
         case DbRowView::Real: {
-            double v = line.real(column);
+            double v = type == DbRowView::Null ? 0 : line.real(column);
             if (v == 0)
                 v = 0; // -0 groups with 0
             key += '1';
@@ -166,7 +171,7 @@ TBudgetBookRows TBudgetBookRows::Read(const TBudgetStore &store, const QList<int
         if (added) {
             QVariantList row{qint64(store.Owner().KhID)};
             for (int column : kMergedColumns)
-                row << line.value(column);
+                row << (column == L::ClZk ? QVariant(Money::storedDiscount(line.value(column))) : line.value(column));
             merged.push_back({std::move(row), 0});
         }
         const Money::Qty quantity = Money::Qty::fromRaw(integer(items[item][I::XmGcl]));

@@ -14,8 +14,9 @@ class TBudgetStore;
 //   gives one row whose item columns are NULL.
 // - Materials: the lines of the given classes whose item exists, merged where
 //   name, price, discount, unit, brand, size, origin, remark, group (ClDl) and
-//   class agree, each with its whole amount ClSlHj (line amount x item
-//   quantity, summed) and its group's LbMc, by group, class and name: KhID,
+//   class agree (a NULL discount is 0 and merges with 0), each with its
+//   whole amount ClSlHj (line amount x item quantity, summed) and its
+//   group's LbMc, by group, class and name: KhID,
 //   ClMc, ClDj, ClZk, ClDw, ClPp, ClGg, ClCd, ClBz, ClDl, ClSx, ClSlHj, LbMc.
 //   No classes, no rows.
 // Money or amounts stored as anything but integers (or NULL, read as 0), and

@@ -7,7 +7,7 @@ TBudgetLineRow LineRowOfCurrent(const ClientDataSet &ds)
     r.ClID = ds.asInt(QStringLiteral("ClID"));
     r.ClMc = ds.asText(QStringLiteral("ClMc"));
     r.ClDj = ds.asInt64(QStringLiteral("ClDj"));
-    r.ClZk = ds.isNull(QStringLiteral("ClZk")) ? Money::kNoDiscount : ds.asInt64(QStringLiteral("ClZk"));
+    r.ClZk = Money::storedDiscount(ds.value(QStringLiteral("ClZk")));
     r.ClDw = ds.asText(QStringLiteral("ClDw"));
     r.ClPp = ds.asText(QStringLiteral("ClPp"));
     r.ClGg = ds.asText(QStringLiteral("ClGg"));

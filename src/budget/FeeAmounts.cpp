@@ -1,12 +1,30 @@
 #include "FeeAmounts.h"
+#include "FeeAmountError.h"
 #include "FeeFormulaError.h"
 #include "EngineError.h"
 #include "HalComp.h"
 #include <cmath>
 
 namespace {
-constexpr double kNoise = 0.5e-6; // half a millionth of a fen
+
+QString limitText()
+{
+    return Money::formatFen(TFeeAmounts::kLimit);
+}
+
+// The fee item's name as the messages give it.
+QString feeAmountOf(const QString &feeName)
+{
+    return QStringLiteral("收费项目“%1”的金额").arg(feeName);
+}
+
 } // namespace
+
+void TFeeAmounts::CheckAmount(const QString &what, Money::Fen amount)
+{
+    if (amount <= -kLimit || amount >= kLimit)
+        throw EFeeAmountError(what, Money::formatFen(amount), limitText());
+}
 
 TFeeAmounts::Totals TFeeAmounts::MaterialAndLabour(const QList<TBudgetItemCosts> &items)
 {
@@ -60,20 +78,21 @@ Money::Fen TFeeAmounts::EvaluateFeeFormula(THalComp &comp, Money::Fen material, 
         throw EFeeFormulaError(feeName, e.message());
     }
     switch (value.kind()) {
-    case TVariant::Kind::Int: return value.intValue();
+    case TVariant::Kind::Int: return value.intValue(); // 32 bits: within kLimit
     case TVariant::Kind::Double: {
-        // From 2^53 fen on a double no longer tells neighbouring fen apart
-        // (9007199254740993 reads as ...992), so the range is checked on the
-        // value before it is truncated.
         double d = value.doubleValue();
         // Truncation drops real fractions of a fen (12.9 gives 12), but not
         // binary noise: 11000*0.7% computes as 76.99999999999999 and is 77.
-        // The value is first rounded to a millionth of a fen.
-        if (const double whole = std::round(d); std::fabs(d - whole) < kNoise)
+        if (const double whole = std::round(d); std::fabs(d - whole) <= std::fabs(d) * kRelativeNoise)
             d = whole;
-        if (std::fabs(d) < 9007199254740992.0)
-            return Money::Fen(std::trunc(d));
-        throw EFeeFormulaError(feeName, QStringLiteral("金额超出范围"));
+        // Beyond the range the margin would swallow real fractions, and far
+        // beyond it a double no longer tells neighbouring fen apart.
+        if (!(std::fabs(d) < double(kLimit)))
+            throw EFeeAmountError(feeAmountOf(feeName),
+                                  std::fabs(d) < 9e18 ? Money::formatFen(Money::Fen(std::trunc(d)))
+                                                      : QString::number(d / 100, 'g', 6),
+                                  limitText());
+        return Money::Fen(std::trunc(d));
     }
     default: throw EFeeFormulaError(feeName, QStringLiteral("公式的值不是数值"));
     }

@@ -94,7 +94,7 @@ GridColumn TSelectForm::checkColumn(int width)
 GridColumn TSelectForm::discountColumn(int width, QString (*format)(qint64))
 {
     GridColumn c = plainColumn("ClZk", "折扣", width);
-    c.text = [format](const QVariant &v) { return v.isNull() ? QString() : format(v.toLongLong()); };
+    c.text = [format](const QVariant &v) { return format(Money::storedDiscount(v)); };
     return c;
 }
 

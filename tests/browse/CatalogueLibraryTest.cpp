@@ -62,7 +62,7 @@ TEST_F(CatalogueLibraryTest, DisplayRules)
         {"ClDj", 1250, "12.5"}, {"ClDj", 1200, "12"}, {"ClDj", 0, "0"}, {"ClDj", QVariant(), ""},
         {"ClJj", 2776, "27.76"},
         {"ClZk", 999, "9.99"}, {"ClZk", 850, "8.5"}, {"ClZk", 0, "0"}, {"ClZk", 1000, ""}, {"ClZk", 1200, ""},
-        {"ClZk", QVariant(), ""},
+        {"ClZk", QVariant(), "0"}, // as the line's cost reads it
         {"ClSx", 0, ""}, {"ClSx", 1, "★材"}, {"ClSx", 2, "主材"}, {"ClSx", 3, "辅材"}, {"ClSx", 4, "人工"},
         {"ClSx", 5, ""}, {"ClSx", QVariant(), ""},
         {"ClSl", Money::parseQty(QStringLiteral("2.5"))->raw, "2.5"},

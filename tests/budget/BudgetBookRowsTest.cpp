@@ -10,7 +10,8 @@
 
 namespace {
 
-// The reference: the view and the SQL merge the book used to read.
+// The reference: the view and the SQL merge the book used to read, but for
+// a NULL discount.
 DbResult viewItems(Database &db, int khId)
 {
     return db.query(QStringLiteral("SELECT A.FxID, A.FxMc, B.XmID, B.XmDm, B.XmMc, B.XmDw, B.XmGcl, B.ZyZcHj, B.ZcHj,"
@@ -21,8 +22,11 @@ DbResult viewItems(Database &db, int khId)
 
 DbResult sqlMaterials(Database &db, int khId, const QString &classes)
 {
+    // A NULL discount is 0, as the views price it.
     return db.query(QStringLiteral("SELECT A.*, B.LbMc FROM (SELECT KhID, ClMc, ClDj, ClZk, ClDw, ClPp, ClGg, ClCd,"
-                                   " ClBz, ClDl, ClSx, sum(ClSlHj) AS ClSlHj FROM V_KhYsXmCl WHERE KhID = ?"
+                                   " ClBz, ClDl, ClSx, sum(ClSlHj) AS ClSlHj FROM (SELECT KhID, ClMc, ClDj,"
+                                   " coalesce(ClZk, 0) AS ClZk, ClDw, ClPp, ClGg, ClCd, ClBz, ClDl, ClSx, ClSlHj"
+                                   " FROM V_KhYsXmCl) WHERE KhID = ?"
                                    " AND ClSx IN (%1) GROUP BY KhID, ClMc, ClDj, ClZk, ClDw, ClPp, ClGg, ClCd, ClBz,"
                                    " ClDl, ClSx) AS A LEFT OUTER JOIN ClDl AS B ON A.ClDl = B.LbID"
                                    " ORDER BY A.ClDl, A.ClSx, A.ClMc")
@@ -83,8 +87,11 @@ TEST_F(BudgetBookRowsTest, GiveWhatTheViewsAndTheSqlMergeGive)
 TEST_F(BudgetBookRowsTest, MergeKeysAsSqlGroupsThem)
 {
     // A group stored as a real merges with the same whole number; empty text,
-    // NULL and a blob of the same bytes as a text are told apart as SQL does.
+    // NULL and a blob of the same bytes as a text are told apart as SQL does;
+    // a NULL discount merges with 0.
     Database &db = f.db();
+    f.Line(1, 11, 104, 4, 35, "2", 0);
+    db.exec(QStringLiteral("UPDATE KhYsXmCl SET ClDl = 9 WHERE ClID = 104"));
     db.exec(QStringLiteral("UPDATE KhYsXmCl SET ClDl = 2.0, ClPp = '' WHERE ClID = 102 AND XmID = 10"));
     db.exec(QStringLiteral("UPDATE KhYsXmCl SET ClPp = NULL WHERE ClID = 102 AND XmID = 20"));
     db.exec(QStringLiteral("UPDATE KhYsXmCl SET ClGg = CAST('30x30' AS BLOB) WHERE ClID = 101 AND XmID = 10"));

@@ -3,12 +3,15 @@
 // missing or damaged template.
 #include "BudgetBook.h"
 #include "BudgetBookError.h"
+#include "FeeAmountError.h"
 #include "FeeFormulaError.h"
 #include "common/BudgetFixture.h"
 #include "common/MutationFuzz.h"
 #include "common/ReportFiles.h"
 #include "SkinMessage.h"
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFontMetricsF>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -303,6 +306,131 @@ TEST_F(BudgetBookTest, FeeErrorNamesTheItemAndNoPreviewOpens)
     messages.clear();
     EXPECT_FALSE(TBudgetBook::Print(nullptr, fx.db(), -1, Window::Favourites, 2, std::nullopt));
     EXPECT_EQ(messages, QStringList{QStringLiteral("请先在客户资料中选择一个客户！")});
+    SkinMessage::setInterceptor(nullptr);
+}
+
+// Every numeric cell of the template with the longest figure the ranges
+// allow (Money.h: amounts below 8 x 10^18 fen, per-unit costs below 2 x 10^18,
+// whole amounts below 8 x 10^18 raw, quantities below 10^5): each is drawn
+// whole on one line inside its cell, the text layer reads it whole and the
+// sheet keeps every digit.
+TEST_F(BudgetBookTest, TheLongestFiguresFitTheirCells)
+{
+    TBudgetBook book(fx.db());
+    book.Prepare(1, Window::CustomerRecords, 2, kCustomer);
+    const qint64 amount = 7999999999999999999, perUnit = 1999999999999999999;
+    const qint64 whole = Money::kMaxBudgetLines * Money::kWholeLimit - 1;
+    const qint64 quantity = Money::kQtyLimit - 1, price = Money::kPriceLimit - 1;
+    // Row 0 of each dataset takes them, negative (a sign is one more
+    // character); the others are nothing, so the sums are these figures too.
+    const auto fill = [](ClientDataSet &ds, const QList<QPair<const char *, QVariant>> &values) {
+        for (int r = 0; r < ds.recordCount(); ++r) {
+            ds.moveTo(r);
+            ds.edit();
+            for (const auto &[field, value] : values)
+                ds.setValue(QLatin1String(field), r == 0 ? value : QVariant(0));
+            ds.post();
+        }
+    };
+    fill(book.Items(), {{"XmGcl", -quantity}, {"ClDj", -perUnit}, {"RgHj", -perUnit}, {"ClJe", -amount},
+                        {"RgJe", -amount}, {"XmHj", -amount}});
+    fill(book.Materials(), {{"ClDj", -price}, {"ClZk", 999}, {"ClSlHj", -whole}, {"ClJe", -amount},
+                            {"ClJeCl", -amount}, {"ClJeRg", -amount}});
+    fill(book.Fees(), {{"SfXmBh", std::numeric_limits<int>::min()}, {"SfXmJe", -(TFeeAmounts::kLimit - 1)}});
+    const TRmPrepared &p = book.Report().PrepareReport();
+
+    const QStringList longest = {Money::formatQty(Money::Qty::fromRaw(-quantity)), Money::formatFen(-perUnit),
+                                 Money::formatFen(-amount), Money::formatFen(-price),
+                                 Money::formatQty(Money::Qty::fromRaw(-whole)), QStringLiteral("-2147483648"),
+                                 Money::formatFen(-(TFeeAmounts::kLimit - 1)), QStringLiteral("9.99")};
+    ASSERT_EQ(longest[4], QStringLiteral("-79999999999.99999999"));
+    const QRegularExpression number(QStringLiteral("^-?\\d+(\\.\\d+)?$"));
+    QStringList drawn;
+    for (const TRmPreparedPage &page : p.pages)
+        for (const TRmBox &b : page.boxes) {
+            if (!number.match(b.text).hasMatch())
+                continue;
+            SCOPED_TRACE(b.text.toStdString());
+            drawn << b.text;
+            EXPECT_FALSE(b.clip);
+            ASSERT_EQ(b.lines.size(), 1u);
+            EXPECT_EQ(b.lines[0].text, b.text);
+            const double width = QFontMetricsF(p.fonts[size_t(b.font)]).horizontalAdvance(b.text);
+            EXPECT_GE(b.lines[0].pos.x(), b.rect.left());
+            EXPECT_LE(b.lines[0].pos.x() + width, b.rect.right());
+            EXPECT_GT(p.fonts[size_t(b.font)].pixelSize(), 100); // letters above a millimetre: still to be read
+        }
+    for (const QString &t : longest)
+        EXPECT_TRUE(drawn.contains(t)) << t.toStdString();
+
+    const QString pdf = files.filePath(QStringLiteral("longest.pdf"));
+    book.Report().ExportPdf(pdf);
+    const QStringList layer = ReportFiles::pdfText(pdf).split(QRegularExpression(QStringLiteral("\\s+")));
+    for (const QString &t : longest)
+        EXPECT_TRUE(layer.contains(t)) << t.toStdString();
+    if (const QByteArray shots = qgetenv("REZAVUVIR_SHOT_DIR"); !shots.isEmpty()) {
+        const QDir to(QString::fromLocal8Bit(shots));
+        QFile::remove(to.filePath(QStringLiteral("book-longest.pdf")));
+        QFile::copy(pdf, to.filePath(QStringLiteral("book-longest.pdf")));
+        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("110"), QStringLiteral("-png"),
+                                                       pdf, to.filePath(QStringLiteral("book-longest"))});
+    }
+    const QString xlsx = files.filePath(QStringLiteral("longest.xlsx"));
+    book.Report().ExportXlsx(xlsx);
+    const QStringList cells = ReportFiles::sheetCells(xlsx).values();
+    for (const QString &t : longest) {
+        // Up to 15 figures a number, beyond them the text: every digit either way.
+        const bool kept = std::any_of(cells.cbegin(), cells.cend(), [&](const QString &c) {
+            return c == t || (c.toDouble() == t.toDouble() && t.count(QRegularExpression(QStringLiteral("\\d"))) <= 15);
+        });
+        EXPECT_TRUE(kept) << t.toStdString();
+    }
+}
+
+// The largest budgets a file may hold reach amounts no fee table holds: the
+// book says which amount, how large and what it holds, and blames no formula.
+TEST_F(BudgetBookTest, AmountsBeyondTheFeeTableAreNamed)
+{
+    QStringList messages;
+    SkinMessage::setInterceptor([&](const SkinMessage::Request &r) {
+        messages << r.text;
+        return SkinMessage::mrOk;
+    });
+    const auto printed = [&] {
+        messages.clear();
+        return TBudgetBook::Print(nullptr, fx.db(), 1, Window::Favourites, 2, std::nullopt);
+    };
+    const QString holds = QStringLiteral("超出预算书费用表能容纳的金额（绝对值须小于 10000000000 元），预算书无法打印。");
+    // Lines at the edges of the ranges the import accepts.
+    fx.db().exec(QStringLiteral("UPDATE KhYsXm SET XmGcl = ? WHERE XmID = 11"), {Money::kQtyLimit - 1});
+    fx.db().exec(QStringLiteral("UPDATE KhYsXmCl SET ClDj = ?, ClSl = ? WHERE XmID = 11 AND ClID = 101"),
+                 {Money::kPriceLimit - 1, Money::kWholeLimit / Money::kQtyLimit * Money::Qty::kScale - 1});
+    TBudgetBook book(fx.db());
+    try {
+        book.Prepare(1, Window::Favourites, 2, std::nullopt);
+        ADD_FAILURE() << "printed";
+    } catch (const EFeeAmountError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("材料费为 %1 元，").arg(Money::formatFen(book.Totals().material)) + holds);
+    }
+    EXPECT_GE(book.Totals().material, TFeeAmounts::kLimit);
+    EXPECT_FALSE(printed());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("材料费为 "))) << messages[0].toStdString();
+    EXPECT_FALSE(messages[0].contains(QStringLiteral("公式")));
+
+    // Totals the table holds, a fee that it does not; then fees it holds
+    // whose sum it does not.
+    fx.db().exec(QStringLiteral("UPDATE KhYsXm SET XmGcl = 100000000"));
+    fx.db().exec(QStringLiteral("UPDATE KhYsXmCl SET ClDj = 1000, ClSl = 100000000"));
+    fee(4, "保险费", "材料费*1000000000", 1); // 材料费 3950 fen, 人工费 2000
+    EXPECT_FALSE(printed());
+    EXPECT_EQ(messages, QStringList{QStringLiteral("收费项目“保险费”的金额为 39500000000 元，") + holds});
+    fx.db().exec(QStringLiteral("UPDATE GcSfXm SET SfXmGs = '999999990000' WHERE SfXmBh = 4"));
+    EXPECT_NO_THROW(book.Prepare(1, Window::Favourites, 2, std::nullopt));
+    fee(5, "税金", "999999999999", 1);
+    EXPECT_FALSE(printed());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("工程总造价为 "))) << messages[0].toStdString();
     SkinMessage::setInterceptor(nullptr);
 }
 

@@ -9,6 +9,7 @@
 #include "common/MutationFuzz.h"
 #include "DbError.h"
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <random>
@@ -167,6 +168,7 @@ TEST_F(BudgetFileImport, RefusedFilesChangeNothing)
         {"a class 5", "UPDATE KhYsXmCl SET ClSx = 5 WHERE ClID = 102;", {}},
         {"no class", "UPDATE KhYsXmCl SET ClSx = NULL WHERE ClID = 102;", {}},
         {"a discount above none", "UPDATE KhYsXmCl SET ClZk = 1001 WHERE ClID = 102;", {}},
+        {"no discount", "UPDATE KhYsXmCl SET ClZk = NULL WHERE ClID = 102;", {}},
         {"a number beyond 32 bits", "UPDATE KhTp SET PxBh = 2147483648 WHERE KhTp = 5;", {}},
         {"a key as text", "UPDATE KhYsFxGc SET KhID = 'x' WHERE FxID = 4;", {}},
         {"a name too long", "UPDATE KhYsFxGc SET FxMc = printf('%.41c', '长') WHERE FxID = 4;", {}},
@@ -239,6 +241,48 @@ TEST_F(BudgetFileImport, ValuesAtTheEdgesOfTheRanges)
         ADD_FAILURE() << "read";
     } catch (const TBudgetFileError &e) {
         EXPECT_EQ(e.message(), QStringLiteral("项目 10 的材料 102 超出范围：材料总量（配比数量×工程量）须大于 -400000 且小于 400000"));
+    }
+}
+
+// Prices, discounts and quantities go out as numbers, a NULL the library
+// holds as the 0 every sum reads it as; a file with NULL in one of them is
+// refused, naming the table and the column.
+TEST_F(BudgetFileImport, NoNullWhereTheExportWritesANumber)
+{
+    f.db().exec(QStringLiteral("UPDATE KhYsXmCl SET ClZk = NULL, ClDj = NULL WHERE KhID = 12 AND ClID = 101"));
+    f.db().exec(QStringLiteral("UPDATE KhYsXm SET XmGcl = NULL WHERE KhID = 12 AND FxID = 4"));
+    const Money::Fen total = TBudgetStore(f.db(), TBudgetOwner::Customer(12)).BudgetTotal();
+    const QString file = dir.filePath(QStringLiteral("nulls.ydk"));
+    TBudgetTransfer(f.db(), nullptr).ExportKh(12, file);
+    {
+        Database exported;
+        exported.open(file, QString());
+        EXPECT_EQ(exported.query(QStringLiteral("SELECT ClZk, ClDj FROM KhYsXmCl WHERE ClID = 101")).rows(),
+                  (std::vector<QVariantList>{{qint64(0), qint64(0)}}));
+        EXPECT_EQ(exported.query(QStringLiteral("SELECT XmGcl FROM KhYsXm WHERE FxID = 4")).field(0, 0).asInt64(), 0);
+    }
+    ASSERT_TRUE(TBudgetTransfer(f.db(), nullptr, TBoxTransferReporter::Instance()).ImportKh(30, file));
+    EXPECT_EQ(TBudgetStore(f.db(), TBudgetOwner::Customer(30)).BudgetTotal(), total);
+
+    const struct { const char *script, *table, *column; } cases[] = {
+        {"UPDATE KhYsXmCl SET ClZk = NULL WHERE ClID = 102;", "KhYsXmCl", "ClZk"},
+        {"UPDATE KhYsXmCl SET ClDj = NULL WHERE ClID = 102;", "KhYsXmCl", "ClDj"},
+        {"UPDATE KhYsXmCl SET ClSl = NULL WHERE ClID = 102;", "KhYsXmCl", "ClSl"},
+        {"UPDATE KhYsXm SET XmGcl = NULL WHERE FxID = 4;", "KhYsXm", "XmGcl"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.script);
+        const QString path = copy(QStringLiteral("null.ydk"));
+        onFile(path, QString::fromLatin1(c.script));
+        try {
+            TBudgetFileReader::Read(path);
+            ADD_FAILURE() << "read";
+        } catch (const TBudgetFileError &e) {
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("^表 %1 第 \\d+ 行的 %2 是空值$").arg(c.table, c.column))
+                            .match(e.message())
+                            .hasMatch())
+                << e.message().toStdString();
+        }
     }
 }
 

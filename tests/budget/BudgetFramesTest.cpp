@@ -2,6 +2,7 @@
 // built by the fixture: amounts, entries, reloads, failures and the look.
 // Set REZAVUVIR_SHOT_DIR to keep the screenshots.
 #include "BudgetHost.h"
+#include "BudgetBook.h"
 #include "common/BudgetFixture.h"
 #include "common/QtPrinters.h"
 #include "common/FailureInjection.h"
@@ -250,6 +251,37 @@ TEST_F(BudgetFrames, EntriesThroughTheGrids)
     EXPECT_FALSE(type(*h.xm, 0, 2, QStringLiteral("abc")));
     EXPECT_EQ(messages.texts, QStringList{QStringLiteral("“abc”不是有效的数值！")});
     EXPECT_EQ(shown(h.xm->GridModel(), 0, 2), QStringLiteral("1"));
+}
+
+// A NULL discount the library may hold reads as 0 wherever it is read: the
+// item amounts (the views), the grid and the budget book's material list price
+// and show it as a discount of 0, and the list's materials add up to 材料费.
+TEST_F(BudgetFrames, ANullDiscountReadsAsZeroEverywhere)
+{
+    open(TBudgetOwner::Customer(1));
+    f.Section(1, QStringLiteral("客厅"), 1);
+    f.Item(1, 1, "2", 1).Line(1, 1, 1, 1, 1000, "1").Line(1, 1, 2, 2, 78000, "1", 0);
+    f.Item(1, 2, "2", 2).Line(1, 2, 2, 2, 78000, "1");
+    f.db().exec(QStringLiteral("UPDATE KhYsXmCl SET ClZk = NULL WHERE XmID = 2"));
+    load();
+    EXPECT_EQ(total(), 2000);
+    EXPECT_EQ(amountOf(1), 0);
+    for (int item : {0, 1}) {
+        SCOPED_TRACE(item);
+        xm().cDatasetXm.moveTo(item);
+        const int line = item == 0 ? 1 : 0;
+        EXPECT_EQ(shown(cl().GridModel(), line, 5), QStringLiteral("0"));
+        EXPECT_EQ(shown(cl().GridModel(), line, 6), QStringLiteral("0"));
+    }
+    TBudgetBook book(f.db());
+    book.Prepare(1, TBudgetBook::Window::Favourites, 1, std::nullopt);
+    ClientDataSet &m = book.Materials();
+    ASSERT_EQ(m.recordCount(), 2); // material 2 of both items in one row
+    Money::Fen listed = 0;
+    for (int r = 0; r < m.recordCount(); ++r)
+        listed += m.value(r, m.fieldIndex(QStringLiteral("ClJeCl"))).toLongLong();
+    EXPECT_EQ(listed, book.Totals().material);
+    EXPECT_EQ(m.value(1, m.fieldIndex(QStringLiteral("ClZk"))).toLongLong(), 0);
 }
 
 TEST_F(BudgetFrames, APriceChangeReachesOtherItemsAndTheTotal)

@@ -12,10 +12,10 @@ enum class TExchangeKind {
     Int,      // 32-bit integer or NULL
     Text,     // text of at most Width characters, or NULL
     Blob,     // picture bytes or NULL
-    Qty,      // quantity scaled by 10^8 within Money's range, or NULL
-    Money,    // fen within Money's range, or NULL
-    Discount, // thousandths 0..1000, or NULL
-    Class     // material class 1..4
+    Qty,      // quantity scaled by 10^8 within Money's range, never NULL
+    Money,    // fen within Money's range, never NULL
+    Discount, // thousandths 0..1000, never NULL
+    Class     // material class 1..4, never NULL
 };
 
 struct TExchangeColumn

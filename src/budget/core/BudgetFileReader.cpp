@@ -49,7 +49,8 @@ void checkValue(const TExchangeTable &t, size_t row, const TExchangeColumn &c, c
 {
     const bool null = v.isNull() || !v.isValid();
     if (null) {
-        if (c.Kind == TExchangeKind::Key || c.Kind == TExchangeKind::Class)
+        // The export writes a number wherever a value is priced or counted.
+        if (c.Kind != TExchangeKind::Int && c.Kind != TExchangeKind::Text && c.Kind != TExchangeKind::Blob)
             refuse(where(t, row, c) + QStringLiteral("是空值"));
         return;
     }

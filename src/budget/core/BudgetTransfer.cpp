@@ -113,6 +113,20 @@ QString budgetColumns(F::Table t)
     return F::table(t).ColumnList().section(QStringLiteral(", "), 1);
 }
 
+// A table's values as the export writes them: a price, discount or quantity
+// stored as NULL goes out as the 0 that every sum reads it as, so a file of
+// ours never holds NULL where the import wants a number.
+QString exportedValues(const TExchangeTable &t)
+{
+    QStringList values;
+    for (const TExchangeColumn &c : t.Columns) {
+        const QString name = QLatin1String(c.Name);
+        const bool number = c.Kind == TExchangeKind::Money || c.Kind == TExchangeKind::Discount || c.Kind == TExchangeKind::Qty;
+        values << (number ? QStringLiteral("coalesce(%1, 0)").arg(name) : name);
+    }
+    return values.join(QStringLiteral(", "));
+}
+
 // Writes with the file's KhID replaced by the target customer's.
 void importRows(const Database &db, Steps &steps, F::Table table, std::vector<QVariantList> &rows, int khId,
                 const QString &text)
@@ -328,8 +342,8 @@ void TBudgetTransfer::ExportKh(int KhID, const QString &FileName)
             const int rows =
                 m_db.query(QStringLiteral("SELECT count(*) FROM main.%1%2").arg(name, p.condition), {KhID}).field(0, 0).asInt();
             steps.begin(QString::fromUtf8(p.text), size_t(rows));
-            m_db.exec(QStringLiteral("INSERT INTO ydk.%1 (%2) SELECT %2 FROM main.%1%3 ORDER BY %4")
-                          .arg(name, table.ColumnList(), p.condition, QLatin1String(p.order)),
+            m_db.exec(QStringLiteral("INSERT INTO ydk.%1 (%2) SELECT %3 FROM main.%1%4 ORDER BY %5")
+                          .arg(name, table.ColumnList(), exportedValues(table), p.condition, QLatin1String(p.order)),
                       {KhID});
             steps.at(size_t(rows));
         }

@@ -453,6 +453,8 @@ TRmLayout::Image TRmLayout::render(const TRmBand &band, bool sheetRow)
         QVariant value;
         TRmBox box;
         box.text = evaluate(o.text, &format, &value);
+        // A memo of one value that its format gives as a number.
+        const std::optional<double> number = format && format->number ? format->number(value) : std::nullopt;
         if (m_sheetOnly) {
             m_needsPages = m_needsPages || (image.row && hasMarks(box.text));
         } else {
@@ -460,6 +462,8 @@ TRmLayout::Image TRmLayout::render(const TRmBand &band, bool sheetRow)
             box.font = fontIndex(o);
             box.align = o.align;
             box.wordWrap = o.wordWrap;
+            if (number)
+                fitNumber(box, o);
             const double textHeight = breakText(box);
             if (o.stretch)
                 image.height = std::max(image.height, o.rect.top() + std::max(o.rect.height(), textHeight + 2 * kPadY));
@@ -467,8 +471,8 @@ TRmLayout::Image TRmLayout::render(const TRmBand &band, bool sheetRow)
         }
         if (image.row) {
             TRmCell cell{o.rect.left(), o.rect.top(), o.rect.width(), box.text, std::nullopt, QString(), o.bold};
-            if (format && format->number) {
-                cell.number = format->number(value);
+            if (number) {
+                cell.number = number;
                 cell.numberFormat = format->excelFormat;
             }
             image.row->cells.push_back(std::move(cell));
@@ -593,16 +597,20 @@ int TRmLayout::fontIndex(const TRmObject &memo)
 {
     if (const auto known = m_objectFonts.constFind(&memo); known != m_objectFonts.cend())
         return *known;
-    const QString key = QStringLiteral("%1|%2|%3|%4").arg(memo.fontFamily).arg(memo.fontSize).arg(memo.bold).arg(memo.italic);
+    const int index = fontIndex(memo, std::max(1, qRound(memo.fontSize * 254.0 / 72.0)));
+    m_objectFonts.insert(&memo, index);
+    return index;
+}
+
+int TRmLayout::fontIndex(const TRmObject &memo, int measured)
+{
+    const QString key = QStringLiteral("%1|%2|%3|%4").arg(memo.fontFamily).arg(measured).arg(memo.bold).arg(memo.italic);
     const auto it = m_fontKeys.constFind(key);
-    if (it != m_fontKeys.cend()) {
-        m_objectFonts.insert(&memo, *it);
+    if (it != m_fontKeys.cend())
         return *it;
-    }
     // Text is measured with the same font a tenth the size: unhinted advances
     // scale exactly, and the font engine caches glyphs of that size.
     QFont f(memo.fontFamily);
-    const int measured = std::max(1, qRound(memo.fontSize * 254.0 / 72.0));
     f.setBold(memo.bold);
     f.setItalic(memo.italic);
     f.setHintingPreference(QFont::PreferNoHinting);
@@ -614,8 +622,23 @@ int TRmLayout::fontIndex(const TRmObject &memo)
     m_out.ascents.push_back(m_metrics.back().ascent() * kMeasureScale);
     const int index = static_cast<int>(m_out.fonts.size()) - 1;
     m_fontKeys.insert(key, index);
-    m_objectFonts.insert(&memo, index);
     return index;
+}
+
+void TRmLayout::fitNumber(TRmBox &box, const TRmObject &memo)
+{
+    const double inner = std::max(1.0, box.rect.width() - 2 * kPadX);
+    const double width = textWidth(box.font, box.text);
+    if (width <= inner || box.text.contains(QLatin1Char('\n')))
+        return;
+    // Advances scale with the size: start from the size that should just
+    // hold the number and step down until it does.
+    const int measured = m_measureFonts[size_t(box.font)].pixelSize();
+    for (int size = std::min(measured - 1, int(measured * inner / width)); size >= 1; --size) {
+        box.font = fontIndex(memo, size);
+        if (textWidth(box.font, box.text) <= inner)
+            return;
+    }
 }
 
 // --- values --------------------------------------------------------------------

@@ -79,6 +79,11 @@ private:
     const TRmDataSet &dataSet(const QString &name) const;
     int fieldOf(const QString &dataSet, const QString &field) const;
     int fontIndex(const TRmObject &memo);
+    // The memo's font at another size (the measuring font's pixels).
+    int fontIndex(const TRmObject &memo, int measured);
+    // A number is never cut: one wider than its box takes the largest
+    // smaller size of its font that holds it on one line.
+    void fitNumber(TRmBox &box, const TRmObject &memo);
     void resolvePages(const QString &count);
 
     const TRmTemplate &m_report;

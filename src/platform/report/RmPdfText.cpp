@@ -168,8 +168,14 @@ void TRmPdfText::learn(Face &face, const QRawFont &font, const QList<quint32> &g
         return;
     // Glyphs that shaping substituted (the digits of "DM01"): the glyphs
     // drawn for each character in turn. A glyph drawn at one place for
-    // several characters (a ligature) stands for all of them.
-    QHash<quint32, qreal> placed;
+    // several characters (a ligature) stands for all of them, repeated
+    // letters too: the "ff" of "coffee" is two f.
+    struct Placed
+    {
+        qreal x;
+        qsizetype last; // the last character it took
+    };
+    QHash<quint32, Placed> placed;
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
         for (const QGlyphRun &run : line.glyphRuns(int(i), int(n))) {
@@ -181,12 +187,13 @@ void TRmPdfText::learn(Face &face, const QRawFont &font, const QList<quint32> &g
                 if (!unknown.contains(ids[k]))
                     continue;
                 QString &t = face.text[face.cid.value(ids[k])];
-                const auto where = placed.constFind(ids[k]);
+                const auto where = placed.find(ids[k]);
                 if (t.isEmpty()) {
                     t = text.mid(i, n);
-                    placed.insert(ids[k], at[k].x());
-                } else if (where != placed.cend() && *where == at[k].x() && !t.endsWith(text.mid(i, n))) {
+                    placed.insert(ids[k], Placed{at[k].x(), i});
+                } else if (where != placed.end() && where->x == at[k].x() && where->last < i) {
                     t += text.mid(i, n);
+                    where->last = i;
                 }
             }
         }

@@ -14,6 +14,23 @@ namespace {
 constexpr double kColumnSnap = 100; // memos whose left edges lie within 1 mm share a column
 constexpr double kRowSnap = 100;    // memos of a band whose tops lie within 1 mm share a row
 
+// A sheet shows at most 15 significant digits of a number: one written with
+// more (a quantity of 8 places, an amount of 14 figures) goes in as the text
+// the page shows, so the sheet keeps every digit.
+bool fitsSheetNumber(const QString &text)
+{
+    int digits = 0;
+    bool leading = true;
+    for (QChar c : text) {
+        if (!c.isDigit())
+            continue;
+        leading = leading && c == QLatin1Char('0');
+        if (!leading)
+            ++digits;
+    }
+    return digits <= 15;
+}
+
 QString sheetName(const QString &title)
 {
     QString name = title;
@@ -114,8 +131,12 @@ void TRmXlsxExport::Write(const std::vector<TRmSheetRow> &rows, const QString &t
                 taken.emplace_back(at, col);
                 bandRows = std::max(bandRows, at + 1);
                 const lxw_row_t sheetRow = r + lxw_row_t(at);
-                if (c.number)
+                if (c.number && fitsSheetNumber(c.text))
                     ok = ok && worksheet_write_number(sheet, sheetRow, col, *c.number, formatFor(c.numberFormat, c.bold))
+                                   == LXW_NO_ERROR;
+                else if (c.number)
+                    ok = ok && worksheet_write_string(sheet, sheetRow, col, c.text.toUtf8().constData(),
+                                                      formatFor(QStringLiteral("@"), c.bold))
                                    == LXW_NO_ERROR;
                 else
                     ok = ok && worksheet_write_string(sheet, sheetRow, col, c.text.toUtf8().constData(),

@@ -206,6 +206,11 @@ QString formatDiscount(qint64 discount)
     return discount < kNoDiscount ? formatScaled(discount, 2) : QString();
 }
 
+qint64 storedDiscount(const QVariant &discount)
+{
+    return discount.isNull() || !discount.isValid() ? 0 : discount.toLongLong();
+}
+
 QString formatDiscountFigure(qint64 discount)
 {
     return formatScaled(discount, 2);

@@ -56,6 +56,10 @@ QString formatFen(const QVariant &fen);
 QString formatTotal(Fen fen);
 // A discount below 1000 shows /100 with "0.##" (950 -> "9.5"); 1000 and up empty.
 QString formatDiscount(qint64 discount);
+// A stored discount as everything reads it: NULL is 0, as the views' SQL
+// functions count it, so the item amounts, the grids and the budget book price
+// and show such a line alike.
+qint64 storedDiscount(const QVariant &discount);
 // The pickers show every discount, 1000 too: the material picker as the
 // Chinese figure (950 -> "9.5", 1000 -> "10"), the work-item picker as the
 // fraction of the price (950 -> "0.95", 1000 -> "1", 955 -> "0.96").

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QGlyphRun>
+#include <QTextLayout>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -132,6 +134,53 @@ TEST_F(RmOutput, TextLayerOnlyMendsTheFontsItDrew)
     EXPECT_THROW(TRmPdfText().fixFile(dir.filePath(QStringLiteral("missing.pdf"))), ERmError);
     ASSERT_TRUE(text.open(QIODevice::ReadOnly));
     EXPECT_EQ(text.readAll(), QByteArray("not a PDF"));
+}
+
+// Latin ligatures are one glyph for several letters ("ff", "ffi"): the text
+// layer reads them as all their letters, beside ideographs and digits, in
+// both families the templates use.
+TEST(RmPdfTextLayer, LigaturesReadAsAllTheirLetters)
+{
+    const QStringList texts = {
+        QStringLiteral("coffee staff office"), QStringLiteral("Office Staff 预算书"), QStringLiteral("ffi ffl ff fi fl"),
+        QStringLiteral("Griffin"), QStringLiteral("waffle 抛光砖 affix 12.5"), QStringLiteral("efficient offload"),
+        QStringLiteral("staff"), QStringLiteral("Sheffield 工程fi项目"), QStringLiteral("DM01 fjord"),
+    };
+    ClientDataSet ds;
+    std::vector<QVariantList> rows;
+    for (const QString &t : texts)
+        rows.push_back({t});
+    ds.loadData({{QStringLiteral("Text"), FieldType::Text}}, std::move(rows));
+    TRmReport report;
+    report.LoadFromData(rmTemplate(QStringLiteral(
+        "<band kind=\"masterData\" dataset=\"D\" height=\"8\">"
+        "<memo left=\"0\" top=\"0\" width=\"90\" height=\"8\" size=\"11\">[D.\"Text\"]</memo>"
+        "<memo left=\"100\" top=\"0\" width=\"90\" height=\"8\" font=\"黑体\" bold=\"1\">[D.\"Text\"]</memo>"
+        "</band>")));
+    report.AttachDataSet(QStringLiteral("D"), TRmDataSet(ds));
+    report.PrepareReport();
+    // The fixture shows the fault only where the fonts do make ligatures.
+    const TRmPrepared &p = report.Prepared();
+    QTextLayout shaped(QStringLiteral("coffee"), p.fonts.at(p.pages[0].boxes[0].font));
+    shaped.beginLayout();
+    const QTextLine line = shaped.createLine();
+    shaped.endLayout();
+    qsizetype glyphs = 0;
+    for (const QGlyphRun &run : line.glyphRuns())
+        glyphs += run.glyphIndexes().size();
+    ASSERT_LT(glyphs, 6) << "no ligature in the report's font";
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("ligatures.pdf"));
+    report.ExportPdf(file);
+    QStringList lines = ReportFiles::pdfText(file).split(QLatin1Char('\n'));
+    for (QString &l : lines)
+        l = l.simplified();
+    for (const QString &t : texts) {
+        SCOPED_TRACE(t.toStdString());
+        // Both columns on one line of the page, each whole.
+        EXPECT_TRUE(lines.contains(t + QLatin1Char(' ') + t));
+    }
 }
 
 TEST(RmOutputSheet, EveryMemoOfABandHasItsOwnCell)
