@@ -1,4 +1,5 @@
 #include "CleanBudgetFile.h"
+#include "BudgetFileFormat.h"
 #include "BudgetFileReader.h"
 #include "UserPictures.h"
 #include "Schema.h"
@@ -46,6 +47,28 @@ void TCleanBudgetFile::SetTimeoutMs(int ms)
     timeoutMs = ms;
 }
 
+QString TCleanBudgetFile::ReaderLimits()
+{
+    QStringList lines;
+    for (const TExchangeTable &t : TBudgetFileFormat::Tables()) {
+        qint64 rowBytes = 0;
+        bool pictures = false;
+        for (const TExchangeColumn &c : t.Columns)
+            if (c.Kind == TExchangeKind::Text)
+                rowBytes += 4 * c.Width;
+            else if (c.Kind == TExchangeKind::Blob)
+                pictures = true;
+            else
+                rowBytes += 8;
+        lines << QStringLiteral("%1 %2 %3 %4")
+                     .arg(QLatin1String(t.Name))
+                     .arg(t.MaxRows)
+                     .arg(rowBytes)
+                     .arg(pictures ? TBudgetFileFormat::kMaxPictureTotal : 0);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 TCleanBudgetFile::TCleanBudgetFile(const QString &fileName)
     : m_dir(QDir::temp().filePath(QStringLiteral("rezavuvir-ydk-XXXXXX")))
 {
@@ -60,7 +83,8 @@ TCleanBudgetFile::TCleanBudgetFile(const QString &fileName)
     reader.setStandardInputFile(QProcess::nullDevice());
     reader.setStandardOutputFile(QProcess::nullDevice());
     reader.start(program, {QFileInfo(fileName).absoluteFilePath(), m_fileName,
-                           QString::number(TUserPictures::kMaxBytes + 1024), TSchema::ExchangeTablesScript()});
+                           QString::number(TUserPictures::kMaxBytes + 1024), ReaderLimits(),
+                           TSchema::ExchangeTablesScript()});
     if (!reader.waitForStarted(timeoutMs))
         refuse(QStringLiteral("无法启动读取预算文件的程序：%1").arg(reader.errorString()));
     if (!reader.waitForFinished(timeoutMs)) {

@@ -10,6 +10,9 @@
 // application id and format version; its values are still to be checked
 // (TBudgetFileReader does). Throws TBudgetFileError when the reader refuses
 // the file, crashes or runs out of time. The clean file goes with the object.
+//
+// The reader holds each table to its row limit and to the bytes its rows can
+// take before it copies anything.
 class TCleanBudgetFile
 {
 public:
@@ -23,6 +26,10 @@ public:
     // How long the reader may run, in milliseconds.
     static int TimeoutMs();
     static void SetTimeoutMs(int ms);
+    // The reader's limits, one line a table: "TABLE MAX_ROWS ROW_BYTES
+    // EXTRA_BYTES" (a row's texts at 4 bytes a character, its other values at
+    // 8, and the pictures' total for the picture table).
+    static QString ReaderLimits();
 
 private:
     QTemporaryDir m_dir;

@@ -1,0 +1,190 @@
+#include "TransferSupport.h"
+#include "BoxTransferReporter.h"
+#include "BudgetFileReader.h"
+#include "BudgetTransfer.h"
+#include "CleanBudgetFile.h"
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace transfer_test;
+
+namespace {
+
+// The file's bytes; none when it is missing.
+QByteArray readAll(const QString &name)
+{
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString shellWord(QString s)
+{
+    return QLatin1Char('\'') + s.replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
+}
+
+void writeScript(const QString &path, const QString &body)
+{
+    QFile script(path);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    script.write(("#!/bin/sh\n" + body).toUtf8());
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// Why the reading refuses the file; empty when it reads.
+QString refusal(const QString &path)
+{
+    try {
+        TBudgetFileReader::Read(path);
+        return {};
+    } catch (const TBudgetFileError &e) {
+        return e.message();
+    }
+}
+
+void onFile(const QString &path, const QString &sql, const QVariantList &params = {})
+{
+    Database file;
+    file.open(path, QString());
+    file.execScript(QStringLiteral("PRAGMA ignore_check_constraints = ON;"));
+    file.exec(sql, params);
+}
+
+// A budget file of customer 12 (see Customers), read or imported into customer 30.
+class CleanBudgetFile : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Customers(f);
+        TBudgetTransfer(f.db(), nullptr).ExportKh(12, good());
+        m_reader = TCleanBudgetFile::ReaderProgram();
+    }
+    void TearDown() override { TCleanBudgetFile::SetReaderProgram(QString()); }
+
+    QString good() const { return dir.filePath(QStringLiteral("good.ydk")); }
+    QString copy(const QString &name) const
+    {
+        const QString path = dir.filePath(name);
+        QFile::remove(path);
+        QFile::copy(good(), path);
+        return path;
+    }
+    QStringList state() { return Snapshot(f.db(), 30) + Snapshot(f.db(), 12).filter(QStringLiteral("Kh")); }
+    bool import(const QString &path)
+    {
+        return TBudgetTransfer(f.db(), nullptr, TBoxTransferReporter::Instance()).ImportKh(30, path);
+    }
+    // The reader run by a script that does `before` first.
+    QString wrappedReader(const QString &name, const QString &before) const
+    {
+        const QString path = dir.filePath(name);
+        writeScript(path, before + QStringLiteral("\nexec %1 \"$@\"\n").arg(shellWord(m_reader)));
+        return path;
+    }
+    TBudgetFixture f;
+    QTemporaryDir dir;
+    QString m_reader;
+    TMessageLog log; // refusals' boxes, answered
+};
+
+// A file in WAL mode, and files on media that cannot be written: each is read
+// and imported, and nothing is created beside it.
+TEST_F(CleanBudgetFile, OutsideFilesAreReadWithoutWritingBesideThem)
+{
+    const QString wal = copy(QStringLiteral("wal.ydk"));
+    {
+        Database file;
+        file.open(wal, QString());
+        file.execScript(QStringLiteral("PRAGMA journal_mode = WAL;"));
+    }
+    ASSERT_EQ(readAll(wal).at(18), 2); // the header asks for WAL
+    const QString readOnly = dir.filePath(QStringLiteral("readonly"));
+    QDir().mkdir(readOnly);
+    QFile::copy(good(), readOnly + QStringLiteral("/plain.ydk"));
+    QFile::copy(wal, readOnly + QStringLiteral("/wal.ydk"));
+    for (const QString &name : {QStringLiteral("/plain.ydk"), QStringLiteral("/wal.ydk")})
+        ASSERT_EQ(chmod(QFile::encodeName(readOnly + name).constData(), 0444), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(readOnly).constData(), 0555), 0);
+    // Root writes in such a folder all the same: its reader goes without that power.
+    TCleanBudgetFile::SetReaderProgram(wrappedReader(
+        QStringLiteral("nowrite.sh"),
+        QStringLiteral("[ \"$(id -u)\" = 0 ] && exec setpriv --bounding-set=-dac_override,-dac_read_search -- %1 \"$@\"")
+            .arg(shellWord(m_reader))));
+    for (const QString &path : {wal, readOnly + QStringLiteral("/plain.ydk"), readOnly + QStringLiteral("/wal.ydk")}) {
+        const QDir folder = QFileInfo(path).dir();
+        const QStringList before = folder.entryList(QDir::Files | QDir::Hidden);
+        EXPECT_EQ(refusal(path), QString()) << path.toStdString();
+        EXPECT_TRUE(import(path)) << path.toStdString();
+        EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden), before) << path.toStdString();
+    }
+    EXPECT_EQ(f.db().query(QStringLiteral("SELECT count(*) FROM KhYsXmCl WHERE KhID = 30")).field(0, 0).asInt(), 3);
+    chmod(QFile::encodeName(readOnly).constData(), 0755);
+}
+
+// Rows beyond a table's limit, or more bytes than rows of the table can hold,
+// are refused before anything is copied: a reader that may write no more than
+// a block still says why, while a good file is stopped in its copy.
+TEST_F(CleanBudgetFile, LimitsAreHeldBeforeAnythingIsCopied)
+{
+    TCleanBudgetFile::SetReaderProgram(wrappedReader(QStringLiteral("nocopy.sh"), QStringLiteral("ulimit -f 1")));
+    EXPECT_EQ(refusal(good()), QStringLiteral("读取文件时读取程序异常结束"));
+    const struct
+    {
+        const char *name, *script, *why;
+    } cases[] = {
+        {"favourites over the limit",
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10001)"
+         " INSERT INTO KhTp SELECT 12, 1000 + i, 'x', i FROM n;",
+         "表 KhTp 超过 10000 行"},
+        // Two sections of 8 + 8 + 4 x 40 + 8 bytes each at most.
+        {"a section name of a million characters", "UPDATE KhYsFxGc SET FxMc = printf('%.1000000c', 'x') WHERE FxID = 4;",
+         "表 KhYsFxGc 的数据超过 368 字节"},
+    };
+    const QStringList before = state();
+    int n = 0;
+    for (const auto &c : cases) {
+        const QString path = copy(QStringLiteral("limit%1.ydk").arg(++n));
+        onFile(path, QString::fromUtf8(c.script));
+        EXPECT_EQ(refusal(path), QString::fromUtf8(c.why)) << c.name;
+        EXPECT_FALSE(import(path)) << c.name;
+        EXPECT_EQ(state(), before) << c.name;
+    }
+}
+
+// Text that is not UTF-8, in any text column, is refused; the same column
+// with proper text comes in.
+TEST_F(CleanBudgetFile, TextThatIsNotUtf8IsRefused)
+{
+    const struct
+    {
+        const char *name, *table, *column, *row;
+        QByteArray bytes;
+    } cases[] = {
+        {"stray bytes", "KhYsXmCl", "ClMc", "ClID = 102", QByteArray("\xff\x80\xc0")},
+        {"an overlong slash", "KhYsXmCl", "ClMc", "ClID = 102", QByteArray("\xc0\xaf")},
+        {"a surrogate", "KhYsXmCl", "ClBz", "ClID = 102", QByteArray("ok\xed\xa0\x80")},
+        {"a character cut short", "KhYsXm", "XmMc", "FxID = 4", QByteArray("\xe4\xb8")},
+        {"past U+10FFFF", "KhTp", "TpMc", "KhTp = 5", QByteArray("\xf4\x90\x80\x80")},
+        {"a picture's name", "TpZl", "TpMc", "TpID = -2", QByteArray("\xff")},
+    };
+    const QStringList before = state();
+    int n = 0;
+    for (const auto &c : cases) {
+        const QString path = copy(QStringLiteral("text%1.ydk").arg(++n));
+        onFile(path, QStringLiteral("UPDATE %1 SET %2 = CAST(? AS TEXT) WHERE %3").arg(c.table, c.column, c.row), {c.bytes});
+        EXPECT_EQ(refusal(path), QStringLiteral("表 %1 的 %2 有不是 UTF-8 的文字").arg(c.table, c.column)) << c.name;
+        EXPECT_FALSE(import(path)) << c.name;
+        EXPECT_EQ(state(), before) << c.name;
+    }
+    const QString proper = copy(QStringLiteral("proper.ydk"));
+    onFile(proper, QStringLiteral("UPDATE KhYsXmCl SET ClMc = CAST(? AS TEXT) WHERE ClID = 102"),
+           {QStringLiteral("瓷砖𠀀").toUtf8()});
+    ASSERT_TRUE(import(proper));
+    EXPECT_EQ(f.db().query(QStringLiteral("SELECT ClMc FROM KhYsXmCl WHERE KhID = 30 AND ClID = 102")).field(0, 0).asText(),
+              QStringLiteral("瓷砖𠀀"));
+}
+
+} // namespace
