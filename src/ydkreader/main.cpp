@@ -17,7 +17,7 @@
 // with the same statements, and no index, view, trigger, statistics table or
 // anything else. Each table's rows and bytes are then held to LIMITS, before
 // anything is written. Only then does it write TARGET (which must not exist)
-// with its own fixed statements.
+// with its own fixed statements, owner-only.
 //
 // TARGET, the clean file: a plain SQLite file holding exactly the tables of
 // SCHEMA, made by SCHEMA itself, each holding the rows of SOURCE's table of that
@@ -372,8 +372,10 @@ void clean(const char *source, const char *target, int maxValueBytes, const std:
         refuse("目标文件已经存在");
     // One connection: the clean file as main, the source attached read-only
     // as "src", so that rows move table to table inside SQLite. Every switch
-    // is set before the source's schema is first read. The clean file is
-    // opened here, and written only once the source has passed every check.
+    // is set before the source's schema is first read. The clean file is the
+    // owner's alone; it is opened here, and written only once the source has
+    // passed every check.
+    umask(077);
     targetCreated = true;
     Connection out(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI,
                    "无法写入干净的副本");

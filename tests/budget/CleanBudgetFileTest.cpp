@@ -5,9 +5,12 @@
 #include "CleanBudgetFile.h"
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace transfer_test;
 
@@ -33,6 +36,12 @@ void writeScript(const QString &path, const QString &body)
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
+unsigned mode(const QString &path)
+{
+    struct stat st {};
+    return stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
 // Why the reading refuses the file; empty when it reads.
 QString refusal(const QString &path)
 {
@@ -51,6 +60,27 @@ void onFile(const QString &path, const QString &sql, const QVariantList &params 
     file.execScript(QStringLiteral("PRAGMA ignore_check_constraints = ON;"));
     file.exec(sql, params);
 }
+
+// This process's temporary folder for the scope, so that a test of left-over
+// copies sees only its own.
+class PrivateTemp
+{
+public:
+    PrivateTemp() : m_before(qgetenv("TMPDIR")) { qputenv("TMPDIR", QFile::encodeName(m_dir.path())); }
+    ~PrivateTemp()
+    {
+        if (m_before.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", m_before);
+    }
+    QString path() const { return m_dir.path(); }
+    QStringList entries() const { return QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_before;
+};
 
 // A budget file of customer 12 (see Customers), read or imported into customer 30.
 class CleanBudgetFile : public ::testing::Test
@@ -84,6 +114,25 @@ protected:
         writeScript(path, before + QStringLiteral("\nexec %1 \"$@\"\n").arg(shellWord(m_reader)));
         return path;
     }
+    // The budget-file tool as the user has it, copied with a reader beside it
+    // that counts its runs ("readings", one process id a line), writes where
+    // its clean copy is ("target") and then waits while the file HOLD_UNTIL
+    // names is missing.
+    QString toolCopy() const
+    {
+        const QString folder = dir.filePath(QStringLiteral("tool"));
+        QDir().mkpath(folder);
+        const QString tool = folder + QStringLiteral("/budgetfile");
+        QFile::copy(QStringLiteral(RZ_BUDGETFILE_TOOL), tool);
+        QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        writeScript(folder + QStringLiteral("/rezavuvir-ydkreader"),
+                    QStringLiteral("echo $$ >> %1\n%2 \"$@\" || exit $?\necho \"$2\" > %3\n"
+                                   "while [ -n \"$HOLD_UNTIL\" ] && [ ! -e \"$HOLD_UNTIL\" ]; do sleep 0.02; done\n")
+                        .arg(shellWord(folder + QStringLiteral("/readings")), shellWord(m_reader),
+                             shellWord(folder + QStringLiteral("/target"))));
+        return tool;
+    }
+
     TBudgetFixture f;
     QTemporaryDir dir;
     QString m_reader;
@@ -185,6 +234,47 @@ TEST_F(CleanBudgetFile, TextThatIsNotUtf8IsRefused)
     ASSERT_TRUE(import(proper));
     EXPECT_EQ(f.db().query(QStringLiteral("SELECT ClMc FROM KhYsXmCl WHERE KhID = 30 AND ClID = 102")).field(0, 0).asText(),
               QStringLiteral("瓷砖𠀀"));
+}
+
+// The clean copy is the owner's alone. A process killed while it holds one
+// takes its reader along and leaves the copy, which a reading of another
+// process leaves alone while the owner runs and the next import removes, as
+// it removes a folder that no process has held since a power cut.
+TEST_F(CleanBudgetFile, CopiesAreTheOwnersAndOutliveNoProcess)
+{
+    const PrivateTemp temp;
+    const QString tool = toolCopy();
+    const QString folder = QFileInfo(tool).path();
+    QProcess check;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), temp.path());
+    env.insert(QStringLiteral("HOLD_UNTIL"), dir.filePath(QStringLiteral("never")));
+    check.setProcessEnvironment(env);
+    check.start(tool, {QStringLiteral("check"), good()});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !readAll(folder + QStringLiteral("/target")).isEmpty(); }, 30000));
+    const QString held = QString::fromLocal8Bit(readAll(folder + QStringLiteral("/target")).trimmed());
+    EXPECT_EQ(mode(held), 0600u);
+    EXPECT_EQ(mode(QFileInfo(held).path()), 0700u);
+
+    EXPECT_EQ(refusal(good()), QString());
+    EXPECT_TRUE(QFile::exists(held));
+
+    const pid_t reader = readAll(folder + QStringLiteral("/readings")).trimmed().toInt();
+    ASSERT_GT(reader, 0);
+    check.kill();
+    check.waitForFinished();
+    // Gone, or a zombie nobody reaps: no longer running either way.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QByteArray stat = readAll(QStringLiteral("/proc/%1/stat").arg(reader));
+            return stat.isEmpty() || stat.contains(") Z ");
+        },
+        10000));
+    EXPECT_TRUE(QFile::exists(held));
+
+    QDir(temp.path()).mkpath(QStringLiteral("rezavuvir-ydk-cut/part"));
+    EXPECT_TRUE(import(good()));
+    EXPECT_EQ(temp.entries(), QStringList());
 }
 
 } // namespace

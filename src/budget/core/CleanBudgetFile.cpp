@@ -4,9 +4,11 @@
 #include "UserPictures.h"
 #include "Schema.h"
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -69,8 +71,7 @@ QString TCleanBudgetFile::ReaderLimits()
     return lines.join(QLatin1Char('\n'));
 }
 
-TCleanBudgetFile::TCleanBudgetFile(const QString &fileName)
-    : m_dir(QDir::temp().filePath(QStringLiteral("rezavuvir-ydk-XXXXXX")))
+TCleanBudgetFile::TCleanBudgetFile(const QString &fileName) : m_dir(QStringLiteral("rezavuvir-ydk-"))
 {
     if (!m_dir.isValid())
         refuse(QStringLiteral("无法建立临时文件夹：%1").arg(m_dir.errorString()));
@@ -82,6 +83,12 @@ TCleanBudgetFile::TCleanBudgetFile(const QString &fileName)
     reader.setProcessChannelMode(QProcess::SeparateChannels);
     reader.setStandardInputFile(QProcess::nullDevice());
     reader.setStandardOutputFile(QProcess::nullDevice());
+    reader.setChildProcessModifier([parent = getpid()] {
+        // The reader goes with the program, however the program ends.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent)
+            _exit(127);
+    });
     reader.start(program, {QFileInfo(fileName).absoluteFilePath(), m_fileName,
                            QString::number(TUserPictures::kMaxBytes + 1024), ReaderLimits(),
                            TSchema::ExchangeTablesScript()});
