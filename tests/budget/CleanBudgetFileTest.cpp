@@ -3,11 +3,15 @@
 #include "BudgetFileReader.h"
 #include "BudgetTransfer.h"
 #include "CleanBudgetFile.h"
+#include "FormTransferProgress.h"
+#include "YsDataExportProgressForm.h"
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -80,6 +84,20 @@ public:
 private:
     QTemporaryDir m_dir;
     QByteArray m_before;
+};
+
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *w) { w->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        count += e->type() == QEvent::Paint;
+        return false;
+    }
 };
 
 // A budget file of customer 12 (see Customers), read or imported into customer 30.
@@ -275,6 +293,44 @@ TEST_F(CleanBudgetFile, CopiesAreTheOwnersAndOutliveNoProcess)
     QDir(temp.path()).mkpath(QStringLiteral("rezavuvir-ydk-cut/part"));
     EXPECT_TRUE(import(good()));
     EXPECT_EQ(temp.entries(), QStringList());
+}
+
+// While the reader works the windows keep painting: the progress window
+// "导入客户预算" is drawn again during the reading, which waits for that.
+TEST_F(CleanBudgetFile, WindowsKeepPaintingWhileTheReaderWorks)
+{
+    const QString started = dir.filePath(QStringLiteral("started"));
+    const QString painted = dir.filePath(QStringLiteral("painted"));
+    TCleanBudgetFile::SetReaderProgram(
+        wrappedReader(QStringLiteral("gated.sh"), QStringLiteral("touch %1\nwhile [ ! -e %2 ]; do sleep 0.02; done")
+                                                      .arg(shellWord(started), shellWord(painted))));
+    TYsDataExportProgressForm form;
+    PaintCounter paints(&form);
+    TFormTransferProgress progress(&form);
+    int paintsAtStart = -1;
+    QString caption;
+    QTimer poke;
+    QObject::connect(&poke, &QTimer::timeout, [&] {
+        if (!QFile::exists(started) || QFile::exists(painted))
+            return;
+        if (paintsAtStart >= 0 && paints.count > paintsAtStart) {
+            caption = form.windowTitle();
+            QFile(painted).open(QIODevice::WriteOnly);
+            return;
+        }
+        if (paintsAtStart < 0)
+            paintsAtStart = paints.count;
+        form.update();
+    });
+    poke.start(10);
+    const int timeout = TCleanBudgetFile::TimeoutMs();
+    TCleanBudgetFile::SetTimeoutMs(30000);
+    const bool imported = TBudgetTransfer(f.db(), &progress, TBoxTransferReporter::Instance()).ImportKh(30, good());
+    TCleanBudgetFile::SetTimeoutMs(timeout);
+    EXPECT_TRUE(imported);
+    EXPECT_TRUE(QFile::exists(painted));
+    EXPECT_EQ(caption, QStringLiteral("导入客户预算"));
+    EXPECT_FALSE(form.isVisible());
 }
 
 } // namespace

@@ -4,8 +4,10 @@
 #include "UserPictures.h"
 #include "Schema.h"
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTimer>
 #include <csignal>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -20,6 +22,30 @@ const char *const kReaderName = "rezavuvir-ydkreader";
 [[noreturn]] void refuse(const QString &why)
 {
     throw TBudgetFileError(why);
+}
+
+// Runs the reader to its end or the time limit; true when it ended. The
+// thread's events are handled meanwhile, user input excepted.
+bool runToEnd(QProcess &reader, const QString &program, const QStringList &arguments)
+{
+    QEventLoop loop;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&reader, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&reader, &QProcess::errorOccurred, &loop, [&loop](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart)
+            loop.quit();
+    });
+    limit.start(timeoutMs);
+    reader.start(program, arguments);
+    if (reader.state() != QProcess::NotRunning)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (reader.state() == QProcess::NotRunning)
+        return true;
+    reader.kill();
+    reader.waitForFinished(-1);
+    return false;
 }
 
 } // namespace
@@ -89,16 +115,12 @@ TCleanBudgetFile::TCleanBudgetFile(const QString &fileName) : m_dir(QStringLiter
         if (getppid() != parent)
             _exit(127);
     });
-    reader.start(program, {QFileInfo(fileName).absoluteFilePath(), m_fileName,
-                           QString::number(TUserPictures::kMaxBytes + 1024), ReaderLimits(),
-                           TSchema::ExchangeTablesScript()});
-    if (!reader.waitForStarted(timeoutMs))
-        refuse(QStringLiteral("无法启动读取预算文件的程序：%1").arg(reader.errorString()));
-    if (!reader.waitForFinished(timeoutMs)) {
-        reader.kill();
-        reader.waitForFinished(-1);
+    if (!runToEnd(reader, program,
+                  {QFileInfo(fileName).absoluteFilePath(), m_fileName, QString::number(TUserPictures::kMaxBytes + 1024),
+                   ReaderLimits(), TSchema::ExchangeTablesScript()}))
         refuse(QStringLiteral("读取文件超时"));
-    }
+    if (reader.error() == QProcess::FailedToStart)
+        refuse(QStringLiteral("无法启动读取预算文件的程序：%1").arg(reader.errorString()));
     if (reader.exitStatus() != QProcess::NormalExit)
         refuse(QStringLiteral("读取文件时读取程序异常结束"));
     if (reader.exitCode() != 0) {

@@ -14,7 +14,10 @@
 // The reader holds each table to its row limit and to the bytes its rows can
 // take before it copies anything. The clean file is the owner's alone, in a
 // folder this process holds (TOwnedTempFolder), and goes with the object; what
-// a killed program left behind goes at the next reading. The reader ends with
+// a killed program left behind goes at the next reading.
+//
+// While the reader works this thread's events are handled, so that the windows
+// keep painting (user input waits until it has finished); the reader ends with
 // the program.
 class TCleanBudgetFile
 {
