@@ -4,6 +4,7 @@
 #include "BudgetTransfer.h"
 #include "CleanBudgetFile.h"
 #include "FormTransferProgress.h"
+#include "Schema.h"
 #include "YsDataExportProgressForm.h"
 #include <QDir>
 #include <QEvent>
@@ -293,6 +294,52 @@ TEST_F(CleanBudgetFile, CopiesAreTheOwnersAndOutliveNoProcess)
     QDir(temp.path()).mkpath(QStringLiteral("rezavuvir-ydk-cut/part"));
     EXPECT_TRUE(import(good()));
     EXPECT_EQ(temp.entries(), QStringList());
+}
+
+// `budgetfile import` reads and checks the file once, and a refused file's
+// reason is printed before the program's sentence.
+TEST_F(CleanBudgetFile, TheToolImportsWithOneReading)
+{
+    const PrivateTemp temp;
+    const QString tool = toolCopy();
+    const QString readings = QFileInfo(tool).path() + QStringLiteral("/readings");
+    const QString data = dir.filePath(QStringLiteral("data"));
+    QDir().mkpath(data);
+    {
+        const QString library = data + QStringLiteral("/Rezavuvir.dat");
+        Database::createFile(library, QStringLiteral("tool-key"));
+        Database db;
+        db.open(library, QStringLiteral("tool-key"));
+        TSchema::Create(db);
+        db.exec(QStringLiteral("INSERT INTO KhZl (KhID, KhXm) VALUES (30, '客户')"));
+    }
+    const QString bad = copy(QStringLiteral("bad.ydk"));
+    onFile(bad, QStringLiteral("UPDATE KhYsXmCl SET ClMc = CAST(? AS TEXT) WHERE ClID = 102"), {QByteArray("\xff")});
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("REZAVUVIR_DATA_DIR"), data);
+    env.insert(QStringLiteral("REZAVUVIR_DB_PASSWORD"), QStringLiteral("tool-key"));
+    env.insert(QStringLiteral("TMPDIR"), temp.path());
+    const struct
+    {
+        QString file;
+        int exitCode;
+        QStringList said;
+    } runs[] = {
+        {good(), 0, {QStringLiteral("customer 30 after:  TpZl 2, KhTp 3")}},
+        {bad, 1, {QStringLiteral("表 KhYsXmCl 的 ClMc 有不是 UTF-8 的文字\n选择的导入文件已损坏！")}},
+    };
+    int n = 0;
+    for (const auto &run : runs) {
+        QProcess import;
+        import.setProcessEnvironment(env);
+        import.start(tool, {QStringLiteral("import"), QStringLiteral("30"), run.file});
+        ASSERT_TRUE(import.waitForFinished(60000));
+        const QString out = QString::fromUtf8(import.readAllStandardOutput());
+        EXPECT_EQ(import.exitCode(), run.exitCode) << out.toStdString();
+        for (const QString &s : run.said)
+            EXPECT_TRUE(out.contains(s)) << out.toStdString();
+        EXPECT_EQ(readAll(readings).count('\n'), ++n) << out.toStdString();
+    }
 }
 
 // While the reader works the windows keep painting: the progress window
