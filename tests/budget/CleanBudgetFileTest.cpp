@@ -101,27 +101,18 @@ protected:
     }
 };
 
-// A budget file of customer 12 (see Customers), read or imported into customer 30.
-class CleanBudgetFile : public ::testing::Test
+// The reader program as a program of its own: how it reads, what it leaves,
+// how the program waits for it.
+class CleanBudgetFile : public BudgetFileFixture
 {
 protected:
     void SetUp() override
     {
-        Customers(f);
-        TBudgetTransfer(f.db(), nullptr).ExportKh(12, good());
+        BudgetFileFixture::SetUp();
         m_reader = TCleanBudgetFile::ReaderProgram();
     }
     void TearDown() override { TCleanBudgetFile::SetReaderProgram(QString()); }
 
-    QString good() const { return dir.filePath(QStringLiteral("good.ydk")); }
-    QString copy(const QString &name) const
-    {
-        const QString path = dir.filePath(name);
-        QFile::remove(path);
-        QFile::copy(good(), path);
-        return path;
-    }
-    QStringList state() { return Snapshot(f.db(), 30) + Snapshot(f.db(), 12).filter(QStringLiteral("Kh")); }
     bool import(const QString &path)
     {
         return TBudgetTransfer(f.db(), nullptr, TBoxTransferReporter::Instance()).ImportKh(30, path);
@@ -152,8 +143,6 @@ protected:
         return tool;
     }
 
-    TBudgetFixture f;
-    QTemporaryDir dir;
     QString m_reader;
     TMessageLog log; // refusals' boxes, answered
 };
