@@ -3,22 +3,30 @@
 // SQLite and nothing else of the program, so that a file built to crash or hang
 // an engine takes down only this process, which the program reads as a refusal.
 //
-//   rezavuvir-ydkreader SOURCE TARGET MAX_VALUE_BYTES SCHEMA
+//   rezavuvir-ydkreader SOURCE TARGET MAX_VALUE_BYTES LIMITS SCHEMA
 //
 // SCHEMA is the script of CREATE TABLE statements the program's export writes.
-// The reader opens SOURCE read-only, defensive, with an untrusted schema and no
-// triggers or views, under a time, memory and value-size bound. SOURCE's schema
-// must be exactly SCHEMA's: the same tables with the same statements, and no
-// index, view, trigger, statistics table or anything else. It then writes TARGET
-// (which must not exist) with its own fixed statements.
+// LIMITS holds one line "TABLE MAX_ROWS ROW_BYTES EXTRA_BYTES" for each of its
+// tables: a table of n rows may hold at most n x ROW_BYTES + EXTRA_BYTES bytes
+// of values (a text or blob counts its bytes, any other value 8).
+//
+// The reader opens SOURCE strictly read-only, as a file on read-only media
+// (nothing is created beside it, not even for a file in WAL mode), defensive,
+// with an untrusted schema and no triggers or views, under a time, memory and
+// value-size bound. SOURCE's schema must be exactly SCHEMA's: the same tables
+// with the same statements, and no index, view, trigger, statistics table or
+// anything else. Each table's rows and bytes are then held to LIMITS, before
+// anything is written. Only then does it write TARGET (which must not exist)
+// with its own fixed statements, owner-only.
 //
 // TARGET, the clean file: a plain SQLite file holding exactly the tables of
 // SCHEMA, made by SCHEMA itself, each holding the rows of SOURCE's table of that
 // name in SOURCE's rowid order, every value as SOURCE stored it (integer, real,
 // text, blob or NULL; nothing is converted, and nothing is checked here but
-// NOT NULL: the tables' width checks are left to the program, which names the
-// value at fault), and SOURCE's application_id and user_version. It has no
-// index, view or other object, and is written with no journal.
+// NOT NULL and that the text of a TEXT column is valid UTF-8: the tables' width
+// checks are left to the program, which names the value at fault), and
+// SOURCE's application_id and user_version. It has no index, view or other
+// object, and is written with no journal.
 //
 // Exit status: 0 written; 1 refused, the reason (one line, UTF-8) on standard
 // error; 2 wrong arguments. Any other end (a signal, a time-out) is a refusal too.
@@ -31,6 +39,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -47,6 +57,8 @@ constexpr rlim_t kAddressSpace = rlim_t(2) << 30;        // the whole process at
 
 // Set once TARGET is ours, so that a refusal removes only what we began.
 bool targetCreated = false;
+// Where rz_utf8 found text that is not UTF-8, once it has.
+std::string textFault;
 
 struct Refusal
 {
@@ -168,24 +180,16 @@ std::string schemaDifference(const std::vector<SchemaRow> &expected, const std::
     return {};
 }
 
-std::vector<std::string> columnsOf(sqlite3 *db, const std::string &table)
-{
-    Statement s(db, "SELECT name FROM pragma_table_info(?) ORDER BY cid", "表结构无法读取");
-    sqlite3_bind_text(s.get(), 1, table.c_str(), -1, SQLITE_TRANSIENT);
-    std::vector<std::string> names;
-    while (s.step("表结构无法读取"))
-        names.push_back(s.text(0));
-    return names;
-}
-
 int pragmaInt(sqlite3 *db, const char *pragma)
 {
     Statement s(db, std::string("PRAGMA ") + pragma, "文件无法读取");
     return s.step("文件无法读取") ? sqlite3_column_int(s.get(), 0) : 0;
 }
 
-// A file: URI that opens the path read-only, every byte but the plainest escaped.
-std::string readOnlyUri(const char *path)
+// A file: URI that opens the path read-only as unchanging, on read-only media:
+// SQLite then takes no locks and opens no journal, WAL or shared-memory file
+// beside it. Every byte of the path but the plainest is escaped.
+std::string immutableUri(const char *path)
 {
     std::string uri = "file:";
     for (const unsigned char *p = reinterpret_cast<const unsigned char *>(path); *p; ++p) {
@@ -197,7 +201,135 @@ std::string readOnlyUri(const char *path)
             uri += hex;
         }
     }
-    return uri + "?mode=ro";
+    return uri + "?mode=ro&immutable=1";
+}
+
+// What a table may hold (LIMITS).
+struct Limit
+{
+    long long maxRows = 0, rowBytes = 0, extraBytes = 0;
+};
+
+// LIMITS: "TABLE MAX_ROWS ROW_BYTES EXTRA_BYTES" a line.
+std::map<std::string, Limit> parseLimits(const char *text)
+{
+    std::map<std::string, Limit> limits;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string table;
+        Limit l;
+        if (!(words >> table))
+            continue;
+        if (!(words >> l.maxRows >> l.rowBytes >> l.extraBytes) || l.maxRows < 0 || l.rowBytes < 0 || l.extraBytes < 0)
+            return {};
+        limits[table] = l;
+    }
+    return limits;
+}
+
+// rz_bytes(value, ...): the bytes of the values, a text or blob by its length
+// and any other value at 8. One call a row keeps the count cheap.
+void bytesOf(sqlite3_context *context, int count, sqlite3_value **args)
+{
+    sqlite3_int64 bytes = 0;
+    for (int i = 0; i < count; ++i)
+        switch (sqlite3_value_type(args[i])) {
+        case SQLITE_NULL: break;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: bytes += sqlite3_value_bytes(args[i]); break;
+        default: bytes += 8;
+        }
+    sqlite3_result_int64(context, bytes);
+}
+
+// Holds the table of SOURCE to its limit before anything is copied: its rows
+// counted no further than one past the limit, then the bytes of its values.
+// A BLOB column's values are measured by their headers, their content unread.
+void checkLimit(sqlite3 *db, const std::string &table, const std::vector<std::string> &columns,
+                const std::vector<std::string> &types, const Limit &limit)
+{
+    const std::string what = "表 " + table + " 无法读取";
+    long long rows = 0;
+    {
+        Statement count(db, "SELECT count(*) FROM (SELECT 1 FROM src." + quoted(table) + " LIMIT ?)", what.c_str());
+        sqlite3_bind_int64(count.get(), 1, limit.maxRows + 1);
+        if (count.step(what.c_str()))
+            rows = sqlite3_column_int64(count.get(), 0);
+    }
+    if (rows > limit.maxRows)
+        refuse("表 " + table + " 超过 " + std::to_string(limit.maxRows) + " 行");
+    std::string values, blobs;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const std::string c = quoted(columns[i]);
+        if (types[i] == "BLOB")
+            blobs += " + CASE typeof(" + c + ") WHEN 'blob' THEN length(" + c + ") ELSE rz_bytes(" + c + ") END";
+        else
+            values += (values.empty() ? "" : ", ") + c;
+    }
+    Statement sum(db, "SELECT coalesce(sum(rz_bytes(" + values + ")" + blobs + "), 0) FROM src." + quoted(table),
+                  what.c_str());
+    const long long most = rows * limit.rowBytes + limit.extraBytes;
+    if (sum.step(what.c_str()) && sqlite3_column_int64(sum.get(), 0) > most)
+        refuse("表 " + table + " 的数据超过 " + std::to_string(most) + " 字节");
+}
+
+// A strict UTF-8 check: no stray or missing continuation byte, no overlong
+// form, no surrogate, nothing past U+10FFFF.
+bool validUtf8(const unsigned char *p, int n)
+{
+    for (int i = 0; i < n;) {
+        const unsigned char c = p[i];
+        int more = 0;
+        unsigned min = 0, code = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            more = 1, min = 0x80, code = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            more = 2, min = 0x800, code = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            more = 3, min = 0x10000, code = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + more >= n) // cut short
+            return false;
+        for (int k = 1; k <= more; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (p[i + k] & 0x3F);
+        }
+        if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        i += 1 + more;
+    }
+    return true;
+}
+
+// rz_utf8(table, name, value, name, value, ...): 1 when each text among the
+// values is valid UTF-8; otherwise it stops the statement, naming where the
+// text lies.
+void utf8Checked(sqlite3_context *context, int count, sqlite3_value **args)
+{
+    for (int i = 2; i < count; i += 2)
+        if (sqlite3_value_type(args[i]) == SQLITE_TEXT
+            && !validUtf8(sqlite3_value_text(args[i]), sqlite3_value_bytes(args[i]))) {
+            textFault = std::string("表 ") + reinterpret_cast<const char *>(sqlite3_value_text(args[0])) + " 的 " +
+                        reinterpret_cast<const char *>(sqlite3_value_text(args[i - 1])) + " 有不是 UTF-8 的文字";
+            sqlite3_result_error(context, textFault.c_str(), -1);
+            return;
+        }
+    sqlite3_result_int(context, 1);
+}
+
+std::string literal(const std::string &text)
+{
+    std::string out = "'";
+    for (char c : text)
+        out += c == '\'' ? std::string("''") : std::string(1, c);
+    return out + "'";
 }
 
 // Stops any statement once the time is up.
@@ -220,7 +352,8 @@ void limitProcess()
     setrlimit(RLIMIT_CORE, &core);
 }
 
-void clean(const char *source, const char *target, int maxValueBytes, const char *schema)
+void clean(const char *source, const char *target, int maxValueBytes, const std::map<std::string, Limit> &limits,
+           const char *schema)
 {
     if (sqlite3_libversion_number() < 3031000)
         refuse(std::string("系统的 SQLite 太旧：") + sqlite3_libversion());
@@ -239,7 +372,10 @@ void clean(const char *source, const char *target, int maxValueBytes, const char
         refuse("目标文件已经存在");
     // One connection: the clean file as main, the source attached read-only
     // as "src", so that rows move table to table inside SQLite. Every switch
-    // is set before the source's schema is first read.
+    // is set before the source's schema is first read. The clean file is the
+    // owner's alone; it is opened here, and written only once the source has
+    // passed every check.
+    umask(077);
     targetCreated = true;
     Connection out(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI,
                    "无法写入干净的副本");
@@ -259,12 +395,16 @@ void clean(const char *source, const char *target, int maxValueBytes, const char
     sqlite3_limit(out, SQLITE_LIMIT_LENGTH, maxValueBytes);
     sqlite3_limit(out, SQLITE_LIMIT_ATTACHED, 1);
     sqlite3_progress_handler(out, 1000, pastDeadline, &deadline);
+    const int kind = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY;
+    if (sqlite3_create_function_v2(out, "rz_utf8", -1, kind, nullptr, utf8Checked, nullptr, nullptr, nullptr) != SQLITE_OK
+        || sqlite3_create_function_v2(out, "rz_bytes", -1, kind, nullptr, bytesOf, nullptr, nullptr, nullptr) != SQLITE_OK)
+        refuse(out, "内部错误");
     out.exec("PRAGMA cell_size_check = ON; PRAGMA mmap_size = 0; PRAGMA ignore_check_constraints = ON;"
              " PRAGMA main.journal_mode = OFF; PRAGMA main.synchronous = OFF; PRAGMA main.cache_size = -65536;",
              "无法写入干净的副本");
     {
         Statement attach(out, "ATTACH DATABASE ? AS src", "不是数据库文件");
-        const std::string uri = readOnlyUri(source);
+        const std::string uri = immutableUri(source);
         sqlite3_bind_text(attach.get(), 1, uri.c_str(), -1, SQLITE_TRANSIENT);
         attach.step("不是数据库文件");
     }
@@ -275,6 +415,31 @@ void clean(const char *source, const char *target, int maxValueBytes, const char
         refuse("文件的表结构不是预算文件的：" + difference);
     const int applicationId = pragmaInt(out, "src.application_id");
     const int version = pragmaInt(out, "src.user_version");
+    struct Table
+    {
+        std::string name;
+        std::vector<std::string> columns, types;
+    };
+    std::vector<Table> tables;
+    {
+        Statement names(reference, "SELECT name FROM main.sqlite_master WHERE type = 'table' ORDER BY rowid", "内部错误");
+        while (names.step("内部错误")) {
+            Table t{names.text(0), {}, {}};
+            Statement columns(reference, "SELECT name, type FROM pragma_table_info(?) ORDER BY cid", "内部错误");
+            sqlite3_bind_text(columns.get(), 1, t.name.c_str(), -1, SQLITE_TRANSIENT);
+            while (columns.step("内部错误")) {
+                t.columns.push_back(columns.text(0));
+                t.types.push_back(columns.text(1));
+            }
+            tables.push_back(std::move(t));
+        }
+    }
+    for (const Table &t : tables) {
+        const auto limit = limits.find(t.name);
+        if (limit == limits.end())
+            refuse("内部错误：表 " + t.name + " 没有限额");
+        checkLimit(out, t.name, t.columns, t.types, limit->second);
+    }
 
     out.exec("PRAGMA main.application_id = " + std::to_string(applicationId) + "; PRAGMA main.user_version = " +
                  std::to_string(version) + "; BEGIN;",
@@ -282,16 +447,25 @@ void clean(const char *source, const char *target, int maxValueBytes, const char
     out.exec(schema, "无法写入干净的副本");
     // Tables in the schema's own order, columns by the schema's names; the
     // named columns make SQLite read and write each value (a record is never
-    // copied as it lies in the source).
-    Statement tables(reference, "SELECT name FROM main.sqlite_master WHERE type = 'table' ORDER BY rowid", "内部错误");
-    while (tables.step("内部错误")) {
-        const std::string table = quoted(tables.text(0));
-        std::string list;
-        for (const std::string &c : columnsOf(reference, tables.text(0)))
-            list += (list.empty() ? "" : ", ") + quoted(c);
-        out.exec("INSERT INTO main." + table + " (" + list + ") SELECT " + list + " FROM src." + table +
-                     " ORDER BY rowid",
-                 ("表 " + tables.text(0) + " 无法读取或不合格式").c_str());
+    // copied as it lies in the source), and the texts of a row's TEXT columns
+    // pass the UTF-8 check in the statement that copies them.
+    for (const Table &t : tables) {
+        std::string list, texts;
+        for (size_t i = 0; i < t.columns.size(); ++i) {
+            const std::string c = quoted(t.columns[i]);
+            list += (list.empty() ? "" : ", ") + c;
+            if (t.types[i] == "TEXT")
+                texts += ", " + literal(t.columns[i]) + ", " + c;
+        }
+        const std::string copy = "INSERT INTO main." + quoted(t.name) + " (" + list + ") SELECT " + list + " FROM src." +
+                                 quoted(t.name) +
+                                 (texts.empty() ? std::string() : " WHERE rz_utf8(" + literal(t.name) + texts + ")") +
+                                 " ORDER BY rowid";
+        if (sqlite3_exec(out, copy.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            if (!textFault.empty())
+                refuse(textFault);
+            refuse(out, "表 " + t.name + " 无法读取或不合格式");
+        }
     }
     out.exec("COMMIT;", "无法写入干净的副本");
     out.close("无法写入干净的副本");
@@ -301,17 +475,18 @@ void clean(const char *source, const char *target, int maxValueBytes, const char
 
 int main(int argc, char **argv)
 {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: rezavuvir-ydkreader SOURCE TARGET MAX_VALUE_BYTES SCHEMA\n");
+    if (argc != 6) {
+        std::fprintf(stderr, "usage: rezavuvir-ydkreader SOURCE TARGET MAX_VALUE_BYTES LIMITS SCHEMA\n");
         return 2;
     }
     limitProcess();
     try {
         char *end = nullptr;
         const long maxValue = std::strtol(argv[3], &end, 10);
-        if (*end || maxValue <= 0 || maxValue > 1000000000)
+        const std::map<std::string, Limit> limits = parseLimits(argv[4]);
+        if (*end || maxValue <= 0 || maxValue > 1000000000 || limits.empty())
             return 2;
-        clean(argv[1], argv[2], static_cast<int>(maxValue), argv[4]);
+        clean(argv[1], argv[2], static_cast<int>(maxValue), limits, argv[5]);
         return 0;
     } catch (const Refusal &r) {
         std::fprintf(stderr, "%s\n", r.why.c_str());

@@ -32,28 +32,7 @@ void writeAll(const QString &name, const QByteArray &bytes)
     f.write(bytes);
 }
 
-// A budget file of customer 12 (see Customers), imported into customer 30.
-class BudgetFileImport : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        Customers(f);
-        TBudgetTransfer(f.db(), nullptr).ExportKh(12, good());
-    }
-    QString good() const { return dir.filePath(QStringLiteral("good.ydk")); }
-    QString copy(const QString &name) const
-    {
-        const QString path = dir.filePath(name);
-        QFile::remove(path);
-        QFile::copy(good(), path);
-        return path;
-    }
-    QStringList state() { return Snapshot(f.db(), 30) + Snapshot(f.db(), 12).filter(QStringLiteral("Kh")); }
-
-    TBudgetFixture f;
-    QTemporaryDir dir;
-};
+using BudgetFileImport = BudgetFileFixture;
 
 void onFile(const QString &path, const QString &script)
 {

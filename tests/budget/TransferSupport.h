@@ -1,14 +1,18 @@
 #pragma once
 #include "BudgetFileFormat.h"
+#include "BudgetTransfer.h"
 #include "TransferProgress.h"
 #include "common/BudgetFixture.h"
 #include "Database.h"
 #include "SkinMessage.h"
 #include "uPubutils.h"
 #include <QCryptographicHash>
+#include <QFile>
 #include <QImage>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <functional>
+#include <gtest/gtest.h>
 
 // The progress window's calls as text: "start 拷贝款型预算", "info ...",
 // "max 3", "value 0", "finish". fail, when set, throws on that SetInfo call
@@ -135,5 +139,31 @@ inline QStringList Snapshot(const Database &db, int khId)
     }
     return out;
 }
+
+// A budget file of customer 12 (see Customers), to be read or imported into
+// customer 30, and copies of it to spoil.
+class BudgetFileFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Customers(f);
+        TBudgetTransfer(f.db(), nullptr).ExportKh(12, good());
+    }
+    QString good() const { return dir.filePath(QStringLiteral("good.ydk")); }
+    QString copy(const QString &name) const
+    {
+        const QString path = dir.filePath(name);
+        QFile::remove(path);
+        QFile::copy(good(), path);
+        return path;
+    }
+    // What an import may change: customer 30's rows, every user picture, and
+    // what customer 12 owns.
+    QStringList state() { return Snapshot(f.db(), 30) + Snapshot(f.db(), 12).filter(QStringLiteral("Kh")); }
+
+    TBudgetFixture f;
+    QTemporaryDir dir;
+};
 
 } // namespace transfer_test

@@ -70,6 +70,7 @@ class PrintedReporter : public TTransferReporter
 {
 public:
     void Refused(const QString &text) override { out << text << "\n"; }
+    void FileFault(const QString &why) override { out << why << "\n"; }
 };
 
 int usage()
@@ -117,12 +118,8 @@ int main(int argc, char **argv)
             out << "written " << QFileInfo(file).absoluteFilePath() << "\n";
             return 0;
         }
-        try {
-            TBudgetFileReader::Read(file);
-        } catch (const TBudgetFileError &e) {
-            out << e.message() << "\n";
-            return 1;
-        }
+        // The import reads and checks the file itself, once; a refusal prints
+        // the reason, then the program's sentence.
         const QString before = holdings(db, khId);
         if (!transfer.ImportKh(khId, file))
             return 1;

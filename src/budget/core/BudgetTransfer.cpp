@@ -365,17 +365,19 @@ bool TBudgetTransfer::ImportKh(int KhID, const QString &FileName)
         return false;
     }
     Steps steps(m_progress, QStringLiteral("导入客户预算"));
-    const auto refused = [this, &steps] {
+    const auto refused = [this, &steps](const TBudgetFileError &e) {
         steps.finish();
-        if (m_reporter)
+        if (m_reporter) {
+            m_reporter->FileFault(e.message());
             m_reporter->Refused(QStringLiteral("选择的导入文件已损坏！"));
+        }
         return false;
     };
     std::optional<TBudgetFileReader> file;
     try {
         file.emplace(FileName);
-    } catch (const TBudgetFileError &) {
-        return refused();
+    } catch (const TBudgetFileError &e) {
+        return refused(e);
     }
     TBudgetFileContent &c = file->Content();
     auto &notifier = TCustomerDataNotifier::Instance();
@@ -443,8 +445,8 @@ bool TBudgetTransfer::ImportKh(int KhID, const QString &FileName)
             steps.at(table.rows);
         }
         t.commit();
-    } catch (const TBudgetFileError &) {
-        return refused();
+    } catch (const TBudgetFileError &e) {
+        return refused(e);
     }
     notifier.NotifyReplaced(KhID, what);
     return true;

@@ -1,6 +1,6 @@
 #pragma once
+#include "OwnedTempFolder.h"
 #include <QString>
-#include <QTemporaryDir>
 
 // A budget file from outside, copied by the reader program (rezavuvir-ydkreader,
 // beside the program) into a clean file of our own in a temporary folder: the
@@ -9,7 +9,16 @@
 // rows in its rowid order with their values as stored, and the source's
 // application id and format version; its values are still to be checked
 // (TBudgetFileReader does). Throws TBudgetFileError when the reader refuses
-// the file, crashes or runs out of time. The clean file goes with the object.
+// the file, crashes or runs out of time.
+//
+// The reader holds each table to its row limit and to the bytes its rows can
+// take before it copies anything. The clean file is the owner's alone, in a
+// folder this process holds (TOwnedTempFolder), and goes with the object; what
+// a killed program left behind goes at the next reading.
+//
+// While the reader works this thread's events are handled, so that the windows
+// keep painting (user input waits until it has finished); the reader ends with
+// the program.
 class TCleanBudgetFile
 {
 public:
@@ -23,8 +32,12 @@ public:
     // How long the reader may run, in milliseconds.
     static int TimeoutMs();
     static void SetTimeoutMs(int ms);
+    // The reader's limits, one line a table: "TABLE MAX_ROWS ROW_BYTES
+    // EXTRA_BYTES" (a row's texts at 4 bytes a character, its other values at
+    // 8, and the pictures' total for the picture table).
+    static QString ReaderLimits();
 
 private:
-    QTemporaryDir m_dir;
+    TOwnedTempFolder m_dir;
     QString m_fileName;
 };

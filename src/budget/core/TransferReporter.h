@@ -9,4 +9,7 @@ class TTransferReporter
 public:
     virtual ~TTransferReporter() = default;
     virtual void Refused(const QString &text) = 0;
+    // Why a budget file was refused, in the words of the check that refused
+    // it; told just before Refused. The windows keep to Refused's sentence.
+    virtual void FileFault(const QString &) {}
 };

@@ -1,12 +1,22 @@
 #include "JpegDecoder.h"
-#include <QElapsedTimer>
+#include <atomic>
 #include <csetjmp>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <jpeglib.h>
 
 namespace {
+
+qint64 threadProcessorMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+std::atomic<JpegDecoder::Clock> clockInUse{threadProcessorMs};
 
 enum class Stop { None, Corrupt, NotJpeg, TooLarge, Scans, Time, Memory };
 
@@ -19,7 +29,8 @@ struct State
     jpeg_error_mgr err{};
     jpeg_progress_mgr progress{};
     std::jmp_buf back{};
-    QElapsedTimer clock;
+    JpegDecoder::Clock clock = nullptr;
+    qint64 started = 0;
     QImage image;
     QByteArray row;
     Stop stop = Stop::None;
@@ -50,7 +61,8 @@ void onProgress(j_common_ptr cinfo)
 {
     if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > JpegDecoder::kMaxScans)
         stop(cinfo, Stop::Scans);
-    if (stateOf(cinfo).clock.elapsed() > JpegDecoder::kMaxMilliseconds)
+    const State &s = stateOf(cinfo);
+    if (s.clock() - s.started > JpegDecoder::kLastStopMs)
         stop(cinfo, Stop::Time);
 }
 
@@ -114,6 +126,11 @@ void decode(State &s, const QByteArray &bytes, QSize atLeast, qint64 maxPixels)
 
 } // namespace
 
+void JpegDecoder::SetClock(Clock clock)
+{
+    clockInUse = clock ? clock : threadProcessorMs;
+}
+
 JpegDecoder::Picture JpegDecoder::Decode(const QByteArray &bytes, QSize atLeast, qint64 maxPixels)
 {
     const auto state = std::make_unique<State>();
@@ -122,7 +139,8 @@ JpegDecoder::Picture JpegDecoder::Decode(const QByteArray &bytes, QSize atLeast,
     s->err.error_exit = onError;
     s->err.emit_message = onMessage;
     s->cinfo.client_data = s;
-    s->clock.start();
+    s->clock = clockInUse.load();
+    s->started = s->clock();
     if (!setjmp(s->back))
         decode(*s, bytes, atLeast, maxPixels);
     Picture result;

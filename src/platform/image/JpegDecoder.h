@@ -5,18 +5,26 @@
 #include <QString>
 
 // Decodes JPEG pictures that come from outside (uploads, budget files) with
-// libjpeg under fixed bounds, so that any file is decoded or refused within
-// about a second and a bounded amount of memory, whatever the machine has
-// free: at most kMaxScans scans (a progressive file of thousands of empty
-// scans would otherwise run for a minute), kMaxMemory for libjpeg's buffers,
-// kMaxMilliseconds as a last stop. Corrupt data ends the decode with a reason,
-// never the program.
+// libjpeg under fixed bounds on its work, which are the same on every machine
+// and under any load: at most kMaxScans scans (a progressive file of thousands
+// of empty scans would otherwise run for a minute), maxPixels pixels, and
+// kMaxMemory for libjpeg's buffers. Within them every file is decoded or
+// refused for what it is, never for the time it took; kLastStopMs of the
+// decoding thread's processor time is only a last stop, far beyond what the
+// largest picture within the bounds takes. Corrupt data ends the decode with a
+// reason, never the program.
 class JpegDecoder
 {
 public:
     static constexpr int kMaxScans = 64;
     static constexpr long kMaxMemory = 512L * 1024 * 1024;
-    static constexpr int kMaxMilliseconds = 5000;
+    static constexpr qint64 kLastStopMs = 120000;
+
+    // The decoding thread's processor time in milliseconds, read as the
+    // decoder goes; tests put another clock in its place (null: the thread's
+    // own again).
+    using Clock = qint64 (*)();
+    static void SetClock(Clock clock);
 
     struct Picture
     {

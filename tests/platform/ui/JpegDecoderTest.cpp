@@ -1,6 +1,7 @@
 #include "common/CraftedJpeg.h"
 #include "JpegDecoder.h"
 #include <gtest/gtest.h>
+#include <atomic>
 
 using CraftedJpeg::Picture;
 using CraftedJpeg::WithEmptyScans;
@@ -50,4 +51,41 @@ TEST(JpegDecoder, RefusesWhatIsNotAPictureWithinTheBounds)
     }
     // A cut file decodes what it has, as libjpeg does.
     EXPECT_FALSE(JpegDecoder::Decode(progressive.left(progressive.size() * 2 / 3)).image.isNull());
+}
+
+namespace {
+
+std::atomic<qint64> clockMs{0};
+
+// While it lives, the decoder reads `clock` for its processor time.
+struct DecoderClock
+{
+    explicit DecoderClock(JpegDecoder::Clock clock)
+    {
+        clockMs = 0;
+        JpegDecoder::SetClock(clock);
+    }
+    ~DecoderClock() { JpegDecoder::SetClock(nullptr); }
+};
+
+} // namespace
+
+// A genuine progressive picture on a decoder made slow: each look at the clock
+// finds 50 ms more gone, so that the decoding takes far longer than on any
+// busy machine. Within the bounds on its work it is decoded all the same; only
+// the last stop refuses a picture for its time.
+TEST(JpegDecoder, TheTimeItTakesRefusesNoPictureWithinTheBounds)
+{
+    const QByteArray photo = Picture({2048, 1536}, true);
+    {
+        DecoderClock slow([] { return clockMs += 50; });
+        const JpegDecoder::Picture p = JpegDecoder::Decode(photo, {140, 1});
+        EXPECT_TRUE(p.error.isEmpty()) << p.error.toStdString();
+        EXPECT_EQ(p.image.size(), QSize(256, 192));
+        EXPECT_GT(clockMs, 20000);
+    }
+    DecoderClock stalled([] { return clockMs += JpegDecoder::kLastStopMs / 4; });
+    const JpegDecoder::Picture p = JpegDecoder::Decode(photo, {140, 1});
+    EXPECT_TRUE(p.image.isNull());
+    EXPECT_TRUE(p.error.contains(QStringLiteral("超时"))) << p.error.toStdString();
 }
