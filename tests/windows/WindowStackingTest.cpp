@@ -208,13 +208,15 @@ std::vector<Step> gridMenu(std::function<QTableView *()> grid, const QString &it
 }
 
 // A search in a library box: the text in the box (the X keyboard of the test
-// screen has no Chinese), then a real click on "查找".
+// screen has no Chinese), then a real Enter.
 std::vector<Step> search(std::function<TSearchBoxFrame *()> frame, const QString &text)
 {
     return {{[frame] { TSearchBoxFrame *f = frame(); return f && f->isVisible() && WM::OnTopAndActive(f->window()); },
              [frame, text] {
-                 frame()->findChild<QComboBox *>()->setEditText(text);
-                 WM::Click(frame()->BtnSearch);
+                 auto *box = frame()->findChild<QComboBox *>();
+                 box->setFocus();
+                 box->setEditText(text);
+                 WM::Key(QStringLiteral("Return"));
              },
              "the search"}};
 }
