@@ -29,6 +29,7 @@
 #include "SkinMessage.h"
 #include "SqlExtensions.h"
 #include "TpBrowserForm.h"
+#include "WjBrowserForm.h"
 #include "TpListFrame.h"
 #include "TpSearchFrame.h"
 #include "TpSearchResultForm.h"
@@ -355,6 +356,26 @@ std::vector<Path> paths()
         {"CustomersOpenTheImportDialog", customers,
          [] { return std::vector<Step>{clickOn([] { return static_cast<QWidget *>(KhGlForm->bsSkinSpeedButton2); })}; },
          activeModal},
+        {"CustomersOpenHighlightPictures", customers,
+         [] { return std::vector<Step>{clickOn([] { return static_cast<QWidget *>(KhGlForm->bsSkinSpeedButton7); })}; },
+         [] { return static_cast<QWidget *>(LdTpBrowserForm); }},
+        {"CustomersOpenTheExportDialog", customers,
+         [] { return std::vector<Step>{clickOn([] { return static_cast<QWidget *>(KhGlForm->bsSkinSpeedButton3); })}; },
+         activeModal},
+        // 打印 in the print settings: the book's preview over the customers.
+        {"CustomersPrintTheBook", customers,
+         [] {
+             auto steps = std::vector<Step>{clickOn([] { return static_cast<QWidget *>(KhGlForm->bsSkinSpeedButton5); })};
+             steps.push_back({[] { return activeModal() && activeModal()->objectName() == QLatin1String("KhYsPrintSetupForm") &&
+                                          WM::OnTopAndActive(activeModal()); },
+                              [] { WM::Click(activeModal()->findChild<QWidget *>(QStringLiteral("bsSkinButton2"))); },
+                              "the print settings"});
+             return steps;
+         },
+         [] {
+             QWidget *m = activeModal();
+             return m && m->objectName() != QLatin1String("KhYsPrintSetupForm") ? m : nullptr;
+         }},
         {"ABrokenFeeFormulaIsSaidOverTheCustomers", customers,
          [] {
              auto steps = std::vector<Step>{clickOn([] { return static_cast<QWidget *>(KhGlForm->bsSkinSpeedButton5); })};
@@ -387,6 +408,9 @@ std::vector<Path> paths()
          [] { return static_cast<QWidget *>(ClSearchResultForm); }, "alt+F4",
          [] { QFile::setPermissions(uPubDefine::DataDir(), QFile::ReadOwner | QFile::ExeOwner); },
          [] { QFile::setPermissions(uPubDefine::DataDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); }},
+        {"LibraryOpensRegulations", library,
+         [] { return std::vector<Step>{clickOn([] { return static_cast<QWidget *>(IntgDataForm->BtnFgData); })}; },
+         [] { return static_cast<QWidget *>(WjBrowserForm); }, "alt+F4"},
         {"LibrarySearchesPictures", library,
          [] { return search([] { return static_cast<TSearchBoxFrame *>(IntgDataForm->TpSearchFrame1); }, QStringLiteral("样板")); },
          [] { return static_cast<QWidget *>(TpSearchResultForm); }, "alt+F4"},
