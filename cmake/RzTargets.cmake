@@ -43,6 +43,50 @@ function(rz_library name)
   rz_autogen_on_new_files(${name} "${_src}")
   target_include_directories(${name} PUBLIC ${_inc})
   target_link_libraries(${name} PUBLIC ${ARGN})
+  rz_check_qt_includes(${name} "${_src}" ${ARGN})
+endfunction()
+
+# The Qt modules a library may include from: those it links, what they stand
+# on, and those of the libraries of ours it links (kept as RZ_QT_MODULES).
+set(RZ_QT_MODULES_Gui Gui)
+set(RZ_QT_MODULES_Widgets Gui Widgets)
+set(RZ_QT_MODULES_PrintSupport Gui Widgets PrintSupport)
+set(RZ_QT_MODULES_Multimedia Gui Network Multimedia)
+set(RZ_QT_MODULES_MultimediaWidgets Gui Widgets Network Multimedia MultimediaWidgets)
+
+# A fully qualified include (<QtWidgets/QWidget>) finds Qt's headers from the
+# include root that every Qt library brings, so the include path alone does not
+# keep a widget-free library free of widgets: a check over its sources refuses
+# an include from a module it does not link, at every build where one changes.
+function(rz_check_qt_includes name sources)
+  set(_allowed Core)
+  foreach(_lib IN LISTS ARGN)
+    if(_lib MATCHES "^Qt6::(.+)$")
+      list(APPEND _allowed ${CMAKE_MATCH_1} ${RZ_QT_MODULES_${CMAKE_MATCH_1}})
+    elseif(TARGET ${_lib})
+      get_target_property(_theirs ${_lib} RZ_QT_MODULES)
+      if(_theirs)
+        list(APPEND _allowed ${_theirs})
+      endif()
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES _allowed)
+  set_target_properties(${name} PROPERTIES RZ_QT_MODULES "${_allowed}")
+  # Lists reach the script through a file and commas: a command line would
+  # split them at their semicolons.
+  set(_list ${CMAKE_CURRENT_BINARY_DIR}/${name}.qtsources)
+  file(CONFIGURE OUTPUT ${_list} CONTENT "${sources}")
+  string(REPLACE ";" "," _allowed_arg "${_allowed}")
+  set(_stamp ${CMAKE_CURRENT_BINARY_DIR}/${name}.qtincludes)
+  add_custom_command(
+    OUTPUT ${_stamp}
+    COMMAND ${CMAKE_COMMAND} -DLIBRARY=${name} -DALLOWED=${_allowed_arg} -DSOURCES_FILE=${_list} -DSTAMP=${_stamp}
+            -P ${CMAKE_SOURCE_DIR}/cmake/RzQtIncludes.cmake
+    DEPENDS ${sources} ${_list} ${CMAKE_SOURCE_DIR}/cmake/RzQtIncludes.cmake
+    COMMENT "Checking the Qt includes of ${name}"
+    VERBATIM)
+  add_custom_target(${name}_qtincludes DEPENDS ${_stamp})
+  add_dependencies(${name} ${name}_qtincludes)
 endfunction()
 
 function(rz_test_program name)

@@ -64,8 +64,11 @@ QByteArray photo(int n)
     QRandomGenerator rng(n);
     for (int y = 0; y < image.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            line[x] = qRgb(int(rng.bounded(256)), (y * 2 + n) % 256, int(rng.bounded(256)));
+        for (int x = 0; x < image.width(); ++x) {
+            const int red = rng.bounded(256);
+            const int blue = rng.bounded(256);
+            line[x] = qRgb(red, (y * 2 + n) % 256, blue);
+        }
     }
     return uPubutils::EncodePicture(image, 2);
 }

@@ -97,8 +97,11 @@ void tvWall(QPainter &p, const TDemoView &v, const TDemoLook &l, QRandomGenerato
         p.drawRect(slab);
         p.save();
         p.setClipRect(slab, Qt::IntersectClip);
-        for (int i = 0; i < 7; ++i)
-            S::vein(p, QPointF(slab.left() + rnd.bounded(190), slab.top() + rnd.bounded(100)), 150, QColor(150, 140, 130), rnd);
+        for (int i = 0; i < 7; ++i) {
+            const int x = rnd.bounded(190);
+            const int y = rnd.bounded(100);
+            S::vein(p, QPointF(slab.left() + x, slab.top() + y), 150, QColor(150, 140, 130), rnd);
+        }
         p.restore();
         if (l.moulding) {
             p.setPen(QPen(l.scheme.trim, 5));
@@ -293,8 +296,11 @@ void bathNiche(QPainter &p, const TDemoView &v, const TDemoLook &l, QRandomGener
             p.drawRect(QRectF(x, y, tw, th));
         }
     if (l.scheme.style == Style::European) {
-        for (int i = 0; i < 6; ++i)
-            S::vein(p, QPointF(rnd.bounded(int(kW)), rnd.bounded(int(kH / 2))), 160, tile.darker(150), rnd);
+        for (int i = 0; i < 6; ++i) {
+            const int x = rnd.bounded(int(kW));
+            const int y = rnd.bounded(int(kH / 2));
+            S::vein(p, QPointF(x, y), 160, tile.darker(150), rnd);
+        }
     }
     // The niche: a recess lit from its top, bottles on its floor.
     const QRectF niche = back(-0.75, 0.55, 0.95, 1.55);
@@ -355,8 +361,11 @@ void balcony(QPainter &p, const TDemoView &v, const TDemoLook &l, QRandomGenerat
     p.setBrush(sky);
     p.drawRect(glass);
     p.setBrush(QColor(255, 255, 255, 200));
-    for (int i = 0; i < 4; ++i)
-        p.drawEllipse(QPointF(40 + rnd.bounded(280), 20 + rnd.bounded(50)), 30, 9);
+    for (int i = 0; i < 4; ++i) {
+        const int x = rnd.bounded(280);
+        const int y = rnd.bounded(50);
+        p.drawEllipse(QPointF(40 + x, 20 + y), 30, 9);
+    }
     p.setBrush(QColor(170, 188, 205));
     for (int i = 0; i < 9; ++i) {
         const double bh = 40 + rnd.bounded(70);

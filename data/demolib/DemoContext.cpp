@@ -1,6 +1,6 @@
 #include "DemoContext.h"
 #include "Database.h"
-#include "uPubutils.h"
+#include "PictureCodec.h"
 #include "DemoPainter.h"
 #include "DemoDocuments.h"
 #include "DocWriter.h"
@@ -30,8 +30,8 @@ int TDemoContext::addTexture(const QString &name, const QImage &image, int kind)
 void TDemoContext::insertPicture(int id, const QString &name, const QImage &image, const QImage &thumb, int kind,
                                  int folder, int order)
 {
-    const QByteArray full = uPubutils::EncodePicture(image, kind);
-    const QByteArray small = uPubutils::EncodePicture(thumb, kind);
+    const QByteArray full = PictureCodec::EncodePicture(image, kind);
+    const QByteArray small = PictureCodec::EncodePicture(thumb, kind);
     m_db.exec(QStringLiteral("INSERT INTO TpZl (TpID, TpMc, TpLx, YsTp, YsTpDx, YsTpGd, YsTpKd, SxTp, SxTpDx, SxTpGd,"
                              " SxTpKd, TpMl, PxBh) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
               {id, name, kind, full, full.size(), image.height(), image.width(), small, small.size(), thumb.height(),

@@ -109,7 +109,10 @@ QImage paperTexture()
     // Short fibres, wrapped at the edges so that the tiles join unseen.
     for (int i = 0; i < 90; ++i) {
         const int x = int(rng() % 64), y = int(rng() % 64), dx = int(rng() % 7) - 3, dy = int(rng() % 5) - 2;
-        p.setPen(QColor(232 + int(rng() % 12), 222 + int(rng() % 12), 202 + int(rng() % 14)));
+        const int r = 232 + int(rng() % 12);
+        const int g = 222 + int(rng() % 12);
+        const int b = 202 + int(rng() % 14);
+        p.setPen(QColor(r, g, b));
         for (int ox : {-64, 0, 64})
             for (int oy : {-64, 0, 64})
                 p.drawLine(x + ox, y + oy, x + dx + ox, y + dy + oy);

@@ -3,7 +3,7 @@
 #include "DemoLook.h"
 #include "DemoRooms.h"
 #include "DemoSwatches.h"
-#include "uPubutils.h"
+#include "PictureCodec.h"
 #include <QPainter>
 
 namespace {
@@ -49,6 +49,6 @@ QImage TDemoPainter::thumbnail(const QImage &image)
 {
     // The same thumbnail rule as pictures that users upload.
     QImage thumb;
-    uPubutils::ScaleBitmapToWidth(image, thumb, uPubutils::kThumbnailWidth);
+    PictureCodec::ScaleBitmapToWidth(image, thumb, PictureCodec::kThumbnailWidth);
     return thumb;
 }

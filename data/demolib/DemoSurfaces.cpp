@@ -135,10 +135,14 @@ void TDemoSurfaces::floor(QPainter &p, const TDemoView &v, const TDemoLook &l, Q
                 p.drawRect(QRectF(u + 1.2, vv + 1.2, tile - 1.2, tile - 1.2));
                 if (l.floor == F::Marble) {
                     p.setPen(QPen(dark ? c.lighter(150) : base.darker(135), 0.8));
-                    QPainterPath vein(QPointF(u + rnd.bounded(int(tile)), vv));
-                    vein.cubicTo(QPointF(u + rnd.bounded(int(tile)), vv + tile * 0.3),
-                                 QPointF(u + rnd.bounded(int(tile)), vv + tile * 0.7),
-                                 QPointF(u + rnd.bounded(int(tile)), vv + tile));
+                    // Drawn one by one: the order of draws within one call is the compiler's.
+                    const int x0 = rnd.bounded(int(tile));
+                    const int x1 = rnd.bounded(int(tile));
+                    const int x2 = rnd.bounded(int(tile));
+                    const int x3 = rnd.bounded(int(tile));
+                    QPainterPath vein(QPointF(u + x0, vv));
+                    vein.cubicTo(QPointF(u + x1, vv + tile * 0.3), QPointF(u + x2, vv + tile * 0.7),
+                                 QPointF(u + x3, vv + tile));
                     p.setBrush(Qt::NoBrush);
                     p.drawPath(vein);
                 }
@@ -151,7 +155,11 @@ void TDemoSurfaces::floor(QPainter &p, const TDemoView &v, const TDemoLook &l, Q
         for (int i = 0; i < 40; ++i) {
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(i % 2 ? 255 : 0, i % 2 ? 255 : 0, i % 2 ? 255 : 0, 14));
-            p.drawEllipse(QPointF(rnd.bounded(int(W)), rnd.bounded(int(D))), 20 + rnd.bounded(60), 10 + rnd.bounded(30));
+            const int x = rnd.bounded(int(W));
+            const int y = rnd.bounded(int(D));
+            const int rx = 20 + rnd.bounded(60);
+            const int ry = 10 + rnd.bounded(30);
+            p.drawEllipse(QPointF(x, y), rx, ry);
         }
         p.setPen(QPen(base.darker(125), 1));
         for (double vv = 150; vv < D; vv += 150)

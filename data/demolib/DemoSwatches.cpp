@@ -59,7 +59,12 @@ void tiles(QPainter &p, const QColor &c, QRandomGenerator &rnd, double w, double
                 p.setPen(Qt::NoPen);
                 for (int k = 0; k < 6; ++k) {
                     p.setBrush(QColor(0, 0, 0, 12));
-                    p.drawEllipse(QPointF(x + rnd.bounded(int(w)), y + rnd.bounded(int(h))), 8 + rnd.bounded(20), 6 + rnd.bounded(10));
+                    // Drawn one by one: the order of draws within one call is the compiler's.
+                    const int dx = rnd.bounded(int(w));
+                    const int dy = rnd.bounded(int(h));
+                    const int rx = 8 + rnd.bounded(20);
+                    const int ry = 6 + rnd.bounded(10);
+                    p.drawEllipse(QPointF(x + dx, y + dy), rx, ry);
                 }
             }
         }
@@ -85,9 +90,12 @@ void marble(QPainter &p, const QColor &c, QRandomGenerator &rnd)
     p.drawRect(slab);
     p.save();
     p.setClipRect(slab);
-    for (int i = 0; i < 9; ++i)
-        TDemoSurfaces::vein(p, QPointF(slab.left() + rnd.bounded(620), slab.top() + rnd.bounded(250)), 320,
-                            c.darker(150 + rnd.bounded(60)), rnd);
+    for (int i = 0; i < 9; ++i) {
+        const int x = rnd.bounded(620);
+        const int y = rnd.bounded(250);
+        const int darker = 150 + rnd.bounded(60);
+        TDemoSurfaces::vein(p, QPointF(slab.left() + x, slab.top() + y), 320, c.darker(darker), rnd);
+    }
     QLinearGradient shine(slab.topLeft(), slab.bottomRight());
     shine.setColorAt(0, QColor(255, 255, 255, 90));
     shine.setColorAt(0.5, QColor(255, 255, 255, 0));
@@ -119,8 +127,10 @@ void wood(QPainter &p, const QColor &c, QRandomGenerator &rnd)
             for (int k = 0; k < 6; ++k) {
                 const double gy = y + 8 + k * 12 + rnd.bounded(6);
                 QPainterPath grain(QPointF(board.left(), gy));
-                grain.cubicTo(QPointF(board.left() + board.width() * 0.3, gy + rnd.bounded(10) - 5),
-                              QPointF(board.left() + board.width() * 0.7, gy + rnd.bounded(10) - 5), QPointF(board.right(), gy));
+                const int dy1 = rnd.bounded(10) - 5;
+                const int dy2 = rnd.bounded(10) - 5;
+                grain.cubicTo(QPointF(board.left() + board.width() * 0.3, gy + dy1),
+                              QPointF(board.left() + board.width() * 0.7, gy + dy2), QPointF(board.right(), gy));
                 p.setBrush(Qt::NoBrush);
                 p.drawPath(grain);
             }
@@ -552,7 +562,9 @@ void tube(QPainter &p, const QColor &c, bool bottle)
 void screws(QPainter &p, QRandomGenerator &rnd, bool nails)
 {
     for (int i = 0; i < 38; ++i) {
-        const QPointF at(140 + rnd.bounded(520), 150 + rnd.bounded(330));
+        const int x = rnd.bounded(520);
+        const int y = rnd.bounded(330);
+        const QPointF at(140 + x, 150 + y);
         const double a = rnd.bounded(360);
         p.save();
         p.translate(at);

@@ -174,7 +174,6 @@ void TClassMainForm::FormCreate()
 
 void TClassMainForm::ShowCategory(const QString &FlDm)
 {
-    m_code = FlDm;
     const std::optional<TGalleryData::Category> category =
         TDM::IsOpen() ? TGalleryData(DM->ACon).FindCategory(FlDm) : std::nullopt;
     if (!category) {

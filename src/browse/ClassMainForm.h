@@ -44,7 +44,6 @@ public:
     void PictureTileClick(QObject *sender, int TpID, int extra);
     void StyleItemSelect(QObject *sender, int FgID);
 
-    QString CategoryCode() const { return m_code; }
     int CategoryId() const { return m_flId; }
     const TTpGroup &StylePictureList() const { return m_group; }
 
@@ -62,7 +61,6 @@ private:
     void FormCreate();
     void FormActivate() override;
 
-    QString m_code;
     int m_flId = 0;
     QString m_flMc;
     TTpGroup m_group;

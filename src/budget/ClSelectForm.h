@@ -13,10 +13,6 @@ public:
 
     // Single choice: moves cDatasetCl to the checked row, if any.
     void GotoChosenMaterial() { GotoChosen(); }
-    void LoadFolderMaterials(int mlId) { LoadFolderEntries(mlId); }
-    void ClearMaterialList() { ClearList(); }
-    void sGridClCellClick() { ListCellClick(); }
-    void TvClChange(QTreeWidgetItem *node) { TreeChange(node); }
 };
 
 extern TClSelectForm *ClSelectForm;

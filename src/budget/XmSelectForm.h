@@ -16,9 +16,6 @@ public:
     // Single choice: moves cDatasetDe to the checked row, if any.
     void GotoChosenItem() { GotoChosen(); }
     void LoadFolderItems(int mlId) { LoadFolderEntries(mlId); }
-    void ClearItemList() { ClearList(); }
-    void sGridXmCellClick() { ListCellClick(); }
-    void TvDeChange(QTreeWidgetItem *node) { TreeChange(node); }
 };
 
 extern TXmSelectForm *XmSelectForm;

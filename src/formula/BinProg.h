@@ -41,7 +41,6 @@ public:
 
     // Register i (0..1000); the register file grows on demand.
     TVariant &Register(int i);
-    int UsedRegisters() const { return int(m_regs.size()); }
     qint32 LabelAddress(int label) const;
     const TProgImage &Image() const { return m_image; }
 
@@ -52,8 +51,6 @@ public:
     void SetMemoryBudget(qint64 bytes) { m_memoryBudget = bytes; }
     // The objects that host routines resolve handles in.
     void SetObjects(const tobjcollect *objects) { m_objects = objects; }
-    const tobjcollect *Objects() const { return m_objects; }
-    qint32 HostObject() const { return m_hostObject; }
 
 private:
     void verify();

@@ -44,7 +44,6 @@ public:
     {
         return provider >= 0 && size_t(provider) < m_slots.size() ? m_slots[size_t(provider)].get() : nullptr;
     }
-    int SlotCount() const { return int(m_slots.size()); }
 
 private:
     std::vector<std::unique_ptr<TDynaVarItem>> m_slots;

@@ -1,16 +1,13 @@
 #include "uPubutils.h"
-#include "GifWriter.h"
 #include "ClientDataSet.h"
 #include "DbQuery.h"
 #include "HelperError.h"
 #include "RmReport.h"
 #include <QAbstractButton>
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QImageReader>
 #include "JpegDecoder.h"
 #include <QLabel>
 #include <QMovie>
@@ -147,41 +144,7 @@ void LoadGifIntoImage(const QString &fileName, QLabel *image)
     movie->start();
 }
 
-int ScaledHeight(int sourceWidth, int sourceHeight, int width)
-{
-    if (sourceWidth <= 0 || sourceHeight <= 0 || width <= 0)
-        throw HelperError(QStringLiteral("Cannot scale a picture of %1 x %2 to width %3")
-                              .arg(sourceWidth)
-                              .arg(sourceHeight)
-                              .arg(width));
-    const qint64 h = qint64(width) * sourceHeight / sourceWidth; // exact truncation
-    // A thumbnail larger than a picture Qt would decode is refused too.
-    const qint64 limitMb = QImageReader::allocationLimit();
-    if (limitMb > 0 && h * width * 4 > limitMb * 1024 * 1024)
-        throw HelperError(QStringLiteral("A picture of %1 x %2 is too narrow to scale").arg(sourceWidth).arg(sourceHeight));
-    return static_cast<int>(std::max<qint64>(1, h));
-}
-
-bool ScaleBitmapToWidth(const QImage &source, QImage &target, int width)
-{
-    const int h = ScaledHeight(source.width(), source.height(), width);
-    target = source.scaled(width, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    if (target.isNull())
-        throw HelperError(QStringLiteral("The picture could not be scaled"));
-    return true;
-}
-
 namespace {
-
-QByteArray encode(const QImage &image, const char *format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, format))
-        throw HelperError(QStringLiteral("The thumbnail could not be written as %1").arg(QLatin1String(format)));
-    return bytes;
-}
 
 QImage decode(const QByteArray &bytes, const char *format)
 {
@@ -197,7 +160,7 @@ bool ScaleJpegToWidth(const QImage &source, QByteArray &target, int width)
 {
     QImage scaled;
     ScaleBitmapToWidth(source, scaled, width);
-    target = encode(scaled, "JPEG");
+    target = EncodePicture(scaled, 2);
     return true;
 }
 
@@ -205,7 +168,7 @@ bool ScaleBmpStreamToWidth(const QByteArray &source, QByteArray &target, int wid
 {
     QImage scaled;
     ScaleBitmapToWidth(decode(source, "BMP"), scaled, width);
-    target = encode(scaled, "BMP");
+    target = EncodePicture(scaled, 1);
     return true;
 }
 
@@ -221,18 +184,8 @@ bool ScaleJpegStreamToWidth(const QByteArray &source, QByteArray &target, int wi
     const int height = ScaledHeight(size.width(), size.height(), width);
     if (size.width() <= width)
         return ScaleJpegToWidth(picture.image, target, width);
-    target = encode(picture.image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), "JPEG");
+    target = EncodePicture(picture.image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), 2);
     return true;
-}
-
-QByteArray EncodePicture(const QImage &image, int kind)
-{
-    if (kind == 3) {
-        GifWriter gif(image.size());
-        gif.addFrame(image);
-        return gif.encode();
-    }
-    return encode(image, kind == 1 ? "BMP" : "JPEG");
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #pragma once
+#include "PictureCodec.h"
 #include <QByteArray>
 #include <QImage>
 #include <QMargins>
@@ -19,8 +20,12 @@ class TRmReport;
 // HelperError unless a routine says otherwise.
 namespace uPubutils {
 
-// Width of the thumbnails of uploaded pictures.
-constexpr int kThumbnailWidth = 140;
+// Thumbnails: kThumbnailWidth, ScaledHeight, ScaleBitmapToWidth and
+// EncodePicture (a picture as the bytes of its `TpLx` kind), widget-free.
+using PictureCodec::EncodePicture;
+using PictureCodec::kThumbnailWidth;
+using PictureCodec::ScaleBitmapToWidth;
+using PictureCodec::ScaledHeight;
 
 // Where a window of the library goes: its outer rectangle (frame included) is
 // the work area's width when the screen is at most 1024 pixels wide, else 1024
@@ -45,20 +50,12 @@ bool ParsePictureRef(const QString &name, int &id, bool &fullPicture);
 // A missing file leaves the label empty; a file that is not a GIF throws.
 void LoadGifIntoImage(const QString &fileName, QLabel *image);
 
-// Height of a picture scaled to a width: trunc(width x height / sourceWidth),
-// at least 1. A picture (or a target) of width 0 is refused.
-int ScaledHeight(int sourceWidth, int sourceHeight, int width);
-// The source stretched over width x ScaledHeight; always true.
-bool ScaleBitmapToWidth(const QImage &source, QImage &target, int width);
-// The same, encoded again as JPEG into target (default quality).
+// A picture scaled as ScaleBitmapToWidth does, encoded again as JPEG into target (default quality).
 bool ScaleJpegToWidth(const QImage &source, QByteArray &target, int width);
 // A BMP (JPEG) picture's bytes to a BMP (JPEG) thumbnail's bytes; target is
 // replaced, source is left as it was. Bytes that are not such a picture throw.
 bool ScaleBmpStreamToWidth(const QByteArray &source, QByteArray &target, int width);
 bool ScaleJpegStreamToWidth(const QByteArray &source, QByteArray &target, int width);
-// A picture as the bytes of its kind (`TpLx`: 1 BMP, 2 JPEG, 3 GIF), as the
-// picture table stores it.
-QByteArray EncodePicture(const QImage &image, int kind);
 
 // Replaces the dataset's fields and rows by the query's, with the controls held
 // and the dataset on its first row after. A column the dataset already defines

@@ -129,7 +129,10 @@ TEST_F(GridColumnsTest, NameColumnTakesTheSpareWidthAndUserWidthsStay)
     const int widened = header->sectionSize(unit);
     EXPECT_GT(widened, before);
     kh.BudgXmFrame1->LoadBudget();
-    QTest::qWait(50);
+    const GridColumnFit *fit = GridColumnFit::Of(grid);
+    ASSERT_TRUE(fit);
+    EXPECT_TRUE(fit->Pending()); // the load asked for a fit
+    ASSERT_TRUE(QTest::qWaitFor([fit] { return !fit->Pending(); }, 3000));
     EXPECT_EQ(header->sectionSize(unit), widened);
 }
 

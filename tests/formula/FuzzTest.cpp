@@ -80,8 +80,13 @@ TEST(Fuzz, TokenSoup)
     Dice dice{std::mt19937(20261212)};
     runFor(20000, 3000ms, [&] {
         QByteArray source = dice.below(2) ? "begin " : "";
-        for (int n = dice.below(40); n > 0; --n)
-            source += dice.pick(kTokens) + (dice.below(3) ? " " : "");
+        for (int n = dice.below(40); n > 0; --n) {
+            // One draw a statement: the order of two in one expression is the
+            // compiler's, and the seeded input would differ between compilers.
+            source += dice.pick(kTokens);
+            if (dice.below(3))
+                source += ' ';
+        }
         if (dice.below(2))
             source += " end.";
         compileAndRun(source);
@@ -97,7 +102,8 @@ TEST(Fuzz, MutatedScripts)
         QByteArray source = dice.pick(kScripts);
         for (int n = 1 + dice.below(3); n > 0; --n) {
             source = fuzz.mutate(source);
-            source.insert(dice.below(source.size() + 1), dice.pick(kTokens));
+            const int at = dice.below(source.size() + 1);
+            source.insert(at, dice.pick(kTokens));
         }
         compileAndRun(source);
     });

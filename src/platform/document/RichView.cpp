@@ -23,7 +23,6 @@ void TRichView::Clear()
     setHover(-1);
     m_links.clear();
     m_ownBackground = QImage();
-    m_damaged = false;
     document()->clear();
     updateBackgroundFill();
 }
@@ -32,7 +31,6 @@ void TRichView::LoadDocument(const QByteArray &blob)
 {
     Clear();
     const TDocModel model = TDocParser::Parse(blob);
-    m_damaged = model.damaged;
     m_links = TDocBuilder::Build(model, *document(), m_pictureNeeded).links;
     if (!model.background.isEmpty() && m_pictureNeeded)
         m_ownBackground = m_pictureNeeded(model.background);

@@ -28,10 +28,8 @@ public:
     void LoadDocument(const QByteArray &blob);
     // The viewer's tiled background; a null image means none.
     void SetBackgroundImage(const QImage &tile);
-    QImage BackgroundImage() const { return m_background; }
     // What is drawn now: the document's own background, else the viewer's.
     QImage ShownBackground() const { return m_ownBackground.isNull() ? m_background : m_ownBackground; }
-    bool Damaged() const { return m_damaged; }
 
     // Searches from the current selection (downward from its end, upward from
     // its start; upward with no selection from the end). A match becomes the
@@ -61,6 +59,5 @@ private:
     std::vector<TDocBuilder::Link> m_links;
     QImage m_background;
     QImage m_ownBackground;
-    bool m_damaged = false;
     int m_hover = -1;
 };

@@ -30,6 +30,8 @@ public:
 
     // Widens the columns to the data now (a load schedules it by itself).
     void Fit();
+    // Whether a fit is scheduled and has not run yet.
+    bool Pending() const { return m_pending.isActive(); }
     void SetStretchColumn(int column);
     // The width a cell's whole text needs in its column.
     static int CellWidth(const QTableView *view, int row, int column);

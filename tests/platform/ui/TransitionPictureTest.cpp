@@ -51,11 +51,13 @@ TEST(TransitionPicture, EveryStyleMapsOntoAnEffectAndPaints)
     for (int e = 0; e < TransitionPicture::kEffectCount; ++e) {
         pic.SetStyle(e);
         pic.Execute();
-        QTest::qWait(1);
+        // Running from Execute on: jump to the middle without waiting.
+        auto *animation = pic.findChild<QVariantAnimation *>();
+        ASSERT_TRUE(animation);
+        ASSERT_EQ(animation->state(), QAbstractAnimation::Running);
         QImage shot(pic.size(), QImage::Format_ARGB32);
         shot.fill(Qt::transparent);
-        // Jump to the middle without waiting.
-        pic.findChild<QVariantAnimation *>()->setCurrentTime(50000);
+        animation->setCurrentTime(50000);
         pic.render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
         int opaque = 0;
         for (int y = 0; y < shot.height(); ++y)
