@@ -35,8 +35,8 @@ int main(int argc, char **argv)
     cl.SetKhID(LargeBudget::kCustomer);
     xm.MaterialDataSet = &cl.cDatasetXmCl;
     xm.OnItemScroll = [&cl](ClientDataSet &items) { cl.LoadItemMaterials(items); };
-    cl.OnMaterialDelta = [&xm](bool reload, Money::Fen a, Money::Fen b, Money::Fen c, Money::Fen d) {
-        xm.ApplyMaterialDelta(reload, a, b, c, d);
+    cl.OnMaterialDelta = [&xm](bool reload, const TClassDeltas &d) {
+        xm.ApplyMaterialDelta(reload, d);
     };
     cl.OnMaterialChanging = [&xm](int clId) { xm.MaterialChanging(clId); };
 

@@ -172,8 +172,8 @@ int main(int argc, char **argv)
             cl.SetKhID(LargeBudget::kCustomer);
             xm.MaterialDataSet = &cl.cDatasetXmCl;
             xm.OnItemScroll = [&cl](ClientDataSet &ds) { cl.LoadItemMaterials(ds); };
-            cl.OnMaterialDelta = [&xm](bool r, Money::Fen a, Money::Fen b, Money::Fen c, Money::Fen d) {
-                xm.ApplyMaterialDelta(r, a, b, c, d);
+            cl.OnMaterialDelta = [&xm](bool r, const TClassDeltas &d) {
+                xm.ApplyMaterialDelta(r, d);
             };
             cl.OnMaterialChanging = [&xm](int clId) { xm.MaterialChanging(clId); };
             xm.SetItemPicker(&items);

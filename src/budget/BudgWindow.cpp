@@ -127,8 +127,8 @@ void TBudgWindow::wireFrames()
     BudgXmFrame1->MaterialDataSet = &BudgXmClFrame1->cDatasetXmCl;
     BudgXmFrame1->OnItemScroll = [this](ClientDataSet &items) { BudgXmClFrame1->LoadItemMaterials(items); };
     BudgXmFrame1->SetDocumentsCallback([this](int XmSm, int XmGys) { ShowItemDocuments(XmSm, XmGys); });
-    BudgXmClFrame1->OnMaterialDelta = [this](bool reload, Money::Fen a, Money::Fen b, Money::Fen c, Money::Fen d) {
-        BudgXmFrame1->ApplyMaterialDelta(reload, a, b, c, d);
+    BudgXmClFrame1->OnMaterialDelta = [this](bool reload, const TClassDeltas &d) {
+        BudgXmFrame1->ApplyMaterialDelta(reload, d);
     };
     BudgXmClFrame1->OnMaterialChanging = [this](int clId) { BudgXmFrame1->MaterialChanging(clId); };
     // Before the item frame changes or moves its tabs, a value typed in the

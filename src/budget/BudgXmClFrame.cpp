@@ -19,10 +19,6 @@ namespace {
 
 enum Column { ColClSl = 2, ColClDj = 4, ColClZk = 5, ColClBz = 10 };
 
-// Line fields copied from the line table, in field order; ClJj is computed.
-const char *const kCopied[] = {"FxID", "XmID", "ClID", "ClMc", "ClSl", "ClDj", "ClZk", nullptr, "ClDw",
-                               "ClPp", "ClGg", "ClCd", "ClSx", "ClBz", "ClTp", "ClSm", "ClGys", "PxBh"};
-
 QList<GridColumn> lineColumns()
 {
     const auto money = [](const QVariant &v) { return Money::formatFen(v); };
@@ -154,18 +150,30 @@ void TBudgXmClFrame::QueryMaterials(int xmId)
 
 void TBudgXmClFrame::FillXmClDataSet(const DbResult &rows)
 {
-    int source[std::size(kCopied)];
-    for (size_t i = 0; i < std::size(kCopied); ++i)
-        source[i] = kCopied[i] ? rows.columnIndex(QLatin1String(kCopied[i])) : -1;
+    // Each field from the line table's column of its name (ClJj, which the
+    // table does not hold, is computed); positions resolved once.
+    const QList<FieldDef> &fields = LineFields();
+    std::vector<int> source;
+    source.reserve(size_t(fields.size()));
+    int cost = -1;
+    for (const FieldDef &f : fields) {
+        const bool computed = f.name == QLatin1String("ClJj");
+        if (computed)
+            cost = static_cast<int>(source.size());
+        source.push_back(computed ? -1 : rows.columnIndex(f.name));
+    }
+    const auto at = [&rows](const char *name) { return rows.columnIndex(QLatin1String(name)); };
+    const int price = at("ClDj"), amount = at("ClSl"), discount = at("ClZk");
+    const auto integer = [](const QVariantList &row, int column) { return column >= 0 ? row[column].toLongLong() : 0; };
     std::vector<QVariantList> data;
     data.reserve(static_cast<size_t>(rows.recordCount()));
     for (const QVariantList &row : rows.rows()) {
         QVariantList values;
-        values.reserve(static_cast<qsizetype>(std::size(kCopied)));
+        values.reserve(fields.size());
         for (int c : source)
             values << (c >= 0 ? row[c] : QVariant());
-        values[7] = Money::lineCost(values[5].toLongLong(), Money::Qty::fromRaw(values[4].toLongLong()),
-                                    values[6].toLongLong());
+        values[cost] = Money::lineCost(integer(row, price), Money::Qty::fromRaw(integer(row, amount)),
+                                       integer(row, discount));
         data.push_back(std::move(values));
     }
     {
@@ -175,38 +183,32 @@ void TBudgXmClFrame::FillXmClDataSet(const DbResult &rows)
     cDatasetXmCl.first();
 }
 
-void TBudgXmClFrame::addToDeltas(Deltas &d, int cls, Money::Fen cost, int sign)
+TClassDeltas TBudgXmClFrame::applyField(const char *field, const QVariant &value)
 {
-    if (cls >= 1 && cls <= 4)
-        d[static_cast<size_t>(cls - 1)] += sign * cost;
-}
-
-TBudgXmClFrame::Deltas TBudgXmClFrame::applyField(const char *field, const QVariant &value)
-{
-    Deltas d{};
+    TClassDeltas d{};
     cDatasetXmCl.edit();
     cDatasetXmCl.setValue(QLatin1String(field), value);
     const int cls = cDatasetXmCl.asInt(QStringLiteral("ClSx"));
-    addToDeltas(d, cls, cDatasetXmCl.asInt64(QStringLiteral("ClJj")), -1);
+    d.Add(cls, cDatasetXmCl.asInt64(QStringLiteral("ClJj")), -1);
     const Money::Fen cost = Money::lineCost(cDatasetXmCl.asInt64(QStringLiteral("ClDj")),
                                             Money::Qty::fromRaw(cDatasetXmCl.asInt64(QStringLiteral("ClSl"))),
                                             cDatasetXmCl.asInt64(QStringLiteral("ClZk")));
     cDatasetXmCl.setValue(QStringLiteral("ClJj"), cost);
-    addToDeltas(d, cls, cost, 1);
+    d.Add(cls, cost, 1);
     return d;
 }
 
-TBudgXmClFrame::Deltas TBudgXmClFrame::ApplyClSl(Money::Qty amount)
+TClassDeltas TBudgXmClFrame::ApplyClSl(Money::Qty amount)
 {
     return applyField("ClSl", amount.raw);
 }
 
-TBudgXmClFrame::Deltas TBudgXmClFrame::ApplyClDj(Money::Fen price)
+TClassDeltas TBudgXmClFrame::ApplyClDj(Money::Fen price)
 {
     return applyField("ClDj", price);
 }
 
-TBudgXmClFrame::Deltas TBudgXmClFrame::ApplyClZk(qint64 discount)
+TClassDeltas TBudgXmClFrame::ApplyClZk(qint64 discount)
 {
     return applyField("ClZk", discount);
 }
@@ -237,10 +239,10 @@ void TBudgXmClFrame::materialChanging(int clId)
         OnMaterialChanging(clId);
 }
 
-void TBudgXmClFrame::sendDeltas(bool reload, const Deltas &d)
+void TBudgXmClFrame::sendDeltas(bool reload, const TClassDeltas &d)
 {
     if (OnMaterialDelta)
-        OnMaterialDelta(reload, d[0], d[1], d[2], d[3]);
+        OnMaterialDelta(reload, d);
 }
 
 bool TBudgXmClFrame::sGridClUpdateEditValue(int row, int column, const QString &text)
@@ -250,7 +252,7 @@ bool TBudgXmClFrame::sGridClUpdateEditValue(int row, int column, const QString &
     const int clId = cDatasetXmCl.asInt(QStringLiteral("ClID"));
     // Each edit is written first; a refused value or a failed write leaves the
     // line as stored.
-    const auto posted = [this](bool reload, const Deltas &d) {
+    const auto posted = [this](bool reload, const TClassDeltas &d) {
         cDatasetXmCl.post();
         QScopedValueRollback committing(m_committingCell, true);
         sendDeltas(reload, d);

@@ -1,9 +1,9 @@
 #pragma once
 #include "BudgetStore.h"
+#include "ClassDeltas.h"
 #include "ClientDataSet.h"
 #include "Money.h"
 #include <QWidget>
-#include <array>
 #include <functional>
 #include <memory>
 
@@ -24,10 +24,7 @@ class TBudgXmClFrame : public QWidget
 {
     Q_OBJECT
 public:
-    // Changes of the item's per-unit cost by class 1..4, in fen.
-    using Deltas = std::array<Money::Fen, 4>;
-    using TDeltaEvent = std::function<void(bool reload, Money::Fen dZyZc, Money::Fen dZc, Money::Fen dFc,
-                                           Money::Fen dRg)>;
+    using TDeltaEvent = std::function<void(bool reload, const TClassDeltas &deltas)>;
     using TDocumentsEvent = std::function<void(int ClTp, int ClSm, int ClGys)>;
     // "浏览图片": the host shows the picture alone (the picture viewer with no
     // list, opened modally at the id).
@@ -59,9 +56,9 @@ public:
     void SaveClDj(int clId, Money::Fen price);
     void SaveClZk(int clId, qint64 discount);
     void SaveClBz(int clId, const QString &remark);
-    Deltas ApplyClSl(Money::Qty amount);
-    Deltas ApplyClDj(Money::Fen price);
-    Deltas ApplyClZk(qint64 discount);
+    TClassDeltas ApplyClSl(Money::Qty amount);
+    TClassDeltas ApplyClDj(Money::Fen price);
+    TClassDeltas ApplyClZk(qint64 discount);
 
     void mItemBrowClTpClick();
     // The material operations (增加, 插入, 整体调换 (tag 0) / 单项调换 (tag 1),
@@ -103,10 +100,8 @@ public:
 protected:
     const Database *db() const;
     TBudgetStore store() const;
-    void sendDeltas(bool reload, const Deltas &d);
+    void sendDeltas(bool reload, const TClassDeltas &d);
     void materialChanging(int clId);
-    // Adds a line's cost to (sign 1) or takes it from (sign -1) the deltas.
-    static void addToDeltas(Deltas &d, int cls, Money::Fen cost, int sign);
 
 private:
     void buildUi();
@@ -115,7 +110,7 @@ private:
     TMaterialPicker *picker();
     TYsDataExportProgressForm *progress() const;
     void QueryMaterials(int xmId);
-    Deltas applyField(const char *field, const QVariant &value);
+    TClassDeltas applyField(const char *field, const QVariant &value);
     void cDatasetXmClAfterScroll(ClientDataSet &ds);
     void sGridClCellClick();
     bool sGridClUpdateEditValue(int row, int column, const QString &text);

@@ -419,17 +419,16 @@ void TBudgXmFrame::showTotals()
         EdtSubTotalXmHj->setText(Money::formatTotal(m_sections.GetSubtotal(shownIndex())));
 }
 
-void TBudgXmFrame::ApplyMaterialDelta(bool reload, Money::Fen dZyZc, Money::Fen dZc, Money::Fen dFc,
-                                      Money::Fen dRg)
+void TBudgXmFrame::ApplyMaterialDelta(bool reload, const TClassDeltas &deltas)
 {
     if (!cDatasetXm.active() || cDatasetXm.recNo() < 0)
         return;
     if (!reload) {
-        if (dZyZc == 0 && dZc == 0 && dFc == 0 && dRg == 0)
+        if (deltas.IsZero())
             return;
         cDatasetXm.edit();
         const struct { const char *field; Money::Fen delta; } parts[] = {
-            {"ZyZcHj", dZyZc}, {"ZcHj", dZc}, {"FcHj", dFc}, {"RgHj", dRg}};
+            {"ZyZcHj", deltas.zyZc}, {"ZcHj", deltas.zc}, {"FcHj", deltas.fc}, {"RgHj", deltas.rg}};
         for (const auto &p : parts)
             cDatasetXm.setValue(QLatin1String(p.field), cDatasetXm.asInt64(QLatin1String(p.field)) + p.delta);
         const Money::Fen old = cDatasetXm.asInt64(QStringLiteral("XmHj"));

@@ -2,6 +2,7 @@
 #include "BudgetSectionOps.h"
 #include "BudgetSnapshot.h"
 #include "BudgetStore.h"
+#include "ClassDeltas.h"
 #include "ClientDataSet.h"
 #include "Money.h"
 #include "uDecoList.h"
@@ -57,11 +58,11 @@ public:
     void SaveXmGcl(int xmId, Money::Qty quantity);
     void ApplyXmGcl(Money::Qty quantity);
     void SaveXmBz(int xmId, const QString &remark);
-    // The material frame's report: four per-unit cost changes (classes 1-4).
+    // The material frame's report: the per-unit cost changes by class.
     // Without reload they are added to the current item; with reload the
     // section and the total are read again, also when all four are 0, since a
     // price change moves other items of the budget as well.
-    void ApplyMaterialDelta(bool reload, Money::Fen dZyZc, Money::Fen dZc, Money::Fen dFc, Money::Fen dRg);
+    void ApplyMaterialDelta(bool reload, const TClassDeltas &deltas);
     // Said by the line frame before it writes a change to every line of a
     // material (price, discount), so that the reload after it reads those
     // lines instead of the whole budget; 0 when the write did not happen.

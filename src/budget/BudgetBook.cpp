@@ -4,6 +4,7 @@
 #include "BudgetBookRows.h"
 #include "BudgetStore.h"
 #include "Database.h"
+#include "DbError.h"
 #include "RmError.h"
 #include "SkinMessage.h"
 #include "uPubDefine.h"
@@ -30,6 +31,36 @@ QString className(int cls)
     case 4: return QStringLiteral("人工");
     default: return QString();
     }
+}
+
+// Where a named column stands in the rows; a read without it is a fault of
+// the query (DbError), never a silent NULL or another column's value.
+int sourceColumn(const DbResult &r, const QString &name)
+{
+    const int column = r.columnIndex(name);
+    if (column < 0)
+        throw DbError(QStringLiteral("the budget book's rows have no column %1").arg(name));
+    return column;
+}
+
+// The columns of the first `count` fields, by name, looked up once per result.
+std::vector<int> sourceColumns(const DbResult &r, const QList<FieldDef> &fields, int count)
+{
+    std::vector<int> columns;
+    columns.reserve(size_t(count));
+    for (int i = 0; i < count; ++i)
+        columns.push_back(sourceColumn(r, fields[i].name));
+    return columns;
+}
+
+// A row's copied values, room left for the computed fields.
+QVariantList copiedValues(const QVariantList &row, const std::vector<int> &columns, qsizetype fields)
+{
+    QVariantList values;
+    values.reserve(fields);
+    for (int c : columns)
+        values << row[c];
+    return values;
 }
 
 } // namespace
@@ -162,12 +193,12 @@ void TBudgetBook::Prepare(int khId, Window window, int edition, const std::optio
         uPubutils::SetReportMemo(m_report, QStringLiteral("MemKhDh"), boxes->phone);
         uPubutils::SetReportMemo(m_report, QStringLiteral("MemKhDz"), boxes->address);
     }
-    TBudgetBookRows rows = TBudgetBookRows::Read(TBudgetStore(m_db, TBudgetOwner::Customer(khId)), classes);
-    fillItems(rows.Items);
+    const TBudgetBookRows rows = TBudgetBookRows::Read(TBudgetStore(m_db, TBudgetOwner::Customer(khId)), classes);
+    m_totals = FillItems(m_items, rows.Items);
     if (classes.isEmpty())
         m_report.DeletePage(1);
     else
-        fillMaterials(rows.Materials);
+        FillMaterials(m_materials, rows.Materials);
     FillFeeTable(m_fees, m_db, m_comp, m_totals);
     try {
         if (layout == Layout::FirstPageFirst)
@@ -180,7 +211,7 @@ void TBudgetBook::Prepare(int khId, Window window, int edition, const std::optio
     }
 }
 
-void TBudgetBook::fillItems(const DbResult &r)
+TFeeAmounts::Totals TBudgetBook::FillItems(ClientDataSet &items, const DbResult &r)
 {
     const QList<FieldDef> fields{
         {QStringLiteral("FxID"), FieldType::Integer}, {QStringLiteral("FxMc"), FieldType::Text},
@@ -192,13 +223,14 @@ void TBudgetBook::fillItems(const DbResult &r)
         // Per-unit material cost, the material and labour parts and the item amount.
         {QStringLiteral("ClDj"), FieldType::Money},   {QStringLiteral("ClJe"), FieldType::Money},
         {QStringLiteral("RgJe"), FieldType::Money},   {QStringLiteral("XmHj"), FieldType::Money}};
+    const std::vector<int> copied = sourceColumns(r, fields, 12);
     std::vector<QVariantList> rows;
     rows.reserve(r.recordCount());
     QList<TBudgetItemCosts> costs;
     const TBudgetItemCosts::Columns columns = TBudgetItemCosts::Columns::Of(r.columns());
-    const int xmColumn = r.columnIndex(QStringLiteral("XmID"));
+    const int xmColumn = sourceColumn(r, QStringLiteral("XmID"));
     for (const QVariantList &row : r.rows()) {
-        QVariantList values = row;
+        QVariantList values = copiedValues(row, copied, fields.size());
         const QVariant &xmId = row[xmColumn];
         const TBudgetItemCosts c = TBudgetItemCosts::FromRow(columns, row);
         const Money::ItemAmountParts parts = c.Parts();
@@ -208,12 +240,12 @@ void TBudgetBook::fillItems(const DbResult &r)
             costs << c;
         rows.push_back(std::move(values));
     }
-    m_items.close();
-    m_items.loadData(fields, std::move(rows));
-    m_totals = TFeeAmounts::MaterialAndLabour(costs);
+    items.close();
+    items.loadData(fields, std::move(rows));
+    return TFeeAmounts::MaterialAndLabour(costs);
 }
 
-void TBudgetBook::fillMaterials(const DbResult &r)
+void TBudgetBook::FillMaterials(ClientDataSet &materials, const DbResult &r)
 {
     const QList<FieldDef> fields{
         {QStringLiteral("KhID"), FieldType::Integer}, {QStringLiteral("ClMc"), FieldType::Text},
@@ -227,20 +259,26 @@ void TBudgetBook::fillMaterials(const DbResult &r)
         // add once as material (classes 1 to 3) and once as labour.
         {QStringLiteral("ClSxMc"), FieldType::Text},  {QStringLiteral("ClJe"), FieldType::Money},
         {QStringLiteral("ClJeCl"), FieldType::Money}, {QStringLiteral("ClJeRg"), FieldType::Money}};
+    const std::vector<int> copied = sourceColumns(r, fields, 13);
+    const int classColumn = sourceColumn(r, QStringLiteral("ClSx"));
+    const int priceColumn = sourceColumn(r, QStringLiteral("ClDj"));
+    const int amountColumn = sourceColumn(r, QStringLiteral("ClSlHj"));
+    const int discountColumn = sourceColumn(r, QStringLiteral("ClZk"));
     std::vector<QVariantList> rows;
     rows.reserve(r.recordCount());
     for (const QVariantList &row : r.rows()) {
-        QVariantList values = row;
-        const int cls = row[10].toInt();
-        const Money::Fen cost = Money::lineCost(row[2].toLongLong(), Money::Qty::fromRaw(row[11].toLongLong()),
-                                                Money::storedDiscount(row[3]));
+        QVariantList values = copiedValues(row, copied, fields.size());
+        const int cls = row[classColumn].toInt();
+        const Money::Fen cost = Money::lineCost(row[priceColumn].toLongLong(),
+                                                Money::Qty::fromRaw(row[amountColumn].toLongLong()),
+                                                Money::storedDiscount(row[discountColumn]));
         const bool labour = cls == 4;
         values << className(cls) << cost << (labour ? QVariant() : QVariant(cost))
                << (labour ? QVariant(cost) : QVariant());
         rows.push_back(std::move(values));
     }
-    m_materials.close();
-    m_materials.loadData(fields, std::move(rows));
+    materials.close();
+    materials.loadData(fields, std::move(rows));
 }
 
 bool TBudgetBook::Print(QWidget *parent, const Database &db, int khId, Window window, int edition,

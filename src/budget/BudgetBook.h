@@ -8,6 +8,7 @@
 #include <optional>
 
 class Database;
+class DbResult;
 class QWidget;
 
 // The printed budget book of one customer: the report template "BudgBook.rmf"
@@ -62,9 +63,10 @@ public:
                  const QString &templateFile = TemplateFile(), Layout layout = Layout::Whole);
 
     TRmReport &Report() { return m_report; }
-    ClientDataSet &Items() { return m_items; }
-    ClientDataSet &Materials() { return m_materials; }
-    ClientDataSet &Fees() { return m_fees; }
+    // The datasets the report is attached to, to read.
+    const ClientDataSet &Items() const { return m_items; }
+    const ClientDataSet &Materials() const { return m_materials; }
+    const ClientDataSet &Fees() const { return m_fees; }
     TFeeAmounts::Totals Totals() const { return m_totals; }
 
     // The windows' print: the customer check, the book and its preview, each
@@ -72,15 +74,18 @@ public:
     static bool Print(QWidget *parent, const Database &db, int khId, Window window, int edition,
                       const std::optional<Customer> &boxes);
 
+    // RMDBDataSet1 and RMDBDataSet2 of the book's rows (TBudgetBookRows),
+    // each column read by its name; FillItems returns the totals of the
+    // items. Throws DbError for a column the rows lack.
+    static TFeeAmounts::Totals FillItems(ClientDataSet &items, const DbResult &rows);
+    static void FillMaterials(ClientDataSet &materials, const DbResult &rows);
+
 private:
-    void fillItems(const DbResult &rows);
-    void fillMaterials(const DbResult &rows);
 
     const Database &m_db;
     ClientDataSet m_items;
     ClientDataSet m_materials;
     ClientDataSet m_fees;
-    // After the datasets: a layout still running reads them until the report goes.
     TRmReport m_report;
     THalComp m_comp;
     TFeeAmounts::Totals m_totals;

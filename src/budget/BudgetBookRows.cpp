@@ -76,6 +76,15 @@ int kindOf(const QVariant &v)
 
 // The merged columns of a line, as they appear in a merged row after KhID.
 constexpr int kMergedColumns[] = {L::ClMc, L::ClDj, L::ClZk, L::ClDw, L::ClPp, L::ClGg, L::ClCd, L::ClBz, L::ClDl, L::ClSx};
+// Where a line's column stands in a merged row.
+constexpr int mergedAt(int column)
+{
+    for (size_t i = 0; i < std::size(kMergedColumns); ++i)
+        if (kMergedColumns[i] == column)
+            return 1 + int(i);
+    return -1;
+}
+constexpr int kGroupAt = mergedAt(L::ClDl), kClassAt = mergedAt(L::ClSx), kNameAt = mergedAt(L::ClMc);
 
 // Merge key: equal exactly when SQL's GROUP BY puts two lines together
 // (numbers by value, text by its characters, blobs by their bytes, NULL with
@@ -200,12 +209,13 @@ TBudgetBookRows TBudgetBookRows::Read(const TBudgetStore &store, const QList<int
 
     QHash<qint64, QVariant> groups;
     const DbResult groupRows = store.MaterialGroups();
+    const int idAt = groupRows.columnIndex(QStringLiteral("LbID")), nameAt = groupRows.columnIndex(QStringLiteral("LbMc"));
     for (const QVariantList &g : groupRows.rows())
-        if (g[0].typeId() == QMetaType::LongLong)
-            groups.insert(g[0].toLongLong(), g[1]);
-    // Group, class, name (positions 9, 10, 1); merges keep the order they met.
+        if (g[idAt].typeId() == QMetaType::LongLong)
+            groups.insert(g[idAt].toLongLong(), g[nameAt]);
+    // Group, class, name; merges keep the order they met.
     std::stable_sort(merged.begin(), merged.end(), [](const Merged &a, const Merged &b) {
-        for (int c : {9, 10, 1})
+        for (int c : {kGroupAt, kClassAt, kNameAt})
             if (const int d = compareValues(a.row[c], b.row[c]); d != 0)
                 return d < 0;
         return false;
@@ -213,7 +223,7 @@ TBudgetBookRows TBudgetBookRows::Read(const TBudgetStore &store, const QList<int
     std::vector<QVariantList> materialRows;
     materialRows.reserve(merged.size());
     for (Merged &m : merged) {
-        const QVariant &group = m.row[9];
+        const QVariant &group = m.row[kGroupAt];
         const QVariant name = isNumber(group) && group.toDouble() == double(group.toLongLong())
                                   ? groups.value(group.toLongLong())
                                   : QVariant();

@@ -3,16 +3,6 @@
 #include "PickedRows.h"
 #include "Transaction.h"
 
-namespace {
-
-void addTo(TClassDeltas &d, int cls, Money::Fen cost, int sign)
-{
-    if (cls >= 1 && cls <= 4)
-        d[static_cast<size_t>(cls - 1)] += sign * cost;
-}
-
-} // namespace
-
 int TBudgetLineOps::RowOf(int clId) const
 {
     return PickedRows::Find(m_lines, QStringLiteral("ClID"), clId);
@@ -37,7 +27,7 @@ void TBudgetLineOps::setRecord(const TBudgetLineRow &l, int pxBh, TClassDeltas &
         {"ClSm", l.ClSm}, {"ClGys", l.ClGys}, {"PxBh", pxBh}};
     for (const auto &v : values)
         m_lines.setValue(QLatin1String(v.first), v.second);
-    addTo(d, l.ClSx, cost, 1);
+    d.Add(l.ClSx, cost, 1);
 }
 
 TClassDeltas TBudgetLineOps::Add(const QList<TPickedMaterial> &marked, int listed, const Step &step)
@@ -120,7 +110,7 @@ std::optional<TClassDeltas> TBudgetLineOps::Replace(const TBudgetLineRow &chosen
         t.commit();
     }
     TClassDeltas d{};
-    addTo(d, m_lines.asInt(QStringLiteral("ClSx")), m_lines.asInt64(QStringLiteral("ClJj")), -1);
+    d.Add(m_lines.asInt(QStringLiteral("ClSx")), m_lines.asInt64(QStringLiteral("ClJj")), -1);
     TBudgetLineRow kept = chosen;
     kept.ClSl = Money::Qty::fromRaw(m_lines.asInt64(QStringLiteral("ClSl")));
     m_lines.edit();
@@ -139,7 +129,7 @@ std::optional<TClassDeltas> TBudgetLineOps::Delete()
         t.commit();
     }
     TClassDeltas d{};
-    addTo(d, m_lines.asInt(QStringLiteral("ClSx")), m_lines.asInt64(QStringLiteral("ClJj")), -1);
+    d.Add(m_lines.asInt(QStringLiteral("ClSx")), m_lines.asInt64(QStringLiteral("ClJj")), -1);
     m_lines.deleteRecord();
     return d;
 }

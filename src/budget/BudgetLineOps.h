@@ -1,14 +1,11 @@
 #pragma once
 #include "BudgetStore.h"
+#include "ClassDeltas.h"
 #include "MaterialPicker.h"
-#include <array>
 #include <functional>
 #include <optional>
 
 class ClientDataSet;
-
-// Changes of an item's per-unit cost by class 1..4, in fen.
-using TClassDeltas = std::array<Money::Fen, 4>;
 
 // The material-line operations of one item (the material frame's cDatasetXmCl):
 // the rows of each are written in one transaction, and the table changes

@@ -3,6 +3,9 @@
 // missing or damaged template.
 #include "BudgetBook.h"
 #include "BudgetBookError.h"
+#include "BudgetBookRows.h"
+#include "BudgetStore.h"
+#include "DbError.h"
 #include "FeeAmountError.h"
 #include "FeeFormulaError.h"
 #include "common/BudgetFixture.h"
@@ -113,7 +116,7 @@ TEST_F(BudgetBookTest, ItemsAmountsAndTotalsMatchWhatIsPrinted)
 {
     TBudgetBook book(fx.db());
     book.Prepare(1, Window::CustomerRecords, 2, TBudgetBook::Customer{"K001", "李明", "13800000000", "长江路8号"});
-    ClientDataSet &items = book.Items();
+    const ClientDataSet &items = book.Items();
     ASSERT_EQ(items.recordCount(), 3); // two items and the empty section
     Money::Fen material = 0, labour = 0;
     for (int r = 0; r < 2; ++r) {
@@ -128,7 +131,7 @@ TEST_F(BudgetBookTest, ItemsAmountsAndTotalsMatchWhatIsPrinted)
     EXPECT_TRUE(items.value(2, items.fieldIndex(QStringLiteral("XmID"))).isNull());
     EXPECT_TRUE(items.value(2, items.fieldIndex(QStringLiteral("XmHj"))).isNull());
     // The fee table starts with the two totals.
-    ClientDataSet &fees = book.Fees();
+    const ClientDataSet &fees = book.Fees();
     ASSERT_GE(fees.recordCount(), 2);
     EXPECT_EQ(fees.value(0, fees.fieldIndex(QStringLiteral("SfXmJe"))).toLongLong(), material);
     EXPECT_EQ(fees.value(1, fees.fieldIndex(QStringLiteral("SfXmJe"))).toLongLong(), labour);
@@ -206,7 +209,7 @@ TEST_F(BudgetBookTest, ExcelHoldsEveryMemoBesideItsValue)
             }
         }
     // Labels with the value that stands beside them on the page.
-    ClientDataSet &m = book.Materials(), &fees = book.Fees();
+    const ClientDataSet &m = book.Materials(), &fees = book.Fees();
     Money::Fen materials = 0, labour = 0, grand = 0;
     for (int r = 0; r < m.recordCount(); ++r)
         (m.value(r, m.fieldIndex(QStringLiteral("ClSx"))).toInt() == 4 ? labour : materials) +=
@@ -239,7 +242,7 @@ TEST_F(BudgetBookTest, MaterialsMergedWithTheirWholeAmounts)
 {
     TBudgetBook book(fx.db());
     book.Prepare(1, Window::CustomerRecords, 2, std::nullopt);
-    ClientDataSet &m = book.Materials();
+    const ClientDataSet &m = book.Materials();
     ASSERT_EQ(m.recordCount(), 4); // material 101 of both items in one row
     EXPECT_EQ(m.value(0, m.fieldIndex(QStringLiteral("ClMc"))).toString(), QStringLiteral("材料101"));
     // 0.5 x 3 + 0.2 x 2.5 = 2; the records window sums the whole amounts too.
@@ -251,6 +254,48 @@ TEST_F(BudgetBookTest, MaterialsMergedWithTheirWholeAmounts)
     book.Prepare(1, Window::Favourites, 2, std::nullopt);
     EXPECT_TRUE(pageTexts(book.Report().Prepared()).contains(QStringLiteral("1.5")));
     EXPECT_EQ(book.Materials().value(0, m.fieldIndex(QStringLiteral("ClSlHj"))).toLongLong(), TBudgetFixture::Qty("1.5").raw);
+}
+
+// The datasets take each column by its name: rows whose columns come in
+// another order, with one more in front, fill them as the book's own do.
+TEST_F(BudgetBookTest, RowsWithColumnsInAnotherOrderBookTheSameAmounts)
+{
+    const TBudgetBookRows rows = TBudgetBookRows::Read(TBudgetStore(fx.db(), TBudgetOwner::Customer(1)), {1, 2, 3, 4});
+    ASSERT_EQ(rows.Materials.recordCount(), 4);
+    const auto reordered = [](const DbResult &r) {
+        QStringList columns{QStringLiteral("Extra")};
+        for (qsizetype c = r.columns().size() - 1; c >= 0; --c)
+            columns << r.columns()[c];
+        std::vector<QVariantList> out;
+        for (const QVariantList &row : r.rows()) {
+            QVariantList values{qint64(987654321)};
+            for (qsizetype c = row.size() - 1; c >= 0; --c)
+                values << row[c];
+            out.push_back(std::move(values));
+        }
+        return DbResult(columns, std::move(out));
+    };
+    const auto same = [](const ClientDataSet &a, const ClientDataSet &b) {
+        ASSERT_EQ(a.fieldCount(), b.fieldCount());
+        ASSERT_EQ(a.recordCount(), b.recordCount());
+        for (int r = 0; r < a.recordCount(); ++r)
+            for (int f = 0; f < a.fieldCount(); ++f)
+                EXPECT_EQ(a.value(r, f), b.value(r, f)) << r << " " << a.fieldDef(f).name.toStdString();
+    };
+    ClientDataSet items, itemsReordered, materials, materialsReordered;
+    const TFeeAmounts::Totals totals = TBudgetBook::FillItems(items, rows.Items);
+    const TFeeAmounts::Totals reorderedTotals = TBudgetBook::FillItems(itemsReordered, reordered(rows.Items));
+    EXPECT_EQ(reorderedTotals.material, totals.material);
+    EXPECT_EQ(reorderedTotals.labour, totals.labour);
+    same(items, itemsReordered);
+    TBudgetBook::FillMaterials(materials, rows.Materials);
+    TBudgetBook::FillMaterials(materialsReordered, reordered(rows.Materials));
+    same(materials, materialsReordered);
+    // Material 101: 2 units at 10.00.
+    EXPECT_EQ(materialsReordered.value(0, materialsReordered.fieldIndex(QStringLiteral("ClJe"))).toLongLong(), 2000);
+    // Rows without a column the book needs are refused, not read as nothing.
+    DbResult missing({QStringLiteral("KhID")}, {{qint64(1)}});
+    EXPECT_THROW(TBudgetBook::FillMaterials(materials, missing), DbError);
 }
 
 TEST_F(BudgetBookTest, WithoutClassesTheMaterialPageGoesAndComesBack)
@@ -277,7 +322,7 @@ TEST_F(BudgetBookTest, FeeRows)
     TBudgetBook book(fx.db());
     book.Prepare(1, Window::CustomerRecords, 2, std::nullopt);
     const Money::Fen m = book.Totals().material, l = book.Totals().labour;
-    ClientDataSet &fees = book.Fees();
+    const ClientDataSet &fees = book.Fees();
     const struct { int number; const char *name; Money::Fen amount; } expected[] = {
         {1, "材料费", m}, {2, "人工费", l}, {3, "设计费", (m + l) * 3 / 100}, {4, "管理费", m / 10}, {6, "清洁费", 0}};
     ASSERT_EQ(fees.recordCount(), 5);
@@ -323,20 +368,33 @@ TEST_F(BudgetBookTest, TheLongestFiguresFitTheirCells)
     const qint64 quantity = Money::kQtyLimit - 1, price = Money::kPriceLimit - 1;
     // Row 0 of each dataset takes them, negative (a sign is one more
     // character); the others are nothing, so the sums are these figures too.
-    const auto fill = [](ClientDataSet &ds, const QList<QPair<const char *, QVariant>> &values) {
+    // The report lays out copies of the book's datasets that carry them.
+    ClientDataSet items, materials, fees;
+    const auto fill = [&book](ClientDataSet &copy, const ClientDataSet &ds, const char *name,
+                              const QList<QPair<const char *, QVariant>> &values) {
+        QList<FieldDef> fields;
+        for (int f = 0; f < ds.fieldCount(); ++f)
+            fields << ds.fieldDef(f);
+        std::vector<QVariantList> rows;
         for (int r = 0; r < ds.recordCount(); ++r) {
-            ds.moveTo(r);
-            ds.edit();
+            QVariantList row;
+            for (int f = 0; f < ds.fieldCount(); ++f)
+                row << ds.value(r, f);
             for (const auto &[field, value] : values)
-                ds.setValue(QLatin1String(field), r == 0 ? value : QVariant(0));
-            ds.post();
+                row[ds.fieldIndex(QLatin1String(field))] = r == 0 ? value : QVariant(qint64(0));
+            rows.push_back(std::move(row));
         }
+        copy.loadData(fields, std::move(rows));
+        book.Report().AttachDataSet(QLatin1String(name), TRmDataSet(copy));
     };
-    fill(book.Items(), {{"XmGcl", -quantity}, {"ClDj", -perUnit}, {"RgHj", -perUnit}, {"ClJe", -amount},
-                        {"RgJe", -amount}, {"XmHj", -amount}});
-    fill(book.Materials(), {{"ClDj", -price}, {"ClZk", 999}, {"ClSlHj", -whole}, {"ClJe", -amount},
-                            {"ClJeCl", -amount}, {"ClJeRg", -amount}});
-    fill(book.Fees(), {{"SfXmBh", std::numeric_limits<int>::min()}, {"SfXmJe", -(TFeeAmounts::kLimit - 1)}});
+    fill(items, book.Items(), "RMDBDataSet1",
+         {{"XmGcl", -quantity}, {"ClDj", -perUnit}, {"RgHj", -perUnit}, {"ClJe", -amount}, {"RgJe", -amount},
+          {"XmHj", -amount}});
+    fill(materials, book.Materials(), "RMDBDataSet2",
+         {{"ClDj", -price}, {"ClZk", qint64(999)}, {"ClSlHj", -whole}, {"ClJe", -amount}, {"ClJeCl", -amount},
+          {"ClJeRg", -amount}});
+    fill(fees, book.Fees(), "RMDBDataSet3",
+         {{"SfXmBh", qint64(std::numeric_limits<int>::min())}, {"SfXmJe", -(TFeeAmounts::kLimit - 1)}});
     const TRmPrepared &p = book.Report().PrepareReport();
 
     const QStringList longest = {Money::formatQty(Money::Qty::fromRaw(-quantity)), Money::formatFen(-perUnit),

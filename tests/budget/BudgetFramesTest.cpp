@@ -102,7 +102,7 @@ TEST_P(BudgetFramesKinds, MoneyThroughTheFrames)
     const struct {
         int row;
         const char *quantity;                 // typed into 工程量, or null
-        std::array<Fen, 4> deltas;            // else reported by the material frame
+        TClassDeltas deltas;                  // else reported by the material frame
         Fen amount, change;
     } cases[] = {
         {0, "2.5", {}, 3085, 1851},
@@ -117,7 +117,7 @@ TEST_P(BudgetFramesKinds, MoneyThroughTheFrames)
         if (c.quantity)
             EXPECT_TRUE(type(xm(), c.row, 2, QString::fromLatin1(c.quantity)));
         else
-            xm().ApplyMaterialDelta(false, c.deltas[0], c.deltas[1], c.deltas[2], c.deltas[3]);
+            xm().ApplyMaterialDelta(false, c.deltas);
         EXPECT_EQ(amountOf(c.row), c.amount) << c.row;
         EXPECT_EQ(total() - before, c.change) << c.row;
         EXPECT_EQ(subtotal() - sectionBefore, c.change) << c.row;
@@ -275,7 +275,7 @@ TEST_F(BudgetFrames, ANullDiscountReadsAsZeroEverywhere)
     }
     TBudgetBook book(f.db());
     book.Prepare(1, TBudgetBook::Window::Favourites, 1, std::nullopt);
-    ClientDataSet &m = book.Materials();
+    const ClientDataSet &m = book.Materials();
     ASSERT_EQ(m.recordCount(), 2); // material 2 of both items in one row
     Money::Fen listed = 0;
     for (int r = 0; r < m.recordCount(); ++r)
@@ -403,8 +403,8 @@ TEST_F(BudgetFrames, EmptyBudgetAndSection)
         EXPECT_EQ(cl().cDatasetXmCl.recordCount(), 0);
         EXPECT_EQ(scrolls, 1);
         // Nothing to act on: harmless.
-        xm().ApplyMaterialDelta(false, 1, 2, 3, 4);
-        xm().ApplyMaterialDelta(true, 0, 0, 0, 0);
+        xm().ApplyMaterialDelta(false, {1, 2, 3, 4});
+        xm().ApplyMaterialDelta(true, {});
         EXPECT_EQ(xm().EdtTotalXmHj->text(), QStringLiteral("￥0"));
     }
     host->SetOwner(TBudgetOwner::Customer(3));

@@ -31,8 +31,8 @@ public:
         cl->SetConnection(&db);
         xm->MaterialDataSet = &cl->cDatasetXmCl;
         xm->OnItemScroll = [this](ClientDataSet &items) { cl->LoadItemMaterials(items); };
-        cl->OnMaterialDelta = [this](bool reload, Money::Fen a, Money::Fen b, Money::Fen c, Money::Fen d) {
-            xm->ApplyMaterialDelta(reload, a, b, c, d);
+        cl->OnMaterialDelta = [this](bool reload, const TClassDeltas &d) {
+            xm->ApplyMaterialDelta(reload, d);
         };
         cl->OnMaterialChanging = [this](int clId) { xm->MaterialChanging(clId); };
         SetOwner(owner);

@@ -92,6 +92,8 @@ public:
     // Values of the current row; a NULL reads as 0, false or empty.
     QVariant value(const QString &field) const;
     QVariant value(int row, int field) const;
+    // Every value of a row, in field order (shared, not copied).
+    const QVariantList &rowValues(int row) const { return m_rows.at(size_t(row)).values; }
     bool isNull(const QString &field) const { return value(field).isNull(); }
     qint64 asInt64(const QString &field) const;
     int asInt(const QString &field) const { return static_cast<int>(asInt64(field)); }

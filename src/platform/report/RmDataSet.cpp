@@ -21,3 +21,23 @@ QVariant TRmDataSet::value(int row, int field) const
     const auto &values = m_result->rows()[row];
     return field < values.size() ? values[field] : QVariant();
 }
+
+TRmDataSet TRmDataSet::Snapshot() const
+{
+    QStringList columns;
+    std::vector<QVariantList> rows;
+    if (m_result) {
+        columns = m_result->columns();
+        rows = m_result->rows();
+    } else if (m_client) {
+        for (int f = 0; f < m_client->fieldCount(); ++f)
+            columns << m_client->fieldDef(f).name;
+        rows.reserve(size_t(m_client->recordCount()));
+        for (int r = 0; r < m_client->recordCount(); ++r)
+            rows.push_back(m_client->rowValues(r));
+    }
+    TRmDataSet copy;
+    copy.m_own = std::make_shared<const DbResult>(std::move(columns), std::move(rows));
+    copy.m_result = copy.m_own.get();
+    return copy;
+}

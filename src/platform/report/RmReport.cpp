@@ -16,6 +16,12 @@
 
 struct TRmReport::Background
 {
+    // What the worker lays out: its own, read by it alone.
+    TRmTemplate report;
+    QHash<QString, TRmDataSet> data;
+    TRmFormats formats;
+    QString title;
+    std::optional<QPageLayout> paper;
     std::atomic<bool> cancel{false};
     TRmPrepared result;
     std::exception_ptr failure;
@@ -136,12 +142,20 @@ void TRmReport::PrepareFirstPage()
     if (complete)
         return;
     // The whole report is laid out again, page 1 too: it costs one page and
-    // keeps a single layout that gives every page and its totals.
+    // keeps a single layout that gives every page and its totals. The worker
+    // lays out its own copies of the template, the rows and the settings, so
+    // that nothing the caller changes afterwards reaches it.
     m_background = std::make_unique<Background>();
     Background &b = *m_background;
-    b.worker = std::thread([this, &b] {
+    b.report = m_template;
+    for (auto it = m_data.cbegin(); it != m_data.cend(); ++it)
+        b.data.insert(it.key(), it.value().Snapshot());
+    b.formats = m_formats;
+    b.title = m_title;
+    b.paper = m_paper;
+    b.worker = std::thread([&b] {
         try {
-            TRmLayout layout(m_template, m_data, m_formats, m_title, m_paper);
+            TRmLayout layout(b.report, b.data, b.formats, b.title, b.paper);
             layout.setCancel(&b.cancel);
             b.result = layout.run();
         } catch (const TRmLayout::Cancelled &) {

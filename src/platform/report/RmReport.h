@@ -21,8 +21,10 @@ class QWidget;
 //
 // A long report may be laid out first page first: PrepareFirstPage lays out
 // page 1 at once and the rest on a worker thread, so that a preview shows a
-// page without waiting for them all. Prepared() and everything that prints or
-// saves wait for the whole; changing the report stops a layout still running.
+// page without waiting for them all. The worker lays out its own copy of the
+// template and of the datasets' rows, so the caller may change or destroy its
+// datasets meanwhile. Prepared() and everything that prints or saves wait for
+// the whole; changing the report stops a layout still running.
 class TRmReport
 {
 public:
@@ -60,9 +62,9 @@ public:
 
     // Lays the report out; throws ERmError. The result stays until the next call.
     const TRmPrepared &PrepareReport();
-    // Lays out the first page now and the others on a worker thread, which
-    // reads the template and datasets until it ends: they stay as they are
-    // meanwhile. Throws ERmError for a fault of the first page.
+    // Lays out the first page now and the others on a worker thread, over
+    // copies of the template and the datasets' rows as they stand now.
+    // Throws ERmError for a fault of the first page.
     void PrepareFirstPage();
     // The whole report as last prepared; waits for a layout still running and
     // throws the ERmError that stopped it.

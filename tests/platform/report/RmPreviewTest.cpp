@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -165,6 +166,45 @@ TEST_F(RmPreview, FirstPageShowsAtOnceAndTheRestFollows)
     report.SetTitle(QStringLiteral("另一本"));
     EXPECT_FALSE(report.Preparing());
     report.PrepareFirstPage();
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+// The layout thread has its own copy of the rows: the caller's dataset
+// changed, emptied and destroyed while the preview lays out the rest leaves
+// the pages as they were when the layout began.
+TEST_F(RmPreview, LayoutKeepsItsRowsWhenTheCallersDatasetChangesOrGoes)
+{
+    auto rows = std::make_unique<ClientDataSet>();
+    rows->addField(QStringLiteral("Name"), FieldType::Text);
+    rows->addField(QStringLiteral("Amt"), FieldType::Integer);
+    rows->createDataSet();
+    for (int i = 0; i < 1000; ++i) {
+        rows->append();
+        rows->setValue(QStringLiteral("Name"), QStringLiteral("瓷砖%1").arg(i));
+        rows->setValue(QStringLiteral("Amt"), i);
+        rows->post();
+    }
+    report.AttachDataSet(QStringLiteral("D"), TRmDataSet(*rows));
+    std::vector<QStringList> whole;
+    for (int i = 0; i < report.PrepareReport().pageCount(); ++i)
+        whole.push_back(rmTexts(report.Prepared(), i));
+    ASSERT_GT(whole.size(), 20u);
+
+    report.PrepareFirstPage();
+    TRmPreviewForm form(report);
+    ASSERT_TRUE(form.preparing());
+    for (int r = 0; r < rows->recordCount(); r += 7) {
+        rows->moveTo(r);
+        rows->edit();
+        rows->setValue(QStringLiteral("Name"), QStringLiteral("改"));
+        rows->post();
+    }
+    rows->emptyDataSet();
+    rows.reset();
+    QTRY_VERIFY(!form.preparing());
+    ASSERT_EQ(size_t(form.pageView()->report()->pageCount()), whole.size());
+    for (size_t i = 0; i < whole.size(); ++i)
+        EXPECT_EQ(rmTexts(*form.pageView()->report(), int(i)), whole[i]) << i;
     EXPECT_TRUE(messages.isEmpty());
 }
 
