@@ -10,6 +10,7 @@
 #include "ClientDataSetModel.h"
 #include "DataMod.h"
 #include "DbError.h"
+#include "Transaction.h"
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -205,11 +206,17 @@ void TBudgXmFrame::LoadBudget()
         showEmptyBudget();
         return;
     }
-    LoadFxGcList();
     TYsFxGcItem first;
-    const bool any = m_sections.GetItem(0, first);
-    // The total and the first section only: other tabs read theirs when shown.
-    m_snapshot.Take(store(), any ? first.FxID : 0);
+    bool any = false;
+    {
+        // The tabs, the total and the first section from one state of the
+        // database; other tabs read theirs when shown.
+        Transaction read(*db(), Transaction::Read);
+        LoadFxGcList();
+        any = m_sections.GetItem(0, first);
+        m_snapshot.Take(store(), any ? first.FxID : 0);
+        read.commit();
+    }
     m_sections.SetTotal(m_snapshot.Total());
     showTotals();
     if (any)
@@ -260,15 +267,16 @@ Money::Fen TBudgXmFrame::QueryBudgetTotal()
 
 void TBudgXmFrame::LoadSectionItems(int index, int fxId)
 {
-    const TBudgetStore s = store();
-    const std::optional<DbResult> loaded = m_snapshot.Section(s, fxId);
-    const Money::Fen sum = FillXmDataSet(loaded ? *loaded : s.SectionItems(fxId));
+    // The total comes with the rows: read again with them whenever anything
+    // was written since it was read.
+    const Money::Fen sum = FillXmDataSet(m_snapshot.Section(store(), fxId));
     m_shownFxID = fxId;
     m_sections.SetSubtotal(index, sum);
+    m_sections.SetTotal(m_snapshot.Total());
     TYsFxGcItem entry;
     m_sections.GetItem(index, entry);
     pnlSubTotal->setText(entry.FxMc + QStringLiteral("合计金额："));
-    EdtSubTotalXmHj->setText(Money::formatTotal(sum));
+    showTotals();
 }
 
 Money::Fen TBudgXmFrame::amountOf(const ClientDataSet &ds, Money::Qty quantity)
@@ -465,7 +473,9 @@ void TBudgXmFrame::ApplyMaterialDelta(bool reload, Money::Fen dZyZc, Money::Fen 
         if (found && hasLine)
             MaterialDataSet->locate(QStringLiteral("ClID"), clId);
     }
-    m_sections.SetTotal(m_snapshot.Current(s) ? m_snapshot.Total() : QueryBudgetTotal());
+    // A section read again brought its total along.
+    if (shown < 0)
+        m_sections.SetTotal(m_snapshot.Current(s) ? m_snapshot.Total() : QueryBudgetTotal());
     showTotals();
 }
 
@@ -538,9 +548,7 @@ TYsDataExportProgressForm *TBudgXmFrame::progress() const
 
 void TBudgXmFrame::commitCellEdits()
 {
-    m_model->CommitOpenEditor();
-    if (OnCommitCellEdits)
-        OnCommitCellEdits();
+    TBudgetGrid::CommitCellEdits(m_model, OnCommitCellEdits);
 }
 
 bool TBudgXmFrame::beginOperation()
