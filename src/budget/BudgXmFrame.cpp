@@ -281,9 +281,7 @@ void TBudgXmFrame::LoadSectionItems(int index, int fxId)
 
 Money::Fen TBudgXmFrame::amountOf(const ClientDataSet &ds, Money::Qty quantity)
 {
-    return TBudgetItemCosts{ds.asInt64(QStringLiteral("ZyZcHj")), ds.asInt64(QStringLiteral("ZcHj")),
-                            ds.asInt64(QStringLiteral("FcHj")), ds.asInt64(QStringLiteral("RgHj")), quantity}
-        .Amount();
+    return TBudgetItemOps::RowAmount(ds, quantity);
 }
 
 Money::Fen TBudgXmFrame::FillXmDataSet(const DbResult &rows)
@@ -347,58 +345,33 @@ bool TBudgXmFrame::sGridXmUpdateEditValue(int row, int column, const QString &te
             return false;
         }
         cDatasetXm.moveTo(row);
-        const int xmId = cDatasetXm.asInt(QStringLiteral("XmID"));
         try {
             // The quantity multiplies every line of the item.
-            const QString fault = Money::rangeFault(std::nullopt, store().MaxLineAmount(m_shownFxID, xmId), *q);
+            const TBudgetStore s = store();
+            const int xmId = cDatasetXm.asInt(QStringLiteral("XmID"));
+            const QString fault = Money::rangeFault(std::nullopt, s.MaxLineAmount(m_shownFxID, xmId), *q);
             if (!fault.isEmpty()) {
                 BudgetEntry::RefuseRange(text, fault);
                 return false;
             }
-            SaveXmGcl(xmId, *q);
+            addChange(TBudgetItemOps(s, cDatasetXm, m_shownFxID).SetQuantity(*q).value_or(0));
         } catch (const RzError &e) {
             BudgetEntry::SaveFailed(e);
             return false;
         }
-        ApplyXmGcl(*q);
         return true;
     }
     if (column == ColXmBz) {
-        const QString remark = text.left(200);
         cDatasetXm.moveTo(row);
         try {
-            SaveXmBz(cDatasetXm.asInt(QStringLiteral("XmID")), remark);
+            TBudgetItemOps(store(), cDatasetXm, m_shownFxID).SetRemark(text.left(200));
         } catch (const RzError &e) {
             BudgetEntry::SaveFailed(e);
             return false;
         }
-        cDatasetXm.setAndPost(QStringLiteral("XmBz"), remark);
         return true;
     }
     return false;
-}
-
-void TBudgXmFrame::SaveXmGcl(int xmId, Money::Qty quantity)
-{
-    store().SetItemQuantity(m_shownFxID, xmId, quantity);
-}
-
-void TBudgXmFrame::SaveXmBz(int xmId, const QString &remark)
-{
-    store().SetItemRemark(m_shownFxID, xmId, remark);
-}
-
-void TBudgXmFrame::ApplyXmGcl(Money::Qty quantity)
-{
-    if (cDatasetXm.recNo() < 0)
-        return;
-    cDatasetXm.edit();
-    cDatasetXm.setValue(QStringLiteral("XmGcl"), quantity.raw);
-    const Money::Fen old = cDatasetXm.asInt64(QStringLiteral("XmHj"));
-    const Money::Fen now = amountOf(cDatasetXm, quantity);
-    cDatasetXm.setValue(QStringLiteral("XmHj"), now);
-    cDatasetXm.post();
-    addChange(now - old);
 }
 
 // The rows changed are those shown; their section's subtotal moves.
