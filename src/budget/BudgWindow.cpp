@@ -134,6 +134,8 @@ void TBudgWindow::wireFrames()
     // Before the item frame changes or moves its tabs, a value typed in the
     // material grid is written to the item it belongs to.
     BudgXmFrame1->OnCommitCellEdits = [this] { BudgXmClFrame1->GridModel()->CommitOpenEditor(); };
+    // And before a material operation, a value typed in the item grid.
+    BudgXmClFrame1->OnCommitCellEdits = [this] { BudgXmFrame1->GridModel()->CommitOpenEditor(); };
     BudgXmClFrame1->SetDocumentsCallback(
         [this](int ClTp, int ClSm, int ClGys) { ShowMaterialDocuments(ClTp, ClSm, ClGys); });
 }

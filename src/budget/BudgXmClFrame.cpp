@@ -358,6 +358,11 @@ void TBudgXmClFrame::updateActions()
     mItemDelXmCl->setEnabled(line);
 }
 
+void TBudgXmClFrame::commitCellEdits()
+{
+    TBudgetGrid::CommitCellEdits(m_model, OnCommitCellEdits);
+}
+
 void TBudgXmClFrame::mItemAddXmClClick()
 {
     pickMaterials(false);
@@ -371,6 +376,7 @@ void TBudgXmClFrame::mItemInsXmClClick()
 // Add (after the item's lines) or insert (before the current line) the materials checked in the picker.
 void TBudgXmClFrame::pickMaterials(bool insert)
 {
+    commitCellEdits();
     if (XmID == 0 || picker()->ShowSelect(0, false) != 1)
         return;
     const int listed = picker()->ListedCount();
@@ -390,6 +396,7 @@ void TBudgXmClFrame::pickMaterials(bool insert)
 
 void TBudgXmClFrame::mItemRepXmClAllClick(int tag)
 {
+    commitCellEdits();
     if (XmID == 0 || !cDatasetXmCl.active() || cDatasetXmCl.recNo() < 0)
         return;
     if (picker()->ShowSelect(cDatasetXmCl.asInt(QStringLiteral("ClID")), true) != 1)
@@ -409,6 +416,7 @@ void TBudgXmClFrame::mItemRepXmClAllClick(int tag)
 
 void TBudgXmClFrame::mItemDelXmClClick()
 {
+    commitCellEdits();
     if (XmID == 0 || !cDatasetXmCl.active() || cDatasetXmCl.recNo() < 0)
         return;
     try {

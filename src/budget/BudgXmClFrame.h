@@ -63,8 +63,8 @@ public:
     void mItemBrowClTpClick();
     // The material operations (增加, 插入, 整体调换 (tag 0) / 单项调换 (tag 1),
     // 删除材料) on the current item; disabled, and doing nothing, without one.
-    // Each writes its rows in one transaction, then changes the lines and
-    // reports the item's cost changes once.
+    // Each first commits the cells being typed, then writes its rows in one
+    // transaction, changes the lines and reports the item's cost changes once.
     void mItemAddXmClClick();
     void mItemInsXmClClick();
     void mItemRepXmClAllClick(int tag);
@@ -80,6 +80,9 @@ public:
     // Before a change to every line of a material is written (price,
     // discount): its ClID; 0 when the write failed.
     std::function<void(int ClID)> OnMaterialChanging;
+    // Commits a cell still being edited in the host's other grid; called,
+    // after the frame's own grid, before every material operation.
+    std::function<void()> OnCommitCellEdits;
 
     ClientDataSet cDatasetXmCl;
     QTableView *sGridCl = nullptr;
@@ -106,6 +109,8 @@ protected:
 private:
     void buildUi();
     void updateActions();
+    // A cell being typed in either grid is written before the lines change.
+    void commitCellEdits();
     void pickMaterials(bool insert);
     TMaterialPicker *picker();
     TYsDataExportProgressForm *progress() const;

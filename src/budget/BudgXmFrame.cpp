@@ -10,6 +10,7 @@
 #include "ClientDataSetModel.h"
 #include "DataMod.h"
 #include "DbError.h"
+#include "Transaction.h"
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -205,11 +206,17 @@ void TBudgXmFrame::LoadBudget()
         showEmptyBudget();
         return;
     }
-    LoadFxGcList();
     TYsFxGcItem first;
-    const bool any = m_sections.GetItem(0, first);
-    // The total and the first section only: other tabs read theirs when shown.
-    m_snapshot.Take(store(), any ? first.FxID : 0);
+    bool any = false;
+    {
+        // The tabs, the total and the first section from one state of the
+        // database; other tabs read theirs when shown.
+        Transaction read(*db(), Transaction::Read);
+        LoadFxGcList();
+        any = m_sections.GetItem(0, first);
+        m_snapshot.Take(store(), any ? first.FxID : 0);
+        read.commit();
+    }
     m_sections.SetTotal(m_snapshot.Total());
     showTotals();
     if (any)
@@ -260,22 +267,21 @@ Money::Fen TBudgXmFrame::QueryBudgetTotal()
 
 void TBudgXmFrame::LoadSectionItems(int index, int fxId)
 {
-    const TBudgetStore s = store();
-    const std::optional<DbResult> loaded = m_snapshot.Section(s, fxId);
-    const Money::Fen sum = FillXmDataSet(loaded ? *loaded : s.SectionItems(fxId));
+    // The total comes with the rows: read again with them whenever anything
+    // was written since it was read.
+    const Money::Fen sum = FillXmDataSet(m_snapshot.Section(store(), fxId));
     m_shownFxID = fxId;
     m_sections.SetSubtotal(index, sum);
+    m_sections.SetTotal(m_snapshot.Total());
     TYsFxGcItem entry;
     m_sections.GetItem(index, entry);
     pnlSubTotal->setText(entry.FxMc + QStringLiteral("合计金额："));
-    EdtSubTotalXmHj->setText(Money::formatTotal(sum));
+    showTotals();
 }
 
 Money::Fen TBudgXmFrame::amountOf(const ClientDataSet &ds, Money::Qty quantity)
 {
-    return TBudgetItemCosts{ds.asInt64(QStringLiteral("ZyZcHj")), ds.asInt64(QStringLiteral("ZcHj")),
-                            ds.asInt64(QStringLiteral("FcHj")), ds.asInt64(QStringLiteral("RgHj")), quantity}
-        .Amount();
+    return TBudgetItemOps::RowAmount(ds, quantity);
 }
 
 Money::Fen TBudgXmFrame::FillXmDataSet(const DbResult &rows)
@@ -339,58 +345,33 @@ bool TBudgXmFrame::sGridXmUpdateEditValue(int row, int column, const QString &te
             return false;
         }
         cDatasetXm.moveTo(row);
-        const int xmId = cDatasetXm.asInt(QStringLiteral("XmID"));
         try {
             // The quantity multiplies every line of the item.
-            const QString fault = Money::rangeFault(std::nullopt, store().MaxLineAmount(m_shownFxID, xmId), *q);
+            const TBudgetStore s = store();
+            const int xmId = cDatasetXm.asInt(QStringLiteral("XmID"));
+            const QString fault = Money::rangeFault(std::nullopt, s.MaxLineAmount(m_shownFxID, xmId), *q);
             if (!fault.isEmpty()) {
                 BudgetEntry::RefuseRange(text, fault);
                 return false;
             }
-            SaveXmGcl(xmId, *q);
+            addChange(TBudgetItemOps(s, cDatasetXm, m_shownFxID).SetQuantity(*q).value_or(0));
         } catch (const RzError &e) {
             BudgetEntry::SaveFailed(e);
             return false;
         }
-        ApplyXmGcl(*q);
         return true;
     }
     if (column == ColXmBz) {
-        const QString remark = text.left(200);
         cDatasetXm.moveTo(row);
         try {
-            SaveXmBz(cDatasetXm.asInt(QStringLiteral("XmID")), remark);
+            TBudgetItemOps(store(), cDatasetXm, m_shownFxID).SetRemark(text.left(200));
         } catch (const RzError &e) {
             BudgetEntry::SaveFailed(e);
             return false;
         }
-        cDatasetXm.setAndPost(QStringLiteral("XmBz"), remark);
         return true;
     }
     return false;
-}
-
-void TBudgXmFrame::SaveXmGcl(int xmId, Money::Qty quantity)
-{
-    store().SetItemQuantity(m_shownFxID, xmId, quantity);
-}
-
-void TBudgXmFrame::SaveXmBz(int xmId, const QString &remark)
-{
-    store().SetItemRemark(m_shownFxID, xmId, remark);
-}
-
-void TBudgXmFrame::ApplyXmGcl(Money::Qty quantity)
-{
-    if (cDatasetXm.recNo() < 0)
-        return;
-    cDatasetXm.edit();
-    cDatasetXm.setValue(QStringLiteral("XmGcl"), quantity.raw);
-    const Money::Fen old = cDatasetXm.asInt64(QStringLiteral("XmHj"));
-    const Money::Fen now = amountOf(cDatasetXm, quantity);
-    cDatasetXm.setValue(QStringLiteral("XmHj"), now);
-    cDatasetXm.post();
-    addChange(now - old);
 }
 
 // The rows changed are those shown; their section's subtotal moves.
@@ -464,7 +445,9 @@ void TBudgXmFrame::ApplyMaterialDelta(bool reload, const TClassDeltas &deltas)
         if (found && hasLine)
             MaterialDataSet->locate(QStringLiteral("ClID"), clId);
     }
-    m_sections.SetTotal(m_snapshot.Current(s) ? m_snapshot.Total() : QueryBudgetTotal());
+    // A section read again brought its total along.
+    if (shown < 0)
+        m_sections.SetTotal(m_snapshot.Current(s) ? m_snapshot.Total() : QueryBudgetTotal());
     showTotals();
 }
 
@@ -537,9 +520,7 @@ TYsDataExportProgressForm *TBudgXmFrame::progress() const
 
 void TBudgXmFrame::commitCellEdits()
 {
-    m_model->CommitOpenEditor();
-    if (OnCommitCellEdits)
-        OnCommitCellEdits();
+    TBudgetGrid::CommitCellEdits(m_model, OnCommitCellEdits);
 }
 
 bool TBudgXmFrame::beginOperation()

@@ -53,11 +53,6 @@ public:
     Money::Fen QueryBudgetTotal();
     void LoadSectionItems(int index, int fxId);
 
-    // Edits of the current row. Save* write (DbError on failure); Apply* change
-    // the row and the sums.
-    void SaveXmGcl(int xmId, Money::Qty quantity);
-    void ApplyXmGcl(Money::Qty quantity);
-    void SaveXmBz(int xmId, const QString &remark);
     // The material frame's report: the per-unit cost changes by class.
     // Without reload they are added to the current item; with reload the
     // section and the total are read again, also when all four are 0, since a

@@ -19,6 +19,15 @@ public:
                             ClientDataSetModel::Commit commit, int remarkColumn, QMenu *popup,
                             std::function<void()> onClick);
 
+    // The cell being typed in a frame's own grid is written, then the one in
+    // the host's other grid (hook, when set): before anything moves the rows.
+    static void CommitCellEdits(ClientDataSetModel *own, const std::function<void()> &other)
+    {
+        own->CommitOpenEditor();
+        if (other)
+            other();
+    }
+
     // The picker a frame was given, else its own one, made on first use.
     template <class Own, class Picker>
     static Picker *PickerOf(Picker *given, std::unique_ptr<Picker> &own)

@@ -146,3 +146,32 @@ std::optional<Money::Fen> TBudgetItemOps::Delete()
     m_items.deleteRecord(); // the next row (or the previous) becomes current and lists its lines
     return change;
 }
+
+Money::Fen TBudgetItemOps::RowAmount(const ClientDataSet &items, Money::Qty quantity)
+{
+    return TBudgetItemCosts{items.asInt64(QStringLiteral("ZyZcHj")), items.asInt64(QStringLiteral("ZcHj")),
+                            items.asInt64(QStringLiteral("FcHj")), items.asInt64(QStringLiteral("RgHj")), quantity}
+        .Amount();
+}
+
+std::optional<Money::Fen> TBudgetItemOps::SetQuantity(Money::Qty quantity)
+{
+    if (m_items.recNo() < 0)
+        return std::nullopt;
+    m_store.SetItemQuantity(m_fxId, m_items.asInt(QStringLiteral("XmID")), quantity);
+    const Money::Fen old = m_items.asInt64(QStringLiteral("XmHj"));
+    const Money::Fen now = RowAmount(m_items, quantity);
+    m_items.edit();
+    m_items.setValue(QStringLiteral("XmGcl"), quantity.raw);
+    m_items.setValue(QStringLiteral("XmHj"), now);
+    m_items.post();
+    return now - old;
+}
+
+void TBudgetItemOps::SetRemark(const QString &remark)
+{
+    if (m_items.recNo() < 0)
+        return;
+    m_store.SetItemRemark(m_fxId, m_items.asInt(QStringLiteral("XmID")), remark);
+    m_items.setAndPost(QStringLiteral("XmBz"), remark);
+}

@@ -12,7 +12,8 @@ class ClientDataSet;
 // they were. Order numbers: added items follow the last row (+1 each);
 // inserted items take the current row's number on, the rows from it moving up
 // by the number inserted; a replaced item keeps its number; a delete leaves a
-// gap. Items already in the section are skipped.
+// gap. Items already in the section are skipped. Quantity and remark edits of
+// a row go the same way: written first, then the row.
 class TBudgetItemOps
 {
 public:
@@ -36,7 +37,15 @@ public:
     // amount), nothing without a current row.
     std::optional<Money::Fen> Delete();
 
+    // Edits of the current row, written before the row changes (DbError on
+    // failure, the row as it was). The quantity returns the change of the
+    // row's amount; both do nothing without a current row.
+    std::optional<Money::Fen> SetQuantity(Money::Qty quantity);
+    void SetRemark(const QString &remark);
+
     bool InSection(int xmId) const;
+    // The amount of the current row at the quantity, from its class costs.
+    static Money::Fen RowAmount(const ClientDataSet &items, Money::Qty quantity);
 
 private:
     void writeItem(const TPickedItem &p, int pxBh) const;

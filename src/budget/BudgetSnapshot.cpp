@@ -1,15 +1,23 @@
 #include "BudgetSnapshot.h"
 #include "BudgetItemCosts.h"
 #include "SqlExtensions.h"
+#include "Transaction.h"
 #include <array>
 #include <utility>
 
 void TBudgetSnapshot::Take(const TBudgetStore &store, int firstFxId)
 {
+    Transaction read(store.Connection(), Transaction::Read);
+    take(store, firstFxId);
+    read.commit();
+}
+
+void TBudgetSnapshot::take(const TBudgetStore &store, int firstFxId)
+{
     m_db = nullptr;
     m_sections.clear();
     m_columns.clear();
-    // Stamped before reading: a write in between only makes the rows look stale.
+    // Inside the read transaction the stamp is that of the state read.
     const Database::DataStamp stamp = store.Connection().dataStamp();
     m_total = store.BudgetTotal();
     if (firstFxId != 0)
@@ -32,12 +40,17 @@ bool TBudgetSnapshot::Current(const TBudgetStore &store) const
     return m_db == &store.Connection() && m_owner == store.Owner() && m_stamp == m_db->dataStamp();
 }
 
-std::optional<DbResult> TBudgetSnapshot::Section(const TBudgetStore &store, int fxId)
+DbResult TBudgetSnapshot::Section(const TBudgetStore &store, int fxId)
 {
+    // The check and the reads see one state of the database: a write
+    // committed by another connection in between cannot part the section
+    // from the total.
+    Transaction read(store.Connection(), Transaction::Read);
     if (!Current(store))
-        return std::nullopt;
-    if (!m_sections.contains(fxId))
+        take(store, fxId);
+    else if (!m_sections.contains(fxId))
         readSection(store, fxId);
+    read.commit();
     return DbResult(m_columns, m_sections.value(fxId));
 }
 

@@ -11,20 +11,25 @@
 // for, and the budget total from one aggregate. Loading a budget reads only
 // its total and its first section, so a large budget shows at once; its tabs
 // then show these rows for as long as the database holds exactly what was
-// read, and read their section again as soon as anything was written.
+// read, and read their section again as soon as anything was written. The
+// total and every section it is given with come from one read transaction,
+// so the total always equals the sum of the sections as stored, even after a
+// write by another connection.
 class TBudgetSnapshot
 {
 public:
     // Reads the total of store's owner's budget and the items of section
-    // firstFxId (0: none); replaces what was held.
+    // firstFxId (0: none) in one read; replaces what was held.
     void Take(const TBudgetStore &store, int firstFxId);
     // The rows SectionItems gives for the section (none for a section without
-    // items), read now when the section was not read yet, while nothing
-    // changed since Take for the same owner and connection; nothing otherwise.
-    std::optional<DbResult> Section(const TBudgetStore &store, int fxId);
+    // items): held ones while nothing changed since they were read for the
+    // same owner and connection, else read now. When anything changed, the
+    // section is read with the total in one read, as Take does, so Total()
+    // always goes with the rows given.
+    DbResult Section(const TBudgetStore &store, int fxId);
     // Whether the rows are the database's for store's owner and connection.
     bool Current(const TBudgetStore &store) const;
-    // The budget total as of Take, the figure BudgetTotal gives: the sum of
+    // The budget total as last read, the figure BudgetTotal gives: the sum of
     // the rows' item amounts for a customer's budget.
     Money::Fen Total() const { return m_total; }
 
@@ -39,6 +44,8 @@ public:
     bool MaterialChanged(const TBudgetStore &store, int clId);
 
 private:
+    // Take's reads, inside the caller's read transaction.
+    void take(const TBudgetStore &store, int firstFxId);
     bool applyLineChanges(const std::vector<TMaterialLine> &before, const std::vector<TMaterialLine> &after);
     // Reads a section's items into the held rows (columns from the first read).
     void readSection(const TBudgetStore &store, int fxId);

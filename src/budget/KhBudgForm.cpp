@@ -112,6 +112,8 @@ void TKhBudgForm::OpenCustomerBudget(int KhID)
         SkinMessage::MessageDlg(QStringLiteral("请先在客户资料中选择一个客户！"), SkinMessage::Information);
         return;
     }
+    // A value still being typed belongs to the budget shown so far.
+    CommitPendingEdits();
     m_khId = KhID;
     // Shown first: the section tabs take their height only in a shown window.
     show();

@@ -17,8 +17,9 @@ class TKhBudgForm : public TBudgWindow
 public:
     explicit TKhBudgForm(QWidget *parent = nullptr);
 
-    // Loads the customer's favourites and budget and shows the window; a
-    // customer below 0 gives "请先在客户资料中选择一个客户！" and nothing more.
+    // Commits the edits still open, then loads the customer's favourites and
+    // budget and shows the window; a customer below 0 gives
+    // "请先在客户资料中选择一个客户！" and nothing more.
     void OpenCustomerBudget(int KhID);
 
     void LoadFavouritePictures();

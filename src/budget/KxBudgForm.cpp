@@ -63,6 +63,8 @@ TKxBudgForm::TKxBudgForm(QWidget *parent)
 
 void TKxBudgForm::ShowKxBudget(int FlID, int KxID)
 {
+    // A value still being typed belongs to the budget shown so far.
+    CommitPendingEdits();
     m_flId = FlID;
     m_kxId = KxID;
     // Shown first: the section tabs take their height only in a shown window.

@@ -16,8 +16,9 @@ class TKxBudgForm : public TBudgWindow
 public:
     explicit TKxBudgForm(QWidget *parent = nullptr);
 
-    // Loads the model's pictures and budget and shows the window. The right
-    // panes keep what they showed until something is clicked.
+    // Commits the edits still open, then loads the model's pictures and
+    // budget and shows the window. The right panes keep what they showed
+    // until something is clicked.
     void ShowKxBudget(int FlID, int KxID);
 
     void LoadModelPictures();

@@ -5,6 +5,7 @@
 #include "BudgXmClFrame.h"
 #include "BudgXmFrame.h"
 #include "BudgetWindowsFixture.h"
+#include "FakePickers.h"
 #include "ClientDataSetModel.h"
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -389,6 +390,99 @@ TEST_F(BudgetEditing, AQuantityTypedBeforeAddingASectionStaysWithItsItem)
     EXPECT_EQ(xm().TbcXm->tabText(2), QStringLiteral("新分项"));
     EXPECT_EQ(xm().SectionList().GetSubtotal(0), recompute(DM->ACon, kKhID).sections.value(1));
     expectTotalsAgree("added");
+}
+
+// Another connection writes to a section the window has not shown yet: the
+// tab shows it with the total as stored, and a later edit moves that total.
+TEST_F(BudgetEditing, ATabReadAfterAnotherConnectionsWriteShowsTheTotalAsStored)
+{
+    reopen();
+    ASSERT_EQ(xm().SelectedFxID(), 1);
+    fx.db().exec(QStringLiteral("UPDATE KhYsXm SET XmGcl = ? WHERE KhID = 5 AND XmID = 201"),
+                 {TBudgetFixture::Qty("8").raw});
+    fx.db().exec(QStringLiteral("UPDATE KhYsXmCl SET ClDj = 3000 WHERE KhID = 5 AND FxID = 2 AND ClID = 3"));
+    QTest::mouseClick(xm().TbcXm, Qt::LeftButton, {}, xm().TbcXm->tabRect(1).center());
+    ASSERT_EQ(xm().SelectedFxID(), 2);
+    EXPECT_EQ(xm().SectionList().Total(), TBudgetStore(DM->ACon, TBudgetOwner::Customer(kKhID)).BudgetTotal());
+    expectTotalsAgree("tab after the write");
+    QLineEdit *editor = typeInto(xm().sGridXm, 0, 2, QStringLiteral("2"));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Return);
+    expectTotalsAgree("edit after the write");
+    QTest::mouseClick(xm().TbcXm, Qt::LeftButton, {}, xm().TbcXm->tabRect(0).center());
+    expectTotalsAgree("back on the first tab");
+}
+
+// A quantity typed in the item grid and left open is written before any
+// material operation changes the lines (or reads the section again).
+TEST_F(BudgetEditing, AMaterialOperationCommitsTheItemBeingTyped)
+{
+    FakeMaterialPicker picker;
+    picker.listed = 1;
+    picker.marked = {catalogueMaterial(0, 9, 2, 300)};
+    cl().SetMaterialPicker(&picker);
+    const struct
+    {
+        const char *name;
+        QAction *TBudgXmClFrame::*action;
+    } operations[] = {
+        {"增加材料", &TBudgXmClFrame::mItemAddXmCl},        {"插入材料", &TBudgXmClFrame::mItemInsXmCl},
+        {"整体调换", &TBudgXmClFrame::mItemRepXmClAll},     {"单项调换", &TBudgXmClFrame::mItemRepXmClSingle},
+        {"删除材料", &TBudgXmClFrame::mItemDelXmCl},
+    };
+    // Each operation starts from the fixture's lines.
+    DM->ACon.execScript(QStringLiteral("CREATE TEMP TABLE Lines AS SELECT * FROM KhYsXmCl WHERE KhID = 5"));
+    const auto itemLines = [] {
+        return DM->ACon.query(QStringLiteral("SELECT group_concat(ClID) FROM (SELECT ClID FROM KhYsXmCl"
+                                             " WHERE KhID = 5 AND XmID = 101 ORDER BY ClID)"))
+            .field(0, 0)
+            .asText();
+    };
+    QtWarnings warnings;
+    int n = 0;
+    for (const auto &op : operations) {
+        DM->ACon.execScript(QStringLiteral("DELETE FROM KhYsXmCl WHERE KhID = 5;"
+                                           " INSERT INTO KhYsXmCl SELECT * FROM Lines;"));
+        reopen();
+        const QString lines = itemLines();
+        const QString typed = QStringLiteral("%1.5").arg(++n);
+        QLineEdit *editor = typeInto(xm().sGridXm, 0, 2, typed);
+        ASSERT_NE(editor, nullptr) << op.name;
+        const QPointer<QLineEdit> open(editor);
+        (cl().*op.action)->trigger();
+        EXPECT_TRUE(!open || !open->isVisible()) << op.name;
+        EXPECT_EQ(DM->ACon.query(QStringLiteral("SELECT XmGcl FROM KhYsXm WHERE KhID = 5 AND XmID = 101")).field(0, 0).value(),
+                  qty(typed))
+            << op.name;
+        EXPECT_NE(itemLines(), lines) << op.name << ": the operation ran";
+        expectTotalsAgree(op.name);
+    }
+    EXPECT_EQ(QtWarnings::seen, QStringList());
+}
+
+// A cell being typed when a window is filled with another budget is written
+// to the budget it was typed in.
+TEST_F(BudgetEditing, RefillingAWindowCommitsTheCellBeingTyped)
+{
+    const auto stored = [](const char *sql) { return DM->ACon.query(QLatin1String(sql)).field(0, 0).value(); };
+    {
+        reopen();
+        ASSERT_NE(typeInto(xm().sGridXm, 0, 2, QStringLiteral("6.5")), nullptr);
+        form->OpenCustomerBudget(1);
+        EXPECT_EQ(stored("SELECT XmGcl FROM KhYsXm WHERE KhID = 5 AND XmID = 101"), qty(QStringLiteral("6.5")));
+        EXPECT_EQ(xm().KhID, 1);
+        EXPECT_EQ(xm().SectionList().Total(), TBudgetStore(DM->ACon, TBudgetOwner::Customer(1)).BudgetTotal());
+    }
+    form.reset();
+    TKxBudgForm kx;
+    kx.ShowKxBudget(3, 7);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&kx));
+    ASSERT_NE(typeInto(kx.BudgXmClFrame1->sGridCl, 0, 2, QStringLiteral("4.5")), nullptr);
+    kx.ShowKxBudget(3, 8);
+    EXPECT_EQ(stored("SELECT ClSl FROM KxYsXmCl WHERE FlID = 3 AND KxID = 7 AND XmID = 101 AND ClID = 1"),
+              qty(QStringLiteral("4.5")));
+    EXPECT_EQ(kx.BudgXmFrame1->KxID, 8);
+    EXPECT_EQ(messages, QStringList());
 }
 
 } // namespace

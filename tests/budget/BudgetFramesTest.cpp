@@ -336,6 +336,8 @@ TEST_F(BudgetFrames, ATabReadAfterAWriteElsewhereShowsTheDatabase)
     xm().TbcXm->setCurrentIndex(1);
     EXPECT_EQ(amountOf(0), 300);
     EXPECT_EQ(subtotal(), 300);
+    EXPECT_EQ(total(), 400);
+    EXPECT_EQ(xm().EdtTotalXmHj->text(), Money::formatTotal(400));
 }
 
 TEST_F(BudgetFrames, AFailingUpdateChangesNeitherScreenNorDatabase)

@@ -2,8 +2,7 @@
 // tests fill in, the progress window and failures injected into the database.
 // Set REZAVUVIR_SHOT_DIR to keep the screenshots.
 #include "BudgetHost.h"
-#include "ItemPicker.h"
-#include "MaterialPicker.h"
+#include "FakePickers.h"
 #include "YsDataExportProgressForm.h"
 #include "common/BudgetFixture.h"
 #include "common/QtPrinters.h"
@@ -33,47 +32,6 @@ std::vector<QVariantList> rowsOf(const DbResult &r)
     return r.rows();
 }
 
-// A picker whose list the test sets: every listed row, the marked ones in it.
-template <class Picked>
-struct FakePickerState
-{
-    int open(int id, bool single)
-    {
-        opened << id;
-        singles << single;
-        return result;
-    }
-    std::optional<Picked> chosen() const
-    {
-        if (marked.isEmpty())
-            return std::nullopt;
-        return marked.first();
-    }
-    int result = 1;
-    int listed = 0;
-    QList<Picked> marked;
-    QList<int> opened;
-    QList<bool> singles;
-};
-
-class FakeItemPicker : public TItemPicker, public FakePickerState<TPickedItem>
-{
-public:
-    int ShowSelect(int id, bool single) override { return open(id, single); }
-    int ListedCount() override { return listed; }
-    QList<TPickedItem> MarkedItems() override { return marked; }
-    std::optional<TPickedItem> ChosenItem() override { return chosen(); }
-};
-
-class FakeMaterialPicker : public TMaterialPicker, public FakePickerState<TPickedMaterial>
-{
-public:
-    int ShowSelect(int id, bool single) override { return open(id, single); }
-    int ListedCount() override { return listed; }
-    QList<TPickedMaterial> MarkedMaterials() override { return marked; }
-    std::optional<TPickedMaterial> ChosenMaterial() override { return chosen(); }
-};
-
 // A catalogue item: lines (ClID, class, price) with amount 1 each, so its
 // per-unit costs are the prices.
 TPickedItem catalogueItem(int listIndex, int deId, const QList<std::array<int, 3>> &lines, const char *remark = "")
@@ -90,11 +48,6 @@ TPickedItem catalogueItem(int listIndex, int deId, const QList<std::array<int, 3
         *cost[l[1] - 1] += l[2];
     }
     return p;
-}
-
-TPickedMaterial catalogueMaterial(int listIndex, int clId, int cls, Fen price)
-{
-    return {listIndex, TBudgetFixture::LineRow(clId, cls, price, "0")};
 }
 
 class MessageLog
