@@ -289,6 +289,36 @@ QWidget *activeModal()
     return QApplication::activeModalWidget();
 }
 
+// 打印设置 in the customers' window, then 打印 in the print settings.
+std::vector<Step> printFromTheSettings()
+{
+    auto steps = std::vector<Step>{clickOn([] { return static_cast<QWidget *>(KhGlForm->bsSkinSpeedButton5); })};
+    steps.push_back({[] { return activeModal() && activeModal()->objectName() == QLatin1String("KhYsPrintSetupForm") &&
+                                 WM::OnTopAndActive(activeModal()); },
+                     [] { WM::Click(activeModal()->findChild<QWidget *>(QStringLiteral("bsSkinButton2"))); },
+                     "the print settings"});
+    return steps;
+}
+
+// The first fee item's formula, broken for a path and given back after it.
+QString &savedFormula()
+{
+    static QString formula;
+    return formula;
+}
+
+void breakAFeeFormula()
+{
+    const QString first = QStringLiteral("(SELECT MIN(SfXmBh) FROM GcSfXm)");
+    savedFormula() = DM->ACon.query(QStringLiteral("SELECT SfXmGs FROM GcSfXm WHERE SfXmBh = ") + first).field(0, 0).asText();
+    DM->ACon.exec(QStringLiteral("UPDATE GcSfXm SET SfXmGs = '材料费 * (' WHERE SfXmBh = ") + first);
+}
+
+void mendTheFeeFormula()
+{
+    DM->ACon.exec(QStringLiteral("UPDATE GcSfXm SET SfXmGs = ? WHERE SfXmGs = '材料费 * ('"), {savedFormula()});
+}
+
 std::vector<Path> paths()
 {
     return {
@@ -363,36 +393,17 @@ std::vector<Path> paths()
          [] { return std::vector<Step>{clickOn([] { return static_cast<QWidget *>(KhGlForm->bsSkinSpeedButton3); })}; },
          activeModal},
         // 打印 in the print settings: the book's preview over the customers.
-        {"CustomersPrintTheBook", customers,
-         [] {
-             auto steps = std::vector<Step>{clickOn([] { return static_cast<QWidget *>(KhGlForm->bsSkinSpeedButton5); })};
-             steps.push_back({[] { return activeModal() && activeModal()->objectName() == QLatin1String("KhYsPrintSetupForm") &&
-                                          WM::OnTopAndActive(activeModal()); },
-                              [] { WM::Click(activeModal()->findChild<QWidget *>(QStringLiteral("bsSkinButton2"))); },
-                              "the print settings"});
-             return steps;
-         },
+        {"CustomersPrintTheBook", customers, printFromTheSettings,
          [] {
              QWidget *m = activeModal();
              return m && m->objectName() != QLatin1String("KhYsPrintSetupForm") ? m : nullptr;
          }},
-        {"ABrokenFeeFormulaIsSaidOverTheCustomers", customers,
-         [] {
-             auto steps = std::vector<Step>{clickOn([] { return static_cast<QWidget *>(KhGlForm->bsSkinSpeedButton5); })};
-             // 打印 in the print settings.
-             steps.push_back({[] { return activeModal() && activeModal()->objectName() == QLatin1String("KhYsPrintSetupForm") &&
-                                          WM::OnTopAndActive(activeModal()); },
-                              [] { WM::Click(activeModal()->findChild<QWidget *>(QStringLiteral("bsSkinButton2"))); },
-                              "the print settings"});
-             return steps;
-         },
+        {"ABrokenFeeFormulaIsSaidOverTheCustomers", customers, printFromTheSettings,
          [] {
              QWidget *m = activeModal();
              return m && m->objectName() == QLatin1String("bsSkinMessage1") ? m : nullptr;
          },
-         "Return",
-         [] { DM->ACon.exec(QStringLiteral("UPDATE GcSfXm SET SfXmGs = '材料费 * (' WHERE SfXmBh = (SELECT MIN(SfXmBh) FROM GcSfXm)")); },
-         [] { DM->ACon.exec(QStringLiteral("UPDATE GcSfXm SET SfXmGs = '材料费 * 0.1' WHERE SfXmGs = '材料费 * ('")); }},
+         "Return", breakAFeeFormula, mendTheFeeFormula},
         {"LibrarySearchesMaterials", library,
          [] { return search([] { return static_cast<TSearchBoxFrame *>(IntgDataForm->ClSearchFrame1); }, QStringLiteral("板")); },
          [] { return static_cast<QWidget *>(ClSearchResultForm); }, "alt+F4"},
