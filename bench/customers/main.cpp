@@ -1,5 +1,7 @@
 // The customer windows against their floors, measured in the same run:
-// - the customer tree over 20,000 customers against a bare scan of KhZl;
+// - the customer tree over 20,000 customers (its years and months; a month's
+//   customers are read when it is opened, printed apart) against a bare scan
+//   of KhZl;
 // - the favourites window over 1,000 favourites, opened until its first
 //   paint, against a window of the same size with a list view over the same
 //   rows whose model decodes a thumbnail only when the view shows it;
@@ -182,8 +184,16 @@ int main(int argc, char **argv)
     const double tree = treeRounds.best(treeRun), treeFloor = treeRounds.best(treeFloorRun);
     report("customer tree (20,000)", tree, treeFloor, 2.0);
     if (qEnvironmentVariableIsSet("BENCH_DETAIL"))
-        std::printf("  of which the rows read: %.1f ms\n",
-                    LargeBudget::BestOf(3, [&] { TCustomerRecords::LiveCustomers(db); }));
+        std::printf("  of which the months read: %.1f ms\n",
+                    LargeBudget::BestOf(3, [&] { TCustomerRecords::LiveMonths(db); }));
+    // Opening a month reads its customers (about 300 here).
+    QTreeWidgetItem *lastYear = records.TvKhZl->topLevelItem(0)->child(
+        records.TvKhZl->topLevelItem(0)->childCount() - 1);
+    std::printf("  opening a month: %.1f ms\n", LargeBudget::BestOf(1, [&] {
+                    lastYear->setExpanded(true);
+                    lastYear->child(0)->setExpanded(true);
+                    QApplication::processEvents();
+                }));
     records.hide();
 
     // The favourites window, to its first paint.

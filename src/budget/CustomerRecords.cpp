@@ -21,6 +21,14 @@ TCustomerRecords::Row rowOf(const QVariantList &v)
     return r;
 }
 
+// The year and month of DjSj, both 0 when it is no "yyyy-MM-..." date with a
+// month of 1 to 12; the tree and its months are grouped by these.
+const QString kDated = QStringLiteral("DjSj GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]*'"
+                                      " AND substr(DjSj, 6, 2) BETWEEN '01' AND '12'");
+const QString kYear = QStringLiteral("CASE WHEN %1 THEN CAST(substr(DjSj, 1, 4) AS INTEGER) ELSE 0 END").arg(kDated);
+const QString kMonth = QStringLiteral("CASE WHEN %1 THEN CAST(substr(DjSj, 6, 2) AS INTEGER) ELSE 0 END").arg(kDated);
+const QString kLive = QStringLiteral("(ScBz = 0 OR ScBz IS NULL)");
+
 } // namespace
 
 QString TCustomerRecords::StoredTime(const QDateTime &d)
@@ -30,31 +38,38 @@ QString TCustomerRecords::StoredTime(const QDateTime &d)
 
 QDateTime TCustomerRecords::ParseTime(const QString &text)
 {
-    // The stored form read field by field: a tree of thousands of customers
-    // reads one per row.
-    if (text.size() == 19 && text[4] == QLatin1Char('-') && text[7] == QLatin1Char('-')
-        && (text[10] == QLatin1Char('T') || text[10] == QLatin1Char(' ')) && text[13] == QLatin1Char(':')) {
-        const QStringView v(text);
-        const QDateTime d(QDate(v.mid(0, 4).toInt(), v.mid(5, 2).toInt(), v.mid(8, 2).toInt()),
-                          QTime(v.mid(11, 2).toInt(), v.mid(14, 2).toInt(), v.mid(17, 2).toInt()));
-        if (d.isValid())
-            return d;
-    }
     QDateTime d = QDateTime::fromString(text, Qt::ISODate);
     if (!d.isValid())
         d = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     return d;
 }
 
-QList<TCustomerRecords::Row> TCustomerRecords::LiveCustomers(const Database &db)
+QList<TCustomerRecords::Month> TCustomerRecords::LiveMonths(const Database &db)
 {
-    const DbResult r = db.query(QStringLiteral("SELECT %1 FROM KhZl WHERE ScBz = 0 OR ScBz IS NULL"
+    // min() takes KhID and KhDm from the row it picks: the month's first
+    // customer by time, then code (a tab sorts before any character of both).
+    const DbResult r = db.query(
+        QStringLiteral("SELECT Y, M, KhID, KhDm, min(ifnull(DjSj, '') || char(9) || ifnull(KhDm, ''))"
+                       " FROM (SELECT %1 AS Y, %2 AS M, KhID, KhDm, DjSj FROM KhZl WHERE %3)"
+                       " GROUP BY Y, M ORDER BY Y, M")
+            .arg(kYear, kMonth, kLive));
+    QList<Month> months;
+    months.reserve(r.recordCount());
+    for (const QVariantList &v : r.rows())
+        months.push_back({v[0].toInt(), v[1].toInt(), v[2].toInt(), v[3].toString()});
+    return months;
+}
+
+QList<TCustomerRecords::Listed> TCustomerRecords::LiveCustomersOf(const Database &db, int year, int month)
+{
+    const DbResult r = db.query(QStringLiteral("SELECT KhID, KhDm, KhXm FROM KhZl WHERE %1 AND %2 = ? AND %3 = ?"
                                                " ORDER BY DjSj, KhDm")
-                                    .arg(kColumns));
-    QList<Row> rows;
+                                    .arg(kLive, kYear, kMonth),
+                                {year, month});
+    QList<Listed> rows;
     rows.reserve(r.recordCount());
     for (const QVariantList &v : r.rows())
-        rows.push_back(rowOf(v));
+        rows.push_back({v[0].toInt(), v[1].toString(), v[2].toString()});
     return rows;
 }
 

@@ -34,8 +34,27 @@ public:
         bool any() const { return KhXm || KhDh || KhDz || XzBz; }
     };
 
-    // Live customers (ScBz 0 or null) by registration time, then code.
-    static QList<Row> LiveCustomers(const Database &db);
+    // A registration month that has live customers (ScBz 0 or null), with
+    // the customer that opens it: the first by registration time, then code.
+    // A time that is no "yyyy-MM-..." date counts as year 0, month 0.
+    struct Month
+    {
+        int year = 0, month = 0;
+        int KhID = -1;
+        QString KhDm;
+    };
+    // A customer as the tree lists it.
+    struct Listed
+    {
+        int KhID = -1;
+        QString KhDm, KhXm;
+    };
+
+    // The months of the live customers by year and month, grouped by the
+    // query: the tree reads no customer until one of its months is opened.
+    static QList<Month> LiveMonths(const Database &db);
+    // The live customers of one month, by registration time, then code.
+    static QList<Listed> LiveCustomersOf(const Database &db, int year, int month);
     static std::optional<Row> Read(const Database &db, int KhID);
 
     // The code of the next customer registered on d's day: "yyyymmdd" and the

@@ -31,7 +31,8 @@ TKhGlForm *KhGlForm = nullptr;
 
 namespace {
 
-enum Role { RoleKhID = Qt::UserRole, RoleYear, RoleMonth, RoleCode };
+// RoleUnread marks a month whose customers are read when it is first opened.
+enum Role { RoleKhID = Qt::UserRole, RoleYear, RoleMonth, RoleCode, RoleUnread };
 
 // Images of ImageList2: 0 year, 1 month, 2 customer.
 const QIcon &nodeIcon(int image)
@@ -102,6 +103,7 @@ TKhGlForm::TKhGlForm(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(N2, &QAction::triggered, this, &TKhGlForm::DeleteCustomer);
     connect(TvKhZl, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *current, QTreeWidgetItem *) { TvKhZlChange(current); });
+    connect(TvKhZl, &QTreeWidget::itemExpanded, this, &TKhGlForm::ReadMonth);
     // The root stays open.
     connect(TvKhZl, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *node) {
         if (!node->parent())
@@ -228,32 +230,38 @@ void TKhGlForm::ShowCustomers()
 
 void TKhGlForm::LoadCustomerTree()
 {
-    const QList<TCustomerRecords::Row> rows =
-        TDM::IsOpen() ? TCustomerRecords::LiveCustomers(DM->ACon) : QList<TCustomerRecords::Row>();
+    const QList<TCustomerRecords::Month> months =
+        TDM::IsOpen() ? TCustomerRecords::LiveMonths(DM->ACon) : QList<TCustomerRecords::Month>();
     const QSignalBlocker hold(TvKhZl);
     TvKhZl->clear();
     // Built apart from the tree and handed over whole: one model change.
     auto *root = new QTreeWidgetItem(QStringList{QStringLiteral("客户资料")});
     root->setData(0, RoleKhID, -1);
-    QTreeWidgetItem *yearNode = root, *monthNode = nullptr;
-    int lastYear = 0, lastMonth = 0;
-    for (const TCustomerRecords::Row &r : rows) {
-        const int year = r.DjSj.date().year(), month = r.DjSj.date().month();
-        if (year != lastYear || !monthNode) {
-            lastYear = year;
-            lastMonth = month;
-            yearNode = makeNode(root, yearCaption(year), 0, r.KhID, year, month, r.KhDm);
-            monthNode = makeNode(yearNode, monthCaption(month), 1, r.KhID, year, month, r.KhDm);
-        } else if (month != lastMonth) {
-            lastMonth = month;
-            monthNode = makeNode(yearNode, monthCaption(month), 1, r.KhID, year, month, r.KhDm);
-        }
-        makeNode(monthNode, r.KhDm + r.KhXm, 2, r.KhID, year, month, r.KhDm);
+    QTreeWidgetItem *yearNode = nullptr;
+    for (const TCustomerRecords::Month &m : months) {
+        if (!yearNode || m.year != yearNode->data(0, RoleYear).toInt())
+            yearNode = makeNode(root, yearCaption(m.year), 0, m.KhID, m.year, m.month, m.KhDm);
+        QTreeWidgetItem *monthNode = makeNode(yearNode, monthCaption(m.month), 1, m.KhID, m.year, m.month, m.KhDm);
+        monthNode->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+        monthNode->setData(0, RoleUnread, true);
     }
     TvKhZl->addTopLevelItem(root);
     TvKhZl->setCurrentItem(root);
     root->setExpanded(true);
     ClearCustomerPanel();
+}
+
+void TKhGlForm::ReadMonth(QTreeWidgetItem *month)
+{
+    if (!month->data(0, RoleUnread).toBool() || !TDM::IsOpen())
+        return;
+    month->setData(0, RoleUnread, false);
+    month->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    const int year = month->data(0, RoleYear).toInt(), m = month->data(0, RoleMonth).toInt();
+    QList<QTreeWidgetItem *> nodes;
+    for (const TCustomerRecords::Listed &c : TCustomerRecords::LiveCustomersOf(DM->ACon, year, m))
+        nodes << makeNode(nullptr, c.KhDm + c.KhXm, 2, c.KhID, year, m, c.KhDm);
+    month->addChildren(nodes);
 }
 
 void TKhGlForm::setPanelEnabled(bool on)
@@ -346,6 +354,8 @@ QTreeWidgetItem *TKhGlForm::FindOrAddDateNode(const QDateTime &d)
         for (int j = 0; j < yearNode->childCount(); ++j) {
             QTreeWidgetItem *monthNode = yearNode->child(j);
             if (monthNode->data(0, RoleMonth).toInt() == month) {
+                // Its customers first, so the new one is not read twice.
+                ReadMonth(monthNode);
                 TvKhZl->setCurrentItem(monthNode);
                 return monthNode;
             }

@@ -30,6 +30,8 @@ public:
 
     // The entry from the main menu: the tree rebuilt, the window shown.
     void ShowCustomers();
+    // The years and months of the live customers; a month's customers are
+    // read when it is first opened (ReadMonth).
     void LoadCustomerTree();
     void ShowCustomer(int KhID);
     void ClearCustomerPanel();
@@ -55,7 +57,8 @@ public:
 
     // The window's customer: the one shown, -1 when none.
     int KhID() const { return m_khId; }
-    // Node records: KhID (-1 on year and month nodes added later), year, month.
+    // Node records: KhID, year, month; a year or month node carries those of
+    // the customer that opens it (KhID -1 on nodes added later).
     static int NodeKhID(const QTreeWidgetItem *node);
     static int NodeLevel(const QTreeWidgetItem *node);
     const TTpGroup &FavouriteList() const { return m_pictures; }
@@ -87,6 +90,7 @@ public:
 private:
     void TvKhZlChange(QTreeWidgetItem *current);
     void CkbXzBzClick();
+    void ReadMonth(QTreeWidgetItem *month);
     QTreeWidgetItem *nodeOf(int KhID) const;
     void setPanelEnabled(bool on);
 

@@ -1,6 +1,7 @@
 // The budget book printed from the customer records window ("打印设置", then
 // "打  印") and from the favourites window ("打印预算"): the preview opens with
 // the book of the window's customer, the records window's boxes as they stand.
+#include "CustomerTree.h"
 #include "browse/DataModuleFixture.h"
 #include "KhGlForm.h"
 #include "KhYsPrintSetupForm.h"
@@ -71,6 +72,7 @@ TEST_F(BookFromWindows, RecordsWindowPrintsAfterItsSettingsWithTheBoxesAsTheySta
 {
     TKhGlForm w;
     w.ShowCustomers();
+    openEveryMonth(w.TvKhZl);
     for (QTreeWidgetItemIterator it(w.TvKhZl); *it; ++it)
         if (TKhGlForm::NodeLevel(*it) == 3 && TKhGlForm::NodeKhID(*it) == 4)
             w.TvKhZl->setCurrentItem(*it);

@@ -1,6 +1,7 @@
 // The first start on the shipped library, as a new user meets it: the menu
 // announces its edition, and "我选我型", its "打印预算" and "我的预算" work on
 // the customer that "客户资料管理" shows ticked "设为当前客户".
+#include "CustomerTree.h"
 #include "BudgXmFrame.h"
 #include "BudgetBook.h"
 #include "KhBudgForm.h"
@@ -85,6 +86,7 @@ TEST_F(CurrentCustomerWalkTest, FirstStartActsOnTheCustomerTickedInTheRecords)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&records));
     QList<int> ticked;
     QList<QTreeWidgetItem *> customers;
+    openEveryMonth(records.TvKhZl);
     for (QTreeWidgetItemIterator it(records.TvKhZl); *it; ++it)
         if (TKhGlForm::NodeLevel(*it) == 3)
             customers << *it;

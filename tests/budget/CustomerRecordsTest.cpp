@@ -55,20 +55,41 @@ TEST(CustomerRecords, NextCodeOfTheDay)
     }
 }
 
-TEST(CustomerRecords, InsertDrawsTheCodeAndListsLiveCustomersInOrder)
+TEST(CustomerRecords, InsertDrawsTheCodeAndListsLiveCustomersByMonth)
 {
     TBudgetFixture fx;
-    addCustomer(fx.db(), QStringLiteral("202603090001"), QStringLiteral("2026-03-09T08:00:00"), 1);
-    addCustomer(fx.db(), QStringLiteral("202501050001"), QStringLiteral("2025-01-05T10:00:00"));
-    const TCustomerRecords::Row added = TCustomerRecords::InsertCustomer(fx.db(), kDay);
+    const Database &db = fx.db();
+    addCustomer(db, QStringLiteral("202603090001"), QStringLiteral("2026-03-09T08:00:00"), 1);
+    const int jan = addCustomer(db, QStringLiteral("202501050002"), QStringLiteral("2025-01-05T10:00:00"));
+    const int janFirst = addCustomer(db, QStringLiteral("202501050001"), QStringLiteral("2025-01-05T10:00:00"));
+    const int dec = addCustomer(db, QStringLiteral("202412310001"), QStringLiteral("2024-12-31 23:59:59"));
+    const int undated = addCustomer(db, QStringLiteral("X1"), QStringLiteral("2025-13-01T00:00:00"));
+    const TCustomerRecords::Row added = TCustomerRecords::InsertCustomer(db, kDay);
     EXPECT_EQ(added.KhDm, QStringLiteral("202603090002"));
-    const QList<TCustomerRecords::Row> live = TCustomerRecords::LiveCustomers(fx.db());
-    ASSERT_EQ(live.size(), 2);
-    EXPECT_EQ(live[0].KhDm, QStringLiteral("202501050001"));
-    EXPECT_EQ(live[1].KhID, added.KhID);
-    EXPECT_EQ(live[1].DjSj, kDay);
-    EXPECT_EQ(live[1].KhXm, QString());
-    EXPECT_FALSE(live[1].XzBz);
+    EXPECT_EQ(TCustomerRecords::Read(db, added.KhID)->DjSj, kDay);
+
+    // Each month once, by year and month, with the customer that opens it;
+    // the deleted customer's month is gone.
+    const QList<TCustomerRecords::Month> months = TCustomerRecords::LiveMonths(db);
+    QList<std::tuple<int, int, int, QString>> seen;
+    for (const TCustomerRecords::Month &m : months)
+        seen.push_back({m.year, m.month, m.KhID, m.KhDm});
+    EXPECT_EQ(seen, (QList<std::tuple<int, int, int, QString>>{
+                        {0, 0, undated, QStringLiteral("X1")},
+                        {2024, 12, dec, QStringLiteral("202412310001")},
+                        {2025, 1, janFirst, QStringLiteral("202501050001")},
+                        {2026, 3, added.KhID, added.KhDm}}));
+
+    const QList<TCustomerRecords::Listed> january = TCustomerRecords::LiveCustomersOf(db, 2025, 1);
+    ASSERT_EQ(january.size(), 2);
+    EXPECT_EQ(january[0].KhID, janFirst);
+    EXPECT_EQ(january[1].KhID, jan);
+    EXPECT_EQ(january[1].KhXm, QStringLiteral("客户02"));
+    const QList<TCustomerRecords::Listed> march = TCustomerRecords::LiveCustomersOf(db, 2026, 3);
+    ASSERT_EQ(march.size(), 1);
+    EXPECT_EQ(march[0].KhID, added.KhID);
+    EXPECT_EQ(march[0].KhXm, QString());
+    EXPECT_EQ(TCustomerRecords::LiveCustomersOf(db, 0, 0).size(), 1);
 }
 
 TEST(CustomerRecords, CurrentMark)

@@ -9,6 +9,7 @@
 #include "YsDataExportProgressForm.h"
 #include "common/BoxWatch.h"
 #include "CustomerDataNotifier.h"
+#include "CustomerTree.h"
 #include "KhBudgetFiles.h"
 #include "KhGlForm.h"
 #include "MyFavoritForm.h"
@@ -115,6 +116,7 @@ protected:
     }
     void select(TKhGlForm &w, int KhID)
     {
+        openEveryMonth(w.TvKhZl);
         for (QTreeWidgetItemIterator it(w.TvKhZl); *it; ++it)
             if (TKhGlForm::NodeLevel(*it) == 3 && TKhGlForm::NodeKhID(*it) == KhID)
                 w.TvKhZl->setCurrentItem(*it);
@@ -136,13 +138,27 @@ protected:
 
 TEST_F(CustomerWindows, TreeByYearAndMonthAndAddingToday)
 {
+    // One customer registered earlier today, so today's month is in the tree
+    // before anything is added to it.
+    const QDate today = QDate::currentDate();
+    const QString day = today.toString(QStringLiteral("yyyyMMdd"));
+    db().exec(QStringLiteral("INSERT INTO KhZl (KhDm, KhXm, DjSj, XzBz, ScBz) VALUES (?, '孙强', ?, 0, 0)"),
+              {day + QStringLiteral("0001"), TCustomerRecords::StoredTime(QDateTime(today, QTime(0, 0)))});
+    const QString todayMonth = QString::number(today.month()) + QStringLiteral("月");
     TKhGlForm w;
     w.ShowCustomers();
+    // Years and months only until a month is opened.
+    EXPECT_EQ(captions(w.TvKhZl),
+              (QStringList{QStringLiteral("客户资料"), QStringLiteral(" 2025年"), QStringLiteral("  3月"),
+                           QStringLiteral(" 2026年"), QStringLiteral("  3月"), QStringLiteral("  4月"),
+                           QStringLiteral("  ") + todayMonth}));
+    openEveryMonth(w.TvKhZl);
     EXPECT_EQ(captions(w.TvKhZl),
               (QStringList{QStringLiteral("客户资料"), QStringLiteral(" 2025年"), QStringLiteral("  3月"),
                            QStringLiteral("   202503090001王建国"), QStringLiteral(" 2026年"), QStringLiteral("  3月"),
                            QStringLiteral("   202603090001李梅"), QStringLiteral("  4月"),
-                           QStringLiteral("   202604020001陈静")}));
+                           QStringLiteral("   202604020001陈静"), QStringLiteral("  ") + todayMonth,
+                           QStringLiteral("   ") + day + QStringLiteral("0001孙强")}));
     EXPECT_EQ(w.KhID(), -1);
     EXPECT_FALSE(w.pnlEdit->isEnabled());
     EXPECT_FALSE(w.ToolBar->isEnabled());
@@ -150,14 +166,19 @@ TEST_F(CustomerWindows, TreeByYearAndMonthAndAddingToday)
     w.TvKhZl->collapseItem(w.TvKhZl->topLevelItem(0));
     EXPECT_TRUE(w.TvKhZl->topLevelItem(0)->isExpanded());
 
+    // Added to today's month while it is still unopened: each customer once.
+    w.ShowCustomers();
     w.N1->trigger();
-    const QDate today = QDate::currentDate();
-    const QString code = today.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("0001");
-    ASSERT_GT(w.KhID(), 4);
+    const QString code = day + QStringLiteral("0002");
+    ASSERT_GT(w.KhID(), 5);
     EXPECT_EQ(w.EdtKhDm->text(), code);
     EXPECT_TRUE(w.pnlEdit->isEnabled());
     EXPECT_EQ(w.TvKhZl->currentItem()->text(0), code);
-    EXPECT_EQ(w.TvKhZl->currentItem()->parent()->text(0), QString::number(today.month()) + QStringLiteral("月"));
+    EXPECT_EQ(w.TvKhZl->currentItem()->parent()->text(0), todayMonth);
+    openEveryMonth(w.TvKhZl);
+    EXPECT_EQ(captions(w.TvKhZl).mid(9), (QStringList{QStringLiteral("  ") + todayMonth,
+                                                      QStringLiteral("   ") + day + QStringLiteral("0001孙强"),
+                                                      QStringLiteral("   ") + code}));
     // Typing a name and Enter saves it; the caption follows.
     w.EdtKhXm->setFocus();
     QTest::keyClicks(w.EdtKhXm, QStringLiteral("Zhao Liu"));
@@ -166,7 +187,7 @@ TEST_F(CustomerWindows, TreeByYearAndMonthAndAddingToday)
     EXPECT_EQ(w.TvKhZl->currentItem()->text(0), code + QStringLiteral("Zhao Liu"));
     // A second customer of the day gets the next number.
     w.N1->trigger();
-    EXPECT_EQ(w.EdtKhDm->text(), today.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("0002"));
+    EXPECT_EQ(w.EdtKhDm->text(), day + QStringLiteral("0003"));
 }
 
 TEST_F(CustomerWindows, CurrentMarkAsTheUserSetsIt)
