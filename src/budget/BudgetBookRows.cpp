@@ -180,6 +180,7 @@ TBudgetBookRows TBudgetBookRows::Read(const TBudgetStore &store, const QList<int
     {
         QVariantList row;
         qint64 amount = 0;
+        std::string key;
     };
     std::vector<Merged> merged;
     std::unordered_map<std::string, size_t> mergedOf; // merge key -> merged row
@@ -187,12 +188,19 @@ TBudgetBookRows TBudgetBookRows::Read(const TBudgetStore &store, const QList<int
     // Lines come by item: the item found for one serves the next.
     std::pair<qint64, qint64> lastKey{-1, -1};
     std::optional<size_t> lastItem;
+    std::optional<Money::Qty> lastQuantity; // of lastItem, once a listed line needs it
+    // Items mostly list the same materials in the same order: the merged row
+    // of the n-th listed line of the item before is tried before the hash.
+    std::vector<size_t> mergedAtPlace;
+    size_t place = 0;
     store.ForEachBookLine([&](const DbRowView &line) {
         const std::pair<qint64, qint64> itemKey{line.integer(L::FxID), line.integer(L::XmID)};
         if (itemKey != lastKey || line.type(L::FxID) != DbRowView::Integer || line.type(L::XmID) != DbRowView::Integer) {
             lastKey = itemKey;
             const auto item = itemOf.constFind({line.value(L::FxID).toInt(), line.value(L::XmID).toInt()});
             lastItem = item == itemOf.constEnd() ? std::nullopt : std::optional<size_t>(*item);
+            lastQuantity.reset();
+            place = 0;
         }
         if (!lastItem)
             return; // a line of no item is in no total and no merged material
@@ -207,15 +215,27 @@ TBudgetBookRows TBudgetBookRows::Read(const TBudgetStore &store, const QList<int
         if (!listed(lineClass, classes))
             return;
         mergeKey(line, lineClass, price, discount, key);
-        auto [at, added] = mergedOf.try_emplace(key, merged.size());
-        if (added) {
-            QVariantList row{qint64(store.Owner().KhID)};
-            for (int column : kMergedColumns)
-                row << (column == L::ClZk ? QVariant(Money::storedDiscount(line.value(column))) : line.value(column));
-            merged.push_back({std::move(row), 0});
+        size_t at;
+        if (place < mergedAtPlace.size() && merged[mergedAtPlace[place]].key == key) {
+            at = mergedAtPlace[place];
+        } else {
+            const auto [found, added] = mergedOf.try_emplace(key, merged.size());
+            if (added) {
+                QVariantList row{qint64(store.Owner().KhID)};
+                for (int column : kMergedColumns)
+                    row << (column == L::ClZk ? QVariant(Money::storedDiscount(line.value(column))) : line.value(column));
+                merged.push_back({std::move(row), 0, key});
+            }
+            at = found->second;
+            if (place < mergedAtPlace.size())
+                mergedAtPlace[place] = at;
+            else
+                mergedAtPlace.push_back(at);
         }
-        const Money::Qty quantity = Money::Qty::fromRaw(integer(items[item][I::XmGcl]));
-        add(merged[at->second].amount, Money::quantityProduct(amount, quantity).raw);
+        ++place;
+        if (!lastQuantity)
+            lastQuantity = Money::Qty::fromRaw(integer(items[item][I::XmGcl]));
+        add(merged[at].amount, Money::quantityProduct(amount, *lastQuantity).raw);
     });
 
     TBudgetBookRows out;
