@@ -17,11 +17,6 @@ const QString TBudgetBook::kTemplateDamaged = QStringLiteral("预算书模板文
 
 namespace {
 
-QVariant moneyOrNull(const QVariant &v, Money::Fen fen)
-{
-    return v.isNull() ? QVariant() : QVariant(fen);
-}
-
 QString className(int cls)
 {
     switch (cls) {
@@ -193,8 +188,8 @@ void TBudgetBook::Prepare(int khId, Window window, int edition, const std::optio
         uPubutils::SetReportMemo(m_report, QStringLiteral("MemKhDh"), boxes->phone);
         uPubutils::SetReportMemo(m_report, QStringLiteral("MemKhDz"), boxes->address);
     }
-    const TBudgetBookRows rows = TBudgetBookRows::Read(TBudgetStore(m_db, TBudgetOwner::Customer(khId)), classes);
-    m_totals = FillItems(m_items, rows.Items);
+    TBudgetBookRows rows = TBudgetBookRows::Read(TBudgetStore(m_db, TBudgetOwner::Customer(khId)), classes);
+    m_totals = FillItems(m_items, std::move(rows.Items));
     if (classes.isEmpty())
         m_report.DeletePage(1);
     else
@@ -211,7 +206,7 @@ void TBudgetBook::Prepare(int khId, Window window, int edition, const std::optio
     }
 }
 
-TFeeAmounts::Totals TBudgetBook::FillItems(ClientDataSet &items, const DbResult &r)
+TFeeAmounts::Totals TBudgetBook::FillItems(ClientDataSet &items, DbResult r)
 {
     const QList<FieldDef> fields{
         {QStringLiteral("FxID"), FieldType::Integer}, {QStringLiteral("FxMc"), FieldType::Text},
@@ -224,21 +219,27 @@ TFeeAmounts::Totals TBudgetBook::FillItems(ClientDataSet &items, const DbResult 
         {QStringLiteral("ClDj"), FieldType::Money},   {QStringLiteral("ClJe"), FieldType::Money},
         {QStringLiteral("RgJe"), FieldType::Money},   {QStringLiteral("XmHj"), FieldType::Money}};
     const std::vector<int> copied = sourceColumns(r, fields, 12);
-    std::vector<QVariantList> rows;
-    rows.reserve(r.recordCount());
-    QList<TBudgetItemCosts> costs;
+    // Rows whose columns are already the fields' own, as TBudgetBookRows
+    // reads them, only take the computed ones on.
+    bool inPlace = size_t(r.columns().size()) == copied.size();
+    for (size_t i = 0; i < copied.size(); ++i)
+        inPlace = inPlace && copied[i] == int(i);
     const TBudgetItemCosts::Columns columns = TBudgetItemCosts::Columns::Of(r.columns());
     const int xmColumn = sourceColumn(r, QStringLiteral("XmID"));
-    for (const QVariantList &row : r.rows()) {
-        QVariantList values = copiedValues(row, copied, fields.size());
-        const QVariant &xmId = row[xmColumn];
+    std::vector<QVariantList> rows = r.takeRows();
+    QList<TBudgetItemCosts> costs;
+    costs.reserve(qsizetype(rows.size()));
+    for (QVariantList &row : rows) {
+        const bool noItem = row[xmColumn].isNull();
         const TBudgetItemCosts c = TBudgetItemCosts::FromRow(columns, row);
         const Money::ItemAmountParts parts = c.Parts();
-        values << moneyOrNull(xmId, c.Material()) << moneyOrNull(xmId, parts.material)
-               << moneyOrNull(xmId, parts.labour) << moneyOrNull(xmId, parts.total());
-        if (!xmId.isNull())
+        if (!inPlace)
+            row = copiedValues(row, copied, fields.size());
+        const auto money = [noItem](Money::Fen fen) { return noItem ? QVariant() : QVariant(fen); };
+        row.reserve(fields.size());
+        row << money(c.Material()) << money(parts.material) << money(parts.labour) << money(parts.total());
+        if (!noItem)
             costs << c;
-        rows.push_back(std::move(values));
     }
     items.close();
     items.loadData(fields, std::move(rows));

@@ -77,7 +77,7 @@ public:
     // RMDBDataSet1 and RMDBDataSet2 of the book's rows (TBudgetBookRows),
     // each column read by its name; FillItems returns the totals of the
     // items. Throws DbError for a column the rows lack.
-    static TFeeAmounts::Totals FillItems(ClientDataSet &items, const DbResult &rows);
+    static TFeeAmounts::Totals FillItems(ClientDataSet &items, DbResult rows);
     static void FillMaterials(ClientDataSet &materials, const DbResult &rows);
 
 private:

@@ -51,22 +51,49 @@ bool isNumber(const QVariant &v)
 {
     return v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Double;
 }
-bool isNumber(const DbRowView &line, int column)
-{
-    return line.type(column) == DbRowView::Integer || line.type(column) == DbRowView::Real;
-}
 
-// A line's ClSx when it is a number.
-std::optional<double> classOf(const DbRowView &line)
+// One column of a line, read from SQLite once: a line's class, price and
+// discount serve both its cost and its merge key.
+struct Cell
 {
-    return isNumber(line, L::ClSx) ? std::optional<double>(line.real(L::ClSx)) : std::nullopt;
+    DbRowView::Type type = DbRowView::Null;
+    qint64 integer = 0;    // an Integer
+    double number = 0;     // an Integer or a Real, as SQLite gives it as a double
+    QByteArrayView bytes;  // Text or a Blob
+    bool isNumber() const { return type == DbRowView::Integer || type == DbRowView::Real; }
+    // Money and amounts as the SQL functions read them.
+    qint64 money() const
+    {
+        switch (type) {
+        case DbRowView::Null: return 0;
+        case DbRowView::Integer: return integer;
+        default: notInteger();
+        }
+    }
+};
+
+Cell cellOf(const DbRowView &line, int column)
+{
+    Cell c;
+    c.type = line.type(column);
+    switch (c.type) {
+    case DbRowView::Integer:
+        c.integer = line.integer(column);
+        c.number = double(c.integer);
+        break;
+    case DbRowView::Real: c.number = line.real(column); break;
+    case DbRowView::Text:
+    case DbRowView::Blob: c.bytes = line.bytes(column); break;
+    default: break;
+    }
+    return c;
 }
 
 // The class a line is listed under: a whole number among the printed classes.
-bool listed(std::optional<double> c, const QList<int> &classes)
+bool listed(const Cell &c, const QList<int> &classes)
 {
-    return c && *c >= std::numeric_limits<int>::min() && *c <= std::numeric_limits<int>::max() && *c == std::trunc(*c)
-           && classes.contains(int(*c));
+    return c.isNumber() && c.number >= std::numeric_limits<int>::min() && c.number <= std::numeric_limits<int>::max()
+           && c.number == std::trunc(c.number) && classes.contains(int(c.number));
 }
 
 int kindOf(const QVariant &v)
@@ -90,11 +117,14 @@ constexpr int kGroupAt = mergedAt(L::ClDl), kClassAt = mergedAt(L::ClSx), kNameA
 // (numbers by value, text by its characters, blobs by their bytes, NULL with
 // NULL), but for a NULL discount, which is 0 (Money::storedDiscount): each
 // column as its kind, then a number's value or the bytes with their length.
-void mergeKey(const DbRowView &line, std::string &key)
+// The class, price and discount come as read for the cost.
+void mergeKey(const DbRowView &line, const Cell &cls, const Cell &price, const Cell &discount, std::string &key)
 {
     key.clear();
     for (int column : kMergedColumns) {
-        switch (const DbRowView::Type type = line.type(column)) {
+        const Cell c = column == L::ClSx ? cls : column == L::ClDj ? price : column == L::ClZk ? discount
+                                                                                                : cellOf(line, column);
+        switch (c.type) {
         case DbRowView::Null:
             if (column != L::ClZk) {
                 key += '0';
@@ -103,7 +133,7 @@ void mergeKey(const DbRowView &line, std::string &key)
             [[fallthrough]];
         case DbRowView::Integer:
         case DbRowView::Real: {
-            double v = type == DbRowView::Null ? 0 : line.real(column);
+            double v = c.number;
             if (v == 0)
                 v = 0; // -0 groups with 0
             key += '1';
@@ -112,11 +142,10 @@ void mergeKey(const DbRowView &line, std::string &key)
         }
         default: {
             // Text and a blob of the same bytes are not the same value.
-            const QByteArrayView bytes = line.bytes(column);
-            const qsizetype n = bytes.size();
-            key += type == DbRowView::Blob ? '3' : '2';
+            const qsizetype n = c.bytes.size();
+            key += c.type == DbRowView::Blob ? '3' : '2';
             key.append(reinterpret_cast<const char *>(&n), sizeof n);
-            key.append(bytes.data(), size_t(n));
+            key.append(c.bytes.data(), size_t(n));
         }
         }
     }
@@ -151,6 +180,7 @@ TBudgetBookRows TBudgetBookRows::Read(const TBudgetStore &store, const QList<int
     {
         QVariantList row;
         qint64 amount = 0;
+        std::string key;
     };
     std::vector<Merged> merged;
     std::unordered_map<std::string, size_t> mergedOf; // merge key -> merged row
@@ -158,33 +188,54 @@ TBudgetBookRows TBudgetBookRows::Read(const TBudgetStore &store, const QList<int
     // Lines come by item: the item found for one serves the next.
     std::pair<qint64, qint64> lastKey{-1, -1};
     std::optional<size_t> lastItem;
+    std::optional<Money::Qty> lastQuantity; // of lastItem, once a listed line needs it
+    // Items mostly list the same materials in the same order: the merged row
+    // of the n-th listed line of the item before is tried before the hash.
+    std::vector<size_t> mergedAtPlace;
+    size_t place = 0;
     store.ForEachBookLine([&](const DbRowView &line) {
         const std::pair<qint64, qint64> itemKey{line.integer(L::FxID), line.integer(L::XmID)};
         if (itemKey != lastKey || line.type(L::FxID) != DbRowView::Integer || line.type(L::XmID) != DbRowView::Integer) {
             lastKey = itemKey;
             const auto item = itemOf.constFind({line.value(L::FxID).toInt(), line.value(L::XmID).toInt()});
             lastItem = item == itemOf.constEnd() ? std::nullopt : std::optional<size_t>(*item);
+            lastQuantity.reset();
+            place = 0;
         }
         if (!lastItem)
             return; // a line of no item is in no total and no merged material
         const size_t item = *lastItem;
-        const std::optional<double> lineClass = classOf(line);
+        const Cell lineClass = cellOf(line, L::ClSx);
+        const Cell price = cellOf(line, L::ClDj);
+        const Cell discount = cellOf(line, L::ClZk);
         const Money::Qty amount = Money::Qty::fromRaw(integer(line, L::ClSl));
         // The class as the item views compare it (TSqlExtensions::LineClass).
-        if (const int cls = lineClass ? TSqlExtensions::LineClass(*lineClass) : 0; cls != 0)
-            add(costs[item][size_t(cls - 1)], Money::lineCost(integer(line, L::ClDj), amount, integer(line, L::ClZk)));
+        if (const int cls = lineClass.isNumber() ? TSqlExtensions::LineClass(lineClass.number) : 0; cls != 0)
+            add(costs[item][size_t(cls - 1)], Money::lineCost(price.money(), amount, discount.money()));
         if (!listed(lineClass, classes))
             return;
-        mergeKey(line, key);
-        auto [at, added] = mergedOf.try_emplace(key, merged.size());
-        if (added) {
-            QVariantList row{qint64(store.Owner().KhID)};
-            for (int column : kMergedColumns)
-                row << (column == L::ClZk ? QVariant(Money::storedDiscount(line.value(column))) : line.value(column));
-            merged.push_back({std::move(row), 0});
+        mergeKey(line, lineClass, price, discount, key);
+        size_t at;
+        if (place < mergedAtPlace.size() && merged[mergedAtPlace[place]].key == key) {
+            at = mergedAtPlace[place];
+        } else {
+            const auto [found, added] = mergedOf.try_emplace(key, merged.size());
+            if (added) {
+                QVariantList row{qint64(store.Owner().KhID)};
+                for (int column : kMergedColumns)
+                    row << (column == L::ClZk ? QVariant(Money::storedDiscount(line.value(column))) : line.value(column));
+                merged.push_back({std::move(row), 0, key});
+            }
+            at = found->second;
+            if (place < mergedAtPlace.size())
+                mergedAtPlace[place] = at;
+            else
+                mergedAtPlace.push_back(at);
         }
-        const Money::Qty quantity = Money::Qty::fromRaw(integer(items[item][I::XmGcl]));
-        add(merged[at->second].amount, Money::quantityProduct(amount, quantity).raw);
+        ++place;
+        if (!lastQuantity)
+            lastQuantity = Money::Qty::fromRaw(integer(items[item][I::XmGcl]));
+        add(merged[at].amount, Money::quantityProduct(amount, *lastQuantity).raw);
     });
 
     TBudgetBookRows out;
@@ -193,10 +244,13 @@ TBudgetBookRows TBudgetBookRows::Read(const TBudgetStore &store, const QList<int
     for (size_t i = 0; i < items.size(); ++i) {
         QVariantList &r = items[i];
         const bool none = r[I::XmID].isNull();
-        QVariantList row{r[I::FxID], r[I::FxMc], r[I::XmID], r[I::XmDm], r[I::XmMc], r[I::XmDw], r[I::XmGcl]};
+        QVariantList row;
+        row.reserve(12);
+        for (int column : {I::FxID, I::FxMc, I::XmID, I::XmDm, I::XmMc, I::XmDw, I::XmGcl})
+            row << std::move(r[column]);
         for (qint64 c : costs[i])
             row << (none ? QVariant() : QVariant(c));
-        row << r[I::XmBz];
+        row << std::move(r[I::XmBz]);
         itemRows.push_back(std::move(row));
     }
     out.Items = DbResult({QStringLiteral("FxID"), QStringLiteral("FxMc"), QStringLiteral("XmID"), QStringLiteral("XmDm"),

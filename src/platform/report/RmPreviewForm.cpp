@@ -92,8 +92,18 @@ TRmPreviewForm::TRmPreviewForm(TRmReport &report, QWidget *parent) : QDialog(par
     connect(m_find, &TRmFindDialog::findNext, this, [this] { findNext(m_find->text(), m_find->matchCase()); });
     resize(900, 700);
     applyZoomMode();
-    // The first page shows now; the others, and the page totals, once laid out.
+    // The first page shows now; the others, and the page totals, once laid
+    // out. Their layout starts once the first page is painted, so that it
+    // does not hold that up; at once when the preview is not on screen.
     m_report.WhenPrepared(this, [this] { wholeReport(); });
+    m_view->installEventFilter(this);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!isVisible())
+                m_report.ContinuePreparing();
+        },
+        Qt::QueuedConnection);
 }
 
 TRmPreviewForm::~TRmPreviewForm()
@@ -346,6 +356,9 @@ void TRmPreviewForm::keyPressEvent(QKeyEvent *event)
 
 bool TRmPreviewForm::eventFilter(QObject *watched, QEvent *event)
 {
+    // After this paint, not during it.
+    if (watched == m_view && event->type() == QEvent::Paint && m_report.Preparing())
+        QMetaObject::invokeMethod(this, [this] { m_report.ContinuePreparing(); }, Qt::QueuedConnection);
     // The page area gets its size from the layout after the window's own
     // resize, at the first show too: the fit follows the area itself.
     if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)

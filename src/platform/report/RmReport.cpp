@@ -13,6 +13,7 @@
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 struct TRmReport::Background
 {
@@ -22,6 +23,10 @@ struct TRmReport::Background
     TRmFormats formats;
     QString title;
     std::optional<QPageLayout> paper;
+    // The former layout's pages, dropped by the worker: freeing a long
+    // report's boxes would hold up the first page.
+    std::deque<TRmPreparedPage> formerPages;
+    std::vector<TRmSheetRow> formerRows;
     std::atomic<bool> cancel{false};
     TRmPrepared result;
     std::exception_ptr failure;
@@ -29,7 +34,7 @@ struct TRmReport::Background
     bool done = false;
     QObject *context = nullptr;
     std::function<void()> notify;
-    std::thread worker; // last: starts once the rest is ready
+    std::thread worker; // started by ContinuePreparing
 };
 
 TRmReport::TRmReport() = default;
@@ -44,7 +49,8 @@ void TRmReport::stopBackground()
     if (!m_background)
         return;
     m_background->cancel = true;
-    m_background->worker.join();
+    if (m_background->worker.joinable())
+        m_background->worker.join();
     m_background.reset();
 }
 
@@ -136,7 +142,7 @@ void TRmReport::PrepareFirstPage()
     if (!loaded())
         throw ERmError(QStringLiteral("报表没有模板"));
     stopBackground();
-    m_prepared = TRmPrepared();
+    TRmPrepared former = std::exchange(m_prepared, TRmPrepared());
     bool complete = false;
     m_prepared = TRmLayout(m_template, m_data, m_formats, m_title, m_paper).runFirstPage(complete);
     if (complete)
@@ -147,13 +153,24 @@ void TRmReport::PrepareFirstPage()
     // that nothing the caller changes afterwards reaches it.
     m_background = std::make_unique<Background>();
     Background &b = *m_background;
+    b.formerPages = std::move(former.pages);
+    b.formerRows = std::move(former.sheetRows);
     b.report = m_template;
     for (auto it = m_data.cbegin(); it != m_data.cend(); ++it)
         b.data.insert(it.key(), it.value().Snapshot());
     b.formats = m_formats;
     b.title = m_title;
     b.paper = m_paper;
+}
+
+void TRmReport::ContinuePreparing() const
+{
+    if (!m_background || m_background->worker.joinable())
+        return;
+    Background &b = *m_background;
     b.worker = std::thread([&b] {
+        b.formerPages.clear();
+        b.formerRows.clear();
         try {
             TRmLayout layout(b.report, b.data, b.formats, b.title, b.paper);
             layout.setCancel(&b.cancel);
@@ -173,6 +190,7 @@ void TRmReport::PrepareFirstPage()
 const TRmPrepared &TRmReport::Prepared() const
 {
     if (m_background) {
+        ContinuePreparing();
         const std::unique_ptr<Background> b = std::move(m_background);
         b->worker.join();
         if (b->failure)

@@ -20,11 +20,14 @@ class QWidget;
 // paged device, saved as PDF or as an Excel sheet.
 //
 // A long report may be laid out first page first: PrepareFirstPage lays out
-// page 1 at once and the rest on a worker thread, so that a preview shows a
-// page without waiting for them all. The worker lays out its own copy of the
-// template and of the datasets' rows, so the caller may change or destroy its
-// datasets meanwhile. Prepared() and everything that prints or saves wait for
-// the whole; changing the report stops a layout still running.
+// page 1 at once and leaves the rest to a worker thread, so that a preview
+// shows a page without waiting for them all. The worker starts on
+// ContinuePreparing (a preview calls it once page 1 is painted, so that the
+// two do not compete) or when the whole is waited for. It lays out its own
+// copy of the template and of the datasets' rows, taken by PrepareFirstPage,
+// so the caller may change or destroy its datasets meanwhile. Prepared() and
+// everything that prints or saves wait for the whole; changing the report
+// stops a layout still running.
 class TRmReport
 {
 public:
@@ -62,10 +65,13 @@ public:
 
     // Lays the report out; throws ERmError. The result stays until the next call.
     const TRmPrepared &PrepareReport();
-    // Lays out the first page now and the others on a worker thread, over
-    // copies of the template and the datasets' rows as they stand now.
+    // Lays out the first page now and leaves the others to a worker thread,
+    // over copies of the template and the datasets' rows as they stand now.
     // Throws ERmError for a fault of the first page.
     void PrepareFirstPage();
+    // Starts the worker on the pages PrepareFirstPage left; nothing when it
+    // has started or there are none.
+    void ContinuePreparing() const;
     // The whole report as last prepared; waits for a layout still running and
     // throws the ERmError that stopped it.
     const TRmPrepared &Prepared() const;
@@ -73,8 +79,8 @@ public:
     // Preparing(), its page totals shown as "…".
     const TRmPrepared &PreparedSoFar() const { return m_prepared; }
     bool Preparing() const { return m_background != nullptr; }
-    // Calls done on context's thread once the running layout has ended (then
-    // Prepared() no longer waits); a null context forgets it.
+    // Calls done on context's thread once the layout left to the worker has
+    // ended (then Prepared() no longer waits); a null context forgets it.
     void WhenPrepared(QObject *context, std::function<void()> done);
 
     // Shows the report as last prepared.
