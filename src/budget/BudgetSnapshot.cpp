@@ -137,11 +137,14 @@ bool TBudgetSnapshot::applyLineChanges(const std::vector<TMaterialLine> &before,
             const auto change = changes.constFind(itemKey(fxId, row[xmColumn].toInt()));
             if (change == changes.cend())
                 continue;
-            const auto amount = [&] { return TBudgetItemCosts::FromRow(costs, row).Amount(); };
-            m_total -= amount();
-            for (size_t c = 0; c < 4; ++c)
-                row[classColumn[c]] = row[classColumn[c]].toLongLong() + (*change)[c];
-            m_total += amount();
+            TBudgetItemCosts item = TBudgetItemCosts::FromRow(costs, row);
+            m_total -= item.Amount();
+            Money::Fen *const parts[] = {&item.zyZcHj, &item.zcHj, &item.fcHj, &item.rgHj};
+            for (size_t c = 0; c < 4; ++c) {
+                *parts[c] += (*change)[c];
+                row[classColumn[c]] = *parts[c];
+            }
+            m_total += item.Amount();
         }
     }
     return true;
