@@ -1,7 +1,7 @@
 #include "BudgetSnapshot.h"
 #include "BudgetItemCosts.h"
-#include "SqlExtensions.h"
 #include "Transaction.h"
+#include <QSet>
 #include <array>
 #include <utility>
 
@@ -88,29 +88,17 @@ bool TBudgetSnapshot::MaterialChanged(const TBudgetStore &store, int clId)
 
 namespace {
 
-// A line's class (TSqlExtensions::LineClass); text and NULL have none.
-int lineClass(const QVariant &v)
-{
-    const int type = v.typeId();
-    return type == QMetaType::LongLong || type == QMetaType::Double ? TSqlExtensions::LineClass(v.toDouble()) : 0;
-}
-
-// Money as the SQL functions read it: an integer, NULL as 0; nothing else.
-std::optional<qint64> money(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull())
-        return 0;
-    if (v.typeId() == QMetaType::LongLong)
-        return v.toLongLong();
-    return std::nullopt;
-}
-
 std::optional<Money::Fen> lineCost(const TMaterialLine &line)
 {
-    const std::optional<qint64> price = money(line.ClDj), amount = money(line.ClSl), discount = money(line.ClZk);
-    if (!price || !amount || !discount)
+    if (!line.ClDj || !line.ClSl || !line.ClZk)
         return std::nullopt;
-    return Money::lineCost(*price, Money::Qty::fromRaw(*amount), *discount);
+    return Money::lineCost(*line.ClDj, Money::Qty::fromRaw(*line.ClSl), *line.ClZk);
+}
+
+// An item's key among the changes: its section and its id.
+quint64 itemKey(int fxId, int xmId)
+{
+    return (quint64(quint32(fxId)) << 32) | quint32(xmId);
 }
 
 } // namespace
@@ -120,39 +108,44 @@ bool TBudgetSnapshot::applyLineChanges(const std::vector<TMaterialLine> &before,
 {
     if (before.size() != after.size())
         return false;
-    const TBudgetItemCosts::Columns costs = TBudgetItemCosts::Columns::Of(m_columns);
-    const int classColumn[] = {costs.zyZcHj, costs.zcHj, costs.fcHj, costs.rgHj};
-    const int xmColumn = static_cast<int>(m_columns.indexOf(QStringLiteral("XmID")));
     // Class cost changes per item, all checked before any row moves.
-    QHash<QVariantList *, std::array<Money::Fen, 4>> changes;
-    QHash<int, QHash<int, QVariantList *>> items; // FxID -> XmID -> row, as needed
+    QHash<quint64, std::array<Money::Fen, 4>> changes;
+    changes.reserve(static_cast<qsizetype>(before.size()));
+    QSet<int> sections;
     for (size_t i = 0; i < before.size(); ++i) {
         const TMaterialLine &b = before[i], &a = after[i];
-        const int fxId = b.FxID, xmId = b.XmID, cls = lineClass(b.ClSx);
-        if (a.FxID != fxId || a.XmID != xmId || lineClass(a.ClSx) != cls)
+        if (a.FxID != b.FxID || a.XmID != b.XmID || a.ClSx != b.ClSx)
             return false;
-        if (cls == 0)
+        if (b.ClSx == 0)
             continue;
         const std::optional<Money::Fen> was = lineCost(b), is = lineCost(a);
         if (!was || !is)
             return false;
-        if (!items.contains(fxId)) {
-            QHash<int, QVariantList *> &rows = items[fxId];
-            if (const auto section = m_sections.find(fxId); section != m_sections.end())
-                for (QVariantList &row : *section)
-                    rows.insert(row[xmColumn].toInt(), &row);
-        }
-        // A line of no item of the budget counts in no total.
-        if (QVariantList *row = items[fxId].value(xmId))
-            changes[row][static_cast<size_t>(cls - 1)] += *is - *was;
+        changes[itemKey(b.FxID, b.XmID)][static_cast<size_t>(b.ClSx - 1)] += *is - *was;
+        sections.insert(b.FxID);
     }
-    for (auto it = changes.begin(); it != changes.end(); ++it) {
-        QVariantList &row = *it.key();
-        const auto amount = [&] { return TBudgetItemCosts::FromRow(costs, row).Amount(); };
-        m_total -= amount();
-        for (size_t c = 0; c < 4; ++c)
-            row[classColumn[c]] = row[classColumn[c]].toLongLong() + it.value()[c];
-        m_total += amount();
+    // One pass over the rows of the sections concerned; a line of no item of
+    // the budget counts in no total.
+    const TBudgetItemCosts::Columns costs = TBudgetItemCosts::Columns::Of(m_columns);
+    const int classColumn[] = {costs.zyZcHj, costs.zcHj, costs.fcHj, costs.rgHj};
+    const int xmColumn = static_cast<int>(m_columns.indexOf(QStringLiteral("XmID")));
+    for (const int fxId : sections) {
+        const auto section = m_sections.find(fxId);
+        if (section == m_sections.end())
+            continue;
+        for (QVariantList &row : *section) {
+            const auto change = changes.constFind(itemKey(fxId, row[xmColumn].toInt()));
+            if (change == changes.cend())
+                continue;
+            TBudgetItemCosts item = TBudgetItemCosts::FromRow(costs, row);
+            m_total -= item.Amount();
+            Money::Fen *const parts[] = {&item.zyZcHj, &item.zcHj, &item.fcHj, &item.rgHj};
+            for (size_t c = 0; c < 4; ++c) {
+                *parts[c] += (*change)[c];
+                row[classColumn[c]] = *parts[c];
+            }
+            m_total += item.Amount();
+        }
     }
     return true;
 }

@@ -155,6 +155,8 @@ TEST_P(BudgetFramesKinds, MaterialWideChangesKeepEveryTabRight)
     f.Item(3, 33, "2", 3).Line(3, 33, 1, 1, 333, "1");
     f.db().exec(QStringLiteral("UPDATE %1 SET ClSx = 5 WHERE FxID = 3 AND XmID = 33").arg(lines)); // of no class
     f.Item(2, 23, "1", 3).Line(2, 23, 3, 1, 7, "1");
+    // A NULL discount prices the line at 0, before and after the price moves.
+    f.db().exec(QStringLiteral("UPDATE %1 SET ClZk = NULL WHERE FxID = 2 AND XmID = 21 AND ClID = 1").arg(lines));
     if (GetParam() == 0) // the same model under another category: in the total (by KxID), in no tab
         f.db().exec(QStringLiteral("INSERT INTO KxYsXmCl (FlID, KxID, FxID, XmID, ClID, ClDj, ClZk, ClSx, ClSl)"
                                    " VALUES (4, 7, 2, 23, 1, 333, 1000, 1, ?)"),

@@ -1,6 +1,8 @@
 #include "BudgetStore.h"
 #include "Database.h"
 #include "DbError.h"
+#include "DbRowView.h"
+#include "SqlExtensions.h"
 
 namespace {
 
@@ -30,6 +32,27 @@ QString classSum(const QString &test)
 
 const char *const kLineSet = "ClID = ?, ClMc = ?, ClDj = ?, ClZk = ?, ClDw = ?, ClPp = ?, ClGg = ?, ClCd = ?,"
                              " ClSx = ?, ClBz = ?, ClTp = ?, ClSm = ?, ClGys = ?, ClDl = ?";
+
+// A line's class as the item views test it; text, blobs and NULL have none.
+int lineClass(const DbRowView &row, int column)
+{
+    switch (row.type(column)) {
+    case DbRowView::Integer: return TSqlExtensions::LineClass(static_cast<double>(row.integer(column)));
+    case DbRowView::Real: return TSqlExtensions::LineClass(row.real(column));
+    default: return 0;
+    }
+}
+
+// Money or a quantity as the SQL functions read it: NULL as 0, an integer as
+// itself, nothing else.
+std::optional<qint64> storedInteger(const DbRowView &row, int column)
+{
+    switch (row.type(column)) {
+    case DbRowView::Null: return 0;
+    case DbRowView::Integer: return row.integer(column);
+    default: return std::nullopt;
+    }
+}
 
 } // namespace
 
@@ -178,14 +201,16 @@ std::vector<TMaterialLine> TBudgetStore::MaterialLines(int clId) const
     QVariantList p;
     const QString w = where(false, p); // as updateRows picks them
     p << clId;
-    const DbResult r =
-        m_db.query(QStringLiteral("SELECT FxID, XmID, ClSx, ClDj, ClSl, ClZk FROM %1%2 AND ClID = ? ORDER BY rowid")
-                       .arg(name(tables().Lines), w),
-                   p);
+    // Read in place: a material of every item has a line in each, and a
+    // QVariant of every value would cost more than the reading.
     std::vector<TMaterialLine> lines;
-    lines.reserve(static_cast<size_t>(r.recordCount()));
-    for (const QVariantList &row : r.rows())
-        lines.push_back({row[0].toInt(), row[1].toInt(), row[2], row[3], row[4], row[5]});
+    m_db.forEachRow(
+        QStringLiteral("SELECT FxID, XmID, ClSx, ClDj, ClSl, ClZk FROM %1%2 AND ClID = ? ORDER BY rowid")
+            .arg(name(tables().Lines), w),
+        p, [&lines](const DbRowView &row) {
+            lines.push_back({static_cast<int>(row.integer(0)), static_cast<int>(row.integer(1)), lineClass(row, 2),
+                             storedInteger(row, 3), storedInteger(row, 4), storedInteger(row, 5)});
+        });
     return lines;
 }
 

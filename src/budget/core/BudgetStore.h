@@ -45,13 +45,16 @@ struct TBudgetItemRow
     int PxBh = 0;
 };
 
-// One line that a material-wide change writes: its section and item, and its
-// class, price, amount and discount as stored (values of any type, NULL too).
+// One line that a material-wide change writes: its section and item, its
+// class (TSqlExtensions::LineClass; 0 for text, blobs and NULL), and its
+// price, amount and discount as the SQL functions read them: NULL as 0,
+// nothing for a value that is not an integer.
 struct TMaterialLine
 {
     int FxID = 0;
     int XmID = 0;
-    QVariant ClSx, ClDj, ClSl, ClZk;
+    int ClSx = 0;
+    std::optional<qint64> ClDj, ClSl, ClZk;
 };
 
 // A material line as written. ClDl may be NULL (an invalid QVariant).
