@@ -7,7 +7,9 @@
 // small write took a sixth of such a change's time.
 // Gathered writes reach the file before anything else touches it (a sync, a
 // read, its size, a truncation, closing it), so the file holds the same bytes
-// at every sync and SQLite's guarantees after a crash are unchanged.
+// at every sync and SQLite's guarantees after a crash are unchanged. That
+// holds while the connections keep `synchronous` on (SQLite's default): with
+// it off, the database file could be written before its journal.
 class JournalVfs
 {
 public:
