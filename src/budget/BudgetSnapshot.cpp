@@ -86,6 +86,36 @@ bool TBudgetSnapshot::MaterialChanged(const TBudgetStore &store, int clId)
     return true;
 }
 
+void TBudgetSnapshot::SectionDeleting(const TBudgetStore &store, int fxId)
+{
+    m_deleting.reset();
+    // Only a customer's total is the sum of the rows (see Take). The section
+    // shown is held; any other is simply read again.
+    if (fxId == 0 || store.Owner().Kind != 1 || !m_sections.contains(fxId) || !Current(store))
+        return;
+    m_deleting = Deleting{fxId, m_stamp};
+}
+
+bool TBudgetSnapshot::SectionDeleted(const TBudgetStore &store, int fxId, int rowsDeleted)
+{
+    const std::optional<Deleting> deleting = std::exchange(m_deleting, std::nullopt);
+    if (!deleting || deleting->fxId != fxId || m_db != &store.Connection() || !(m_owner == store.Owner())
+        || !(m_stamp == deleting->stamp))
+        return false;
+    // Exactly the delete's rows were written, on this connection only.
+    Database::DataStamp expected = deleting->stamp;
+    expected.ownChanges += rowsDeleted;
+    const Database::DataStamp now = m_db->dataStamp();
+    if (!(now == expected))
+        return false;
+    const TBudgetItemCosts::Columns costs = TBudgetItemCosts::Columns::Of(m_columns);
+    for (const QVariantList &row : m_sections.value(fxId))
+        m_total -= TBudgetItemCosts::FromRow(costs, row).Amount();
+    m_sections.remove(fxId);
+    m_stamp = now;
+    return true;
+}
+
 namespace {
 
 std::optional<Money::Fen> lineCost(const TMaterialLine &line)

@@ -42,6 +42,12 @@ public:
     // stay stale. Returns whether the rows are current.
     void MaterialChanging(const TBudgetStore &store, int clId);
     bool MaterialChanged(const TBudgetStore &store, int clId);
+    // Likewise a deleted section: SectionDeleting, while current and holding
+    // its rows, notes the state; SectionDeleted, right after the delete wrote
+    // rowsDeleted rows, drops them and takes their amounts off the total, if
+    // that delete is all that was written. Returns whether the rows are current.
+    void SectionDeleting(const TBudgetStore &store, int fxId);
+    bool SectionDeleted(const TBudgetStore &store, int fxId, int rowsDeleted);
 
 private:
     // Take's reads, inside the caller's read transaction.
@@ -57,6 +63,12 @@ private:
         std::vector<TMaterialLine> lines;
     };
     std::optional<Changing> m_changing;
+    struct Deleting
+    {
+        int fxId = 0;
+        Database::DataStamp stamp;
+    };
+    std::optional<Deleting> m_deleting;
 
     const Database *m_db = nullptr;
     TBudgetOwner m_owner;

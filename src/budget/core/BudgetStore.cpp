@@ -448,13 +448,15 @@ void TBudgetStore::RenameSection(int fxId, const QString &sectionName) const
     updateEdited(tables().Sections, "FxMc = ?", sectionName, "FxID = ?", {fxId});
 }
 
-void TBudgetStore::DeleteSection(int fxId) const
+int TBudgetStore::DeleteSection(int fxId) const
 {
     QVariantList p;
     const QString w = where(false, p);
     p << fxId;
+    int rows = 0;
     for (const char *table : {tables().Lines, tables().Items, tables().Sections})
-        m_db.exec(QStringLiteral("DELETE FROM %1%2 AND FxID = ?").arg(name(table), w), p);
+        rows += m_db.exec(QStringLiteral("DELETE FROM %1%2 AND FxID = ?").arg(name(table), w), p);
+    return rows;
 }
 
 void TBudgetStore::DeleteBudget() const

@@ -184,7 +184,8 @@ public:
     void ShiftSections(int from, int by) const;
     // Throws DbError, like the edits, when the section has no row.
     void RenameSection(int fxId, const QString &name) const;
-    void DeleteSection(int fxId) const;
+    // Returns the number of rows deleted (lines, items and the section).
+    int DeleteSection(int fxId) const;
 
     // The whole budget: lines, items, sections.
     void DeleteBudget() const;
