@@ -1,5 +1,7 @@
 #include "BudgetSnapshot.h"
 #include "BudgetItemCosts.h"
+#include "DbError.h"
+#include "DbRowView.h"
 #include "Transaction.h"
 #include <QSet>
 #include <array>
@@ -17,9 +19,23 @@ void TBudgetSnapshot::take(const TBudgetStore &store, int firstFxId)
     m_db = nullptr;
     m_sections.clear();
     m_columns.clear();
+    m_costs.clear();
     // Inside the read transaction the stamp is that of the state read.
     const Database::DataStamp stamp = store.Connection().dataStamp();
-    m_total = store.BudgetTotal();
+    if (store.Owner().Kind == 1) {
+        // The one pass over the lines that the total needs also gives every
+        // item's costs: no section reads its lines again.
+        Money::Fen total = 0;
+        store.ForEachItemCosts([&](const DbRowView &row) {
+            m_costs.insert(itemKey(static_cast<int>(row.integer(0)), static_cast<int>(row.integer(1))),
+                           {row.value(2), row.value(3), row.value(4), row.value(5)});
+            if (__builtin_add_overflow(total, row.integer(6), &total))
+                throw DbError(QStringLiteral("integer overflow"));
+        });
+        m_total = total;
+    } else {
+        m_total = store.BudgetTotal();
+    }
     if (firstFxId != 0)
         readSection(store, firstFxId);
     m_db = &store.Connection();
@@ -29,10 +45,41 @@ void TBudgetSnapshot::take(const TBudgetStore &store, int firstFxId)
 
 void TBudgetSnapshot::readSection(const TBudgetStore &store, int fxId)
 {
+    if (!m_costs.isEmpty()) {
+        const DbResult items = store.SectionItemRows(fxId);
+        std::vector<QVariantList> rows;
+        if (rowsWithCosts(items, rows)) {
+            if (m_columns.isEmpty())
+                m_columns = items.columns() + QStringList{QStringLiteral("ZyZcHj"), QStringLiteral("ZcHj"),
+                                                          QStringLiteral("FcHj"), QStringLiteral("RgHj")};
+            m_sections.insert(fxId, std::move(rows));
+            return;
+        }
+    }
     DbResult items = store.SectionItems(fxId);
     if (m_columns.isEmpty())
         m_columns = items.columns();
     m_sections.insert(fxId, items.takeRows());
+}
+
+bool TBudgetSnapshot::rowsWithCosts(const DbResult &items, std::vector<QVariantList> &rows) const
+{
+    const int fx = items.columnIndex(QStringLiteral("FxID")), xm = items.columnIndex(QStringLiteral("XmID"));
+    if (fx < 0 || xm < 0)
+        return false;
+    rows.reserve(static_cast<size_t>(items.recordCount()));
+    for (const QVariantList &item : items.rows()) {
+        const auto costs = m_costs.constFind(itemKey(item[fx].toInt(), item[xm].toInt()));
+        if (costs == m_costs.cend())
+            return false;
+        QVariantList row;
+        row.reserve(item.size() + 4);
+        row << item;
+        for (const QVariant &c : *costs)
+            row << c;
+        rows.push_back(std::move(row));
+    }
+    return true;
 }
 
 bool TBudgetSnapshot::Current(const TBudgetStore &store) const
@@ -89,8 +136,8 @@ bool TBudgetSnapshot::MaterialChanged(const TBudgetStore &store, int clId)
 void TBudgetSnapshot::SectionDeleting(const TBudgetStore &store, int fxId)
 {
     m_deleting.reset();
-    // Only a customer's total is the sum of the rows (see Take). The section
-    // shown is held; any other is simply read again.
+    // Only a customer's total is the sum of the rows (see Take).
+    // The section shown is held; any other is simply read again.
     if (fxId == 0 || store.Owner().Kind != 1 || !m_sections.contains(fxId) || !Current(store))
         return;
     m_deleting = Deleting{fxId, m_stamp};
@@ -123,12 +170,6 @@ std::optional<Money::Fen> lineCost(const TMaterialLine &line)
     if (!line.ClDj || !line.ClSl || !line.ClZk)
         return std::nullopt;
     return Money::lineCost(*line.ClDj, Money::Qty::fromRaw(*line.ClSl), *line.ClZk);
-}
-
-// An item's key among the changes: its section and its id.
-quint64 itemKey(int fxId, int xmId)
-{
-    return (quint64(quint32(fxId)) << 32) | quint32(xmId);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "DbResult.h"
 #include "Money.h"
 #include <QHash>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -55,6 +56,9 @@ private:
     bool applyLineChanges(const std::vector<TMaterialLine> &before, const std::vector<TMaterialLine> &after);
     // Reads a section's items into the held rows (columns from the first read).
     void readSection(const TBudgetStore &store, int fxId);
+    // The item rows with their costs from m_costs; false when one has none.
+    bool rowsWithCosts(const DbResult &items, std::vector<QVariantList> &rows) const;
+    static quint64 itemKey(int fxId, int xmId) { return (quint64(quint32(fxId)) << 32) | quint32(xmId); }
 
     struct Changing
     {
@@ -75,5 +79,9 @@ private:
     Database::DataStamp m_stamp;
     QStringList m_columns;
     QHash<int, std::vector<QVariantList>> m_sections; // the sections read so far
+    // A customer's budget: every item's class costs (ZyZcHj, ZcHj, FcHj,
+    // RgHj) by itemKey, from the pass that gave the total, so that a section
+    // is read later without its lines.
+    QHash<quint64, std::array<QVariant, 4>> m_costs;
     Money::Fen m_total = 0;
 };

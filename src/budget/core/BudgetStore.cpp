@@ -137,27 +137,51 @@ DbResult TBudgetStore::BudgetItems() const
     return itemsWithCosts(std::nullopt);
 }
 
+QString TBudgetStore::costsOfItems(const QString &where, const char *more) const
+{
+    // The item view's four class costs summed in one pass over the items'
+    // lines instead of four look-ups per item.
+    const QString match = m_owner.Kind == 1 ? QStringLiteral("L.KhID = X.KhID")
+                                            : QStringLiteral("L.FlID = X.FlID AND L.KxID = X.KxID");
+    return QStringLiteral("%1, %2, %3, %4%5 FROM (SELECT * FROM %6%7) X LEFT JOIN %8 L ON %9 AND L.FxID = X.FxID"
+                          " AND L.XmID = X.XmID")
+        .arg(classSum(QStringLiteral("= 1")) + QStringLiteral(" AS ZyZcHj"),
+             classSum(QStringLiteral("= 2")) + QStringLiteral(" AS ZcHj"),
+             classSum(QStringLiteral("= 3")) + QStringLiteral(" AS FcHj"),
+             classSum(QStringLiteral("= 4")) + QStringLiteral(" AS RgHj"), QLatin1String(more),
+             name(tables().Items), where, name(tables().Lines), match);
+}
+
 DbResult TBudgetStore::itemsWithCosts(std::optional<int> fxId) const
 {
-    // The item view's rows, their four class costs summed in one pass over the
-    // items' lines instead of four look-ups per item.
     QVariantList p;
     QString w = where(true, p);
     if (fxId) {
         w += QStringLiteral(" AND FxID = ?");
         p << *fxId;
     }
-    const QString match = m_owner.Kind == 1 ? QStringLiteral("L.KhID = X.KhID")
-                                            : QStringLiteral("L.FlID = X.FlID AND L.KxID = X.KxID");
-    return m_db.query(QStringLiteral("SELECT X.*, %1, %2, %3, %4 FROM (SELECT * FROM %5%6) X"
-                                     " LEFT JOIN %7 L ON %8 AND L.FxID = X.FxID AND L.XmID = X.XmID"
-                                     " GROUP BY X.FxID, X.XmID ORDER BY X.FxID, X.PxBh, X.XmID")
-                          .arg(classSum(QStringLiteral("= 1")) + QStringLiteral(" AS ZyZcHj"),
-                               classSum(QStringLiteral("= 2")) + QStringLiteral(" AS ZcHj"),
-                               classSum(QStringLiteral("= 3")) + QStringLiteral(" AS FcHj"),
-                               classSum(QStringLiteral("= 4")) + QStringLiteral(" AS RgHj"), name(tables().Items), w,
-                               name(tables().Lines), match),
+    return m_db.query(QStringLiteral("SELECT X.*, %1 GROUP BY X.FxID, X.XmID ORDER BY X.FxID, X.PxBh, X.XmID")
+                          .arg(costsOfItems(w)),
                       p);
+}
+
+DbResult TBudgetStore::SectionItemRows(int fxId) const
+{
+    QVariantList p;
+    const QString w = where(true, p);
+    p << fxId;
+    return m_db.query(
+        QStringLiteral("SELECT * FROM %1%2 AND FxID = ? ORDER BY PxBh, XmID").arg(name(tables().Items), w), p);
+}
+
+void TBudgetStore::ForEachItemCosts(const std::function<void(const DbRowView &)> &item) const
+{
+    QVariantList p;
+    const QString w = where(true, p);
+    // The amount as BudgetTotal has it, so that their sum is that total.
+    const char *amount = ", RzItemAmountOfLines(X.XmGcl, L.ClSx, L.ClDj, L.ClSl, L.ClZk)";
+    m_db.forEachRow(QStringLiteral("SELECT X.FxID, X.XmID, %1 GROUP BY X.FxID, X.XmID").arg(costsOfItems(w, amount)),
+                    p, item);
 }
 
 DbResult TBudgetStore::BookSectionItems() const

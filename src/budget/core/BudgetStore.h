@@ -107,6 +107,13 @@ public:
     DbResult SectionItems(int fxId) const;
     // The same columns for every section's items, by FxID, then PxBh.
     DbResult BudgetItems() const;
+    // A section's item rows alone (the item table's columns), by PxBh.
+    DbResult SectionItemRows(int fxId) const;
+    // One pass over every item with its lines: handed to `item` as read,
+    // FxID, XmID, the four class costs as SectionItems gives them (ZyZcHj,
+    // ZcHj, FcHj, RgHj), then the item's amount (for a customer's budget as
+    // BudgetTotal sums it).
+    void ForEachItemCosts(const std::function<void(const DbRowView &)> &item) const;
     // Lines of an item by ClSx, PxBh (all columns of the line table).
     DbResult ItemLines(int fxId, int xmId) const;
     // The lines a material-wide change (price, discount, remark) writes, in
@@ -193,6 +200,9 @@ public:
 private:
     // Items with the view's columns, of one section or (no fxId) of all.
     DbResult itemsWithCosts(std::optional<int> fxId) const;
+    // "<the four class costs><more> FROM (<items>) X LEFT JOIN <lines> L ON
+    // <item>" for the items that `where` (with its parameters) picks.
+    QString costsOfItems(const QString &where, const char *more = "") const;
     const TBudgetTables &tables() const { return Tables(m_owner.Kind); }
     // " WHERE <owner>" with its parameters; withFlID names FlID as well (kind 0).
     QString where(bool withFlID, QVariantList &params) const;
