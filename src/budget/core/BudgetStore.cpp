@@ -13,17 +13,29 @@ const TBudgetTables kTables[2] = {
 
 QString name(const char *table) { return QString::fromLatin1(table); }
 
-QVariantList itemValues(const TBudgetItemRow &r)
+// The material columns a line takes from the catalogue, in the order of kLineSet.
+void addMaterialValues(QVariantList &p, const TBudgetLineRow &r)
 {
-    return {r.XmID, r.XmDm, r.XmMc, r.XmDw, r.XmBz, r.XmSm, r.XmGys, r.XmGcl.raw, r.PxBh};
+    p << r.ClID << r.ClMc << r.ClDj << r.ClZk << r.ClDw << r.ClPp << r.ClGg << r.ClCd << r.ClSx << r.ClBz << r.ClTp
+      << r.ClSm << r.ClGys << r.ClDl;
+}
+constexpr int kMaterialValues = 14;
+
+// "INSERT INTO table (<the owner's columns>, columns) VALUES (?, ...)" for a
+// budget kind.
+QString insertText(int kind, const char *table, const char *columns)
+{
+    const QString owner = kind == 1 ? QStringLiteral("KhID, ") : QStringLiteral("FlID, KxID, ");
+    const QString all = owner + QLatin1String(columns);
+    QString marks = QStringLiteral("?");
+    for (qsizetype i = 0, n = all.count(QLatin1Char(',')); i < n; ++i)
+        marks += QStringLiteral(", ?");
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(name(table), all, marks);
 }
 
-// The material columns a line takes from the catalogue, in the order of kLineSet.
-QVariantList materialValues(const TBudgetLineRow &r)
-{
-    return {r.ClID, r.ClMc, r.ClDj, r.ClZk, r.ClDw, r.ClPp, r.ClGg, r.ClCd, r.ClSx, r.ClBz, r.ClTp, r.ClSm, r.ClGys,
-            r.ClDl};
-}
+const char *const kItemColumns = "FxID, XmID, XmDm, XmMc, XmDw, XmBz, XmSm, XmGys, XmGcl, PxBh";
+const char *const kLineColumns = "FxID, XmID, ClID, ClMc, ClDj, ClZk, ClDw, ClPp, ClGg, ClCd, ClSx, ClBz, ClTp, ClSm,"
+                                 " ClGys, ClDl, ClSl, PxBh";
 // The summed line costs (same function as the item views) of the classes `test` admits.
 QString classSum(const QString &test)
 {
@@ -95,23 +107,15 @@ void TBudgetStore::updateEdited(const char *table, const char *set, const QVaria
         throw DbError(QStringLiteral("预算中已没有这条记录"));
 }
 
-void TBudgetStore::insertRow(const char *table, const QString &columns, const QVariantList &values) const
+QVariantList TBudgetStore::ownerValues(qsizetype more) const
 {
-    // The owner's columns first, then the row's.
     QVariantList p;
-    QString owner;
-    if (m_owner.Kind == 1) {
-        owner = QStringLiteral("KhID, ");
+    p.reserve(2 + more);
+    if (m_owner.Kind == 1)
         p << m_owner.KhID;
-    } else {
-        owner = QStringLiteral("FlID, KxID, ");
+    else
         p << m_owner.FlID << m_owner.KxID;
-    }
-    p << values;
-    QString marks = QStringLiteral("?");
-    for (int i = 1; i < p.size(); ++i)
-        marks += QStringLiteral(", ?");
-    m_db.exec(QStringLiteral("INSERT INTO %1 (%2%3) VALUES (%4)").arg(name(table), owner, columns, marks), p);
+    return p;
 }
 
 int TBudgetStore::maxOf(const QString &sql, const QVariantList &params) const
@@ -370,8 +374,14 @@ void TBudgetStore::SetMaterialRemark(int clId, const QString &remark) const
 
 void TBudgetStore::InsertItem(int fxId, const TBudgetItemRow &item) const
 {
-    insertRow(tables().Items, QStringLiteral("FxID, XmID, XmDm, XmMc, XmDw, XmBz, XmSm, XmGys, XmGcl, PxBh"),
-              QVariantList{fxId} << itemValues(item));
+    // Texts made once: adding items inserts many rows.
+    static const QString sql[2] = {insertText(0, kTables[0].Items, kItemColumns),
+                                   insertText(1, kTables[1].Items, kItemColumns)};
+    tables(); // refuses an unknown kind
+    QVariantList p = ownerValues(10);
+    p << fxId << item.XmID << item.XmDm << item.XmMc << item.XmDw << item.XmBz << item.XmSm << item.XmGys
+      << item.XmGcl.raw << item.PxBh;
+    m_db.exec(sql[m_owner.Kind], p);
 }
 
 void TBudgetStore::ShiftItems(int fxId, int from, int by) const
@@ -409,10 +419,14 @@ void TBudgetStore::DeleteItem(int fxId, int xmId) const
 
 void TBudgetStore::InsertLine(int fxId, int xmId, const TBudgetLineRow &line) const
 {
-    insertRow(tables().Lines,
-              QStringLiteral("FxID, XmID, ClID, ClMc, ClDj, ClZk, ClDw, ClPp, ClGg, ClCd, ClSx, ClBz, ClTp, ClSm,"
-                             " ClGys, ClDl, ClSl, PxBh"),
-              QVariantList{fxId, xmId} << materialValues(line) << line.ClSl.raw << line.PxBh);
+    static const QString sql[2] = {insertText(0, kTables[0].Lines, kLineColumns),
+                                   insertText(1, kTables[1].Lines, kLineColumns)};
+    tables();
+    QVariantList p = ownerValues(4 + kMaterialValues);
+    p << fxId << xmId;
+    addMaterialValues(p, line);
+    p << line.ClSl.raw << line.PxBh;
+    m_db.exec(sql[m_owner.Kind], p);
 }
 
 void TBudgetStore::ShiftLines(int fxId, int xmId, int from, int by) const
@@ -430,7 +444,8 @@ int TBudgetStore::ReplaceMaterial(int fxId, int xmId, int oldClId, const TBudget
 {
     // An item keeps the old material when the same item (section and item)
     // already holds the new one: a key never repeats.
-    QVariantList p = materialValues(material);
+    QVariantList p;
+    addMaterialValues(p, material);
     const QString w = where(true, p);
     QString scope;
     if (!wholeBudget) {
@@ -459,7 +474,9 @@ void TBudgetStore::DeleteLine(int fxId, int xmId, int clId) const
 
 void TBudgetStore::InsertSection(int fxId, const QString &sectionName, int pxBh) const
 {
-    insertRow(tables().Sections, QStringLiteral("FxID, FxMc, PxBh"), {fxId, sectionName, pxBh});
+    QVariantList p = ownerValues(3);
+    p << fxId << sectionName << pxBh;
+    m_db.exec(insertText(m_owner.Kind, tables().Sections, "FxID, FxMc, PxBh"), p);
 }
 
 void TBudgetStore::ShiftSections(int from, int by) const

@@ -207,7 +207,8 @@ private:
     // " WHERE <owner>" with its parameters; withFlID names FlID as well (kind 0).
     QString where(bool withFlID, QVariantList &params) const;
     int maxOf(const QString &sql, const QVariantList &params) const;
-    void insertRow(const char *table, const QString &columns, const QVariantList &values) const;
+    // The owner's values as an insert names them first, with room for more.
+    QVariantList ownerValues(qsizetype more) const;
     // "UPDATE table SET <set> WHERE <owner> AND <keys>": set takes value, the
     // keys' placeholders take keyValues (fixed column names only).
     int updateRows(const char *table, const char *set, const QVariant &value, const char *keys,
