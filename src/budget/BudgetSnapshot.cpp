@@ -1,7 +1,6 @@
 #include "BudgetSnapshot.h"
 #include "BudgetItemCosts.h"
 #include "DbError.h"
-#include "DbRowView.h"
 #include "Transaction.h"
 #include <QSet>
 #include <array>
@@ -26,10 +25,9 @@ void TBudgetSnapshot::take(const TBudgetStore &store, int firstFxId)
         // The one pass over the lines that the total needs also gives every
         // item's costs: no section reads its lines again.
         Money::Fen total = 0;
-        store.ForEachItemCosts([&](const DbRowView &row) {
-            m_costs.insert(itemKey(static_cast<int>(row.integer(0)), static_cast<int>(row.integer(1))),
-                           {row.value(2), row.value(3), row.value(4), row.value(5)});
-            if (__builtin_add_overflow(total, row.integer(6), &total))
+        store.ForEachItemCosts([&](const TBudgetStore::TItemCosts &item) {
+            m_costs.insert(itemKey(item.FxID, item.XmID), item.Classes);
+            if (__builtin_add_overflow(total, item.Amount, &total))
                 throw DbError(QStringLiteral("integer overflow"));
         });
         m_total = total;
@@ -75,8 +73,8 @@ bool TBudgetSnapshot::rowsWithCosts(const DbResult &items, std::vector<QVariantL
         QVariantList row;
         row.reserve(item.size() + 4);
         row << item;
-        for (const QVariant &c : *costs)
-            row << c;
+        for (const Money::Fen c : *costs)
+            row << QVariant::fromValue<qint64>(c);
         rows.push_back(std::move(row));
     }
     return true;

@@ -82,6 +82,6 @@ private:
     // A customer's budget: every item's class costs (ZyZcHj, ZcHj, FcHj,
     // RgHj) by itemKey, from the pass that gave the total, so that a section
     // is read later without its lines.
-    QHash<quint64, std::array<QVariant, 4>> m_costs;
+    QHash<quint64, std::array<Money::Fen, 4>> m_costs;
     Money::Fen m_total = 0;
 };

@@ -3,6 +3,7 @@
 #include "DbError.h"
 #include "DbRowView.h"
 #include "SqlExtensions.h"
+#include <algorithm>
 
 namespace {
 
@@ -141,31 +142,30 @@ DbResult TBudgetStore::BudgetItems() const
     return itemsWithCosts(std::nullopt);
 }
 
-QString TBudgetStore::costsOfItems(const QString &where, const char *more) const
+QString TBudgetStore::itemLinesJoin(const QString &where) const
 {
-    // The item view's four class costs summed in one pass over the items'
-    // lines instead of four look-ups per item.
     const QString match = m_owner.Kind == 1 ? QStringLiteral("L.KhID = X.KhID")
                                             : QStringLiteral("L.FlID = X.FlID AND L.KxID = X.KxID");
-    return QStringLiteral("%1, %2, %3, %4%5 FROM (SELECT * FROM %6%7) X LEFT JOIN %8 L ON %9 AND L.FxID = X.FxID"
-                          " AND L.XmID = X.XmID")
-        .arg(classSum(QStringLiteral("= 1")) + QStringLiteral(" AS ZyZcHj"),
-             classSum(QStringLiteral("= 2")) + QStringLiteral(" AS ZcHj"),
-             classSum(QStringLiteral("= 3")) + QStringLiteral(" AS FcHj"),
-             classSum(QStringLiteral("= 4")) + QStringLiteral(" AS RgHj"), QLatin1String(more),
-             name(tables().Items), where, name(tables().Lines), match);
+    return QStringLiteral(" FROM (SELECT * FROM %1%2) X LEFT JOIN %3 L ON %4 AND L.FxID = X.FxID AND L.XmID = X.XmID")
+        .arg(name(tables().Items), where, name(tables().Lines), match);
 }
 
 DbResult TBudgetStore::itemsWithCosts(std::optional<int> fxId) const
 {
+    // The item view's rows, their four class costs summed in one pass over the
+    // items' lines instead of four look-ups per item.
     QVariantList p;
     QString w = where(true, p);
     if (fxId) {
         w += QStringLiteral(" AND FxID = ?");
         p << *fxId;
     }
-    return m_db.query(QStringLiteral("SELECT X.*, %1 GROUP BY X.FxID, X.XmID ORDER BY X.FxID, X.PxBh, X.XmID")
-                          .arg(costsOfItems(w)),
+    return m_db.query(QStringLiteral("SELECT X.*, %1, %2, %3, %4%5 GROUP BY X.FxID, X.XmID ORDER BY X.FxID, X.PxBh,"
+                                     " X.XmID")
+                          .arg(classSum(QStringLiteral("= 1")) + QStringLiteral(" AS ZyZcHj"),
+                               classSum(QStringLiteral("= 2")) + QStringLiteral(" AS ZcHj"),
+                               classSum(QStringLiteral("= 3")) + QStringLiteral(" AS FcHj"),
+                               classSum(QStringLiteral("= 4")) + QStringLiteral(" AS RgHj"), itemLinesJoin(w)),
                       p);
 }
 
@@ -178,14 +178,28 @@ DbResult TBudgetStore::SectionItemRows(int fxId) const
         QStringLiteral("SELECT * FROM %1%2 AND FxID = ? ORDER BY PxBh, XmID").arg(name(tables().Items), w), p);
 }
 
-void TBudgetStore::ForEachItemCosts(const std::function<void(const DbRowView &)> &item) const
+void TBudgetStore::ForEachItemCosts(const std::function<void(const TItemCosts &)> &item) const
 {
     QVariantList p;
     const QString w = where(true, p);
-    // The amount as BudgetTotal has it, so that their sum is that total.
-    const char *amount = ", RzItemAmountOfLines(X.XmGcl, L.ClSx, L.ClDj, L.ClSl, L.ClZk)";
-    m_db.forEachRow(QStringLiteral("SELECT X.FxID, X.XmID, %1 GROUP BY X.FxID, X.XmID").arg(costsOfItems(w, amount)),
-                    p, item);
+    // Two aggregates, one call per line each: the class costs as the item
+    // view sums them, the amount as BudgetTotal has it.
+    m_db.forEachRow(QStringLiteral("SELECT X.FxID, X.XmID, RzClassCostsOfLines(L.ClSx, L.ClDj, L.ClSl, L.ClZk),"
+                                   " RzItemAmountOfLines(X.XmGcl, L.ClSx, L.ClDj, L.ClSl, L.ClZk)%1"
+                                   " GROUP BY X.FxID, X.XmID")
+                        .arg(itemLinesJoin(w)),
+                    p, [&item](const DbRowView &row) {
+                        TItemCosts costs;
+                        costs.FxID = static_cast<int>(row.integer(0));
+                        costs.XmID = static_cast<int>(row.integer(1));
+                        const QByteArrayView blob = row.bytes(2);
+                        long long classes[4];
+                        if (!TSqlExtensions::ClassCosts(blob.data(), blob.size(), classes))
+                            throw DbError(QStringLiteral("项目的材料计价读不出来"));
+                        std::copy(std::begin(classes), std::end(classes), costs.Classes.begin());
+                        costs.Amount = row.integer(3);
+                        item(costs);
+                    });
 }
 
 DbResult TBudgetStore::BookSectionItems() const

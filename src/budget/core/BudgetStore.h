@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <array>
 #include <optional>
 
 class Database;
@@ -109,11 +110,17 @@ public:
     DbResult BudgetItems() const;
     // A section's item rows alone (the item table's columns), by PxBh.
     DbResult SectionItemRows(int fxId) const;
-    // One pass over every item with its lines: handed to `item` as read,
-    // FxID, XmID, the four class costs as SectionItems gives them (ZyZcHj,
-    // ZcHj, FcHj, RgHj), then the item's amount (for a customer's budget as
-    // BudgetTotal sums it).
-    void ForEachItemCosts(const std::function<void(const DbRowView &)> &item) const;
+    // One pass over every item with its lines, each handed to `item` as read.
+    struct TItemCosts
+    {
+        int FxID = 0;
+        int XmID = 0;
+        // As SectionItems gives them: ZyZcHj, ZcHj, FcHj, RgHj.
+        std::array<Money::Fen, 4> Classes{};
+        // For a customer's budget, as BudgetTotal sums it.
+        Money::Fen Amount = 0;
+    };
+    void ForEachItemCosts(const std::function<void(const TItemCosts &)> &item) const;
     // Lines of an item by ClSx, PxBh (all columns of the line table).
     DbResult ItemLines(int fxId, int xmId) const;
     // The lines a material-wide change (price, discount, remark) writes, in
@@ -200,9 +207,9 @@ public:
 private:
     // Items with the view's columns, of one section or (no fxId) of all.
     DbResult itemsWithCosts(std::optional<int> fxId) const;
-    // "<the four class costs><more> FROM (<items>) X LEFT JOIN <lines> L ON
-    // <item>" for the items that `where` (with its parameters) picks.
-    QString costsOfItems(const QString &where, const char *more = "") const;
+    // " FROM (<items>) X LEFT JOIN <lines> L ON <the item's lines>" for the
+    // items that `where` (with its parameters) picks.
+    QString itemLinesJoin(const QString &where) const;
     const TBudgetTables &tables() const { return Tables(m_owner.Kind); }
     // " WHERE <owner>" with its parameters; withFlID names FlID as well (kind 0).
     QString where(bool withFlID, QVariantList &params) const;
