@@ -702,7 +702,12 @@ void TBudgXmFrame::DeleteSection()
     // just that, with no pass over the whole budget.
     const Money::Fen total = m_sections.Total() - m_sections.GetSubtotal(index);
     try {
-        TBudgetSectionOps(store()).Delete(SelectedFxID());
+        // The snapshot drops the section's rows instead of reading the
+        // whole budget again.
+        const TBudgetStore s = store();
+        const int fxId = SelectedFxID();
+        m_snapshot.SectionDeleting(s, fxId);
+        m_snapshot.SectionDeleted(s, fxId, TBudgetSectionOps(s).Delete(fxId));
     } catch (const RzError &e) {
         BudgetEntry::SaveFailed(e);
         return;

@@ -17,9 +17,10 @@ void TBudgetSectionOps::Rename(int fxId, const QString &name) const
     m_store.RenameSection(fxId, name);
 }
 
-void TBudgetSectionOps::Delete(int fxId) const
+int TBudgetSectionOps::Delete(int fxId) const
 {
     Transaction t(m_store.Connection());
-    m_store.DeleteSection(fxId);
+    const int rows = m_store.DeleteSection(fxId);
     t.commit();
+    return rows;
 }

@@ -18,8 +18,8 @@ public:
     // Returns the new section's FxID; beforeFxId 0 adds it after the last.
     int Insert(const QString &name, int beforeFxId) const;
     void Rename(int fxId, const QString &name) const;
-    // The section with its items and their lines.
-    void Delete(int fxId) const;
+    // The section with its items and their lines; returns the rows deleted.
+    int Delete(int fxId) const;
 
 private:
     TBudgetStore m_store;

@@ -1,5 +1,6 @@
 #include "BudgetSnapshot.h"
 #include "BudgetItemCosts.h"
+#include "DbError.h"
 #include "Transaction.h"
 #include <QSet>
 #include <array>
@@ -17,9 +18,22 @@ void TBudgetSnapshot::take(const TBudgetStore &store, int firstFxId)
     m_db = nullptr;
     m_sections.clear();
     m_columns.clear();
+    m_costs.clear();
     // Inside the read transaction the stamp is that of the state read.
     const Database::DataStamp stamp = store.Connection().dataStamp();
-    m_total = store.BudgetTotal();
+    if (store.Owner().Kind == 1) {
+        // The one pass over the lines that the total needs also gives every
+        // item's costs: no section reads its lines again.
+        Money::Fen total = 0;
+        store.ForEachItemCosts([&](const TBudgetStore::TItemCosts &item) {
+            m_costs.insert(itemKey(item.FxID, item.XmID), item.Classes);
+            if (__builtin_add_overflow(total, item.Amount, &total))
+                throw DbError(QStringLiteral("integer overflow"));
+        });
+        m_total = total;
+    } else {
+        m_total = store.BudgetTotal();
+    }
     if (firstFxId != 0)
         readSection(store, firstFxId);
     m_db = &store.Connection();
@@ -29,10 +43,41 @@ void TBudgetSnapshot::take(const TBudgetStore &store, int firstFxId)
 
 void TBudgetSnapshot::readSection(const TBudgetStore &store, int fxId)
 {
+    if (!m_costs.isEmpty()) {
+        const DbResult items = store.SectionItemRows(fxId);
+        std::vector<QVariantList> rows;
+        if (rowsWithCosts(items, rows)) {
+            if (m_columns.isEmpty())
+                m_columns = items.columns() + QStringList{QStringLiteral("ZyZcHj"), QStringLiteral("ZcHj"),
+                                                          QStringLiteral("FcHj"), QStringLiteral("RgHj")};
+            m_sections.insert(fxId, std::move(rows));
+            return;
+        }
+    }
     DbResult items = store.SectionItems(fxId);
     if (m_columns.isEmpty())
         m_columns = items.columns();
     m_sections.insert(fxId, items.takeRows());
+}
+
+bool TBudgetSnapshot::rowsWithCosts(const DbResult &items, std::vector<QVariantList> &rows) const
+{
+    const int fx = items.columnIndex(QStringLiteral("FxID")), xm = items.columnIndex(QStringLiteral("XmID"));
+    if (fx < 0 || xm < 0)
+        return false;
+    rows.reserve(static_cast<size_t>(items.recordCount()));
+    for (const QVariantList &item : items.rows()) {
+        const auto costs = m_costs.constFind(itemKey(item[fx].toInt(), item[xm].toInt()));
+        if (costs == m_costs.cend())
+            return false;
+        QVariantList row;
+        row.reserve(item.size() + 4);
+        row << item;
+        for (const Money::Fen c : *costs)
+            row << QVariant::fromValue<qint64>(c);
+        rows.push_back(std::move(row));
+    }
+    return true;
 }
 
 bool TBudgetSnapshot::Current(const TBudgetStore &store) const
@@ -86,6 +131,36 @@ bool TBudgetSnapshot::MaterialChanged(const TBudgetStore &store, int clId)
     return true;
 }
 
+void TBudgetSnapshot::SectionDeleting(const TBudgetStore &store, int fxId)
+{
+    m_deleting.reset();
+    // Only a customer's total is the sum of the rows (see Take).
+    // The section shown is held; any other is simply read again.
+    if (fxId == 0 || store.Owner().Kind != 1 || !m_sections.contains(fxId) || !Current(store))
+        return;
+    m_deleting = Deleting{fxId, m_stamp};
+}
+
+bool TBudgetSnapshot::SectionDeleted(const TBudgetStore &store, int fxId, int rowsDeleted)
+{
+    const std::optional<Deleting> deleting = std::exchange(m_deleting, std::nullopt);
+    if (!deleting || deleting->fxId != fxId || m_db != &store.Connection() || !(m_owner == store.Owner())
+        || !(m_stamp == deleting->stamp))
+        return false;
+    // Exactly the delete's rows were written, on this connection only.
+    Database::DataStamp expected = deleting->stamp;
+    expected.ownChanges += rowsDeleted;
+    const Database::DataStamp now = m_db->dataStamp();
+    if (!(now == expected))
+        return false;
+    const TBudgetItemCosts::Columns costs = TBudgetItemCosts::Columns::Of(m_columns);
+    for (const QVariantList &row : m_sections.value(fxId))
+        m_total -= TBudgetItemCosts::FromRow(costs, row).Amount();
+    m_sections.remove(fxId);
+    m_stamp = now;
+    return true;
+}
+
 namespace {
 
 std::optional<Money::Fen> lineCost(const TMaterialLine &line)
@@ -93,12 +168,6 @@ std::optional<Money::Fen> lineCost(const TMaterialLine &line)
     if (!line.ClDj || !line.ClSl || !line.ClZk)
         return std::nullopt;
     return Money::lineCost(*line.ClDj, Money::Qty::fromRaw(*line.ClSl), *line.ClZk);
-}
-
-// An item's key among the changes: its section and its id.
-quint64 itemKey(int fxId, int xmId)
-{
-    return (quint64(quint32(fxId)) << 32) | quint32(xmId);
 }
 
 } // namespace

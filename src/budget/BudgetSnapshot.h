@@ -4,6 +4,7 @@
 #include "DbResult.h"
 #include "Money.h"
 #include <QHash>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -42,6 +43,12 @@ public:
     // stay stale. Returns whether the rows are current.
     void MaterialChanging(const TBudgetStore &store, int clId);
     bool MaterialChanged(const TBudgetStore &store, int clId);
+    // Likewise a deleted section: SectionDeleting, while current and holding
+    // its rows, notes the state; SectionDeleted, right after the delete wrote
+    // rowsDeleted rows, drops them and takes their amounts off the total, if
+    // that delete is all that was written. Returns whether the rows are current.
+    void SectionDeleting(const TBudgetStore &store, int fxId);
+    bool SectionDeleted(const TBudgetStore &store, int fxId, int rowsDeleted);
 
 private:
     // Take's reads, inside the caller's read transaction.
@@ -49,6 +56,9 @@ private:
     bool applyLineChanges(const std::vector<TMaterialLine> &before, const std::vector<TMaterialLine> &after);
     // Reads a section's items into the held rows (columns from the first read).
     void readSection(const TBudgetStore &store, int fxId);
+    // The item rows with their costs from m_costs; false when one has none.
+    bool rowsWithCosts(const DbResult &items, std::vector<QVariantList> &rows) const;
+    static quint64 itemKey(int fxId, int xmId) { return (quint64(quint32(fxId)) << 32) | quint32(xmId); }
 
     struct Changing
     {
@@ -57,11 +67,21 @@ private:
         std::vector<TMaterialLine> lines;
     };
     std::optional<Changing> m_changing;
+    struct Deleting
+    {
+        int fxId = 0;
+        Database::DataStamp stamp;
+    };
+    std::optional<Deleting> m_deleting;
 
     const Database *m_db = nullptr;
     TBudgetOwner m_owner;
     Database::DataStamp m_stamp;
     QStringList m_columns;
     QHash<int, std::vector<QVariantList>> m_sections; // the sections read so far
+    // A customer's budget: every item's class costs (ZyZcHj, ZcHj, FcHj,
+    // RgHj) by itemKey, from the pass that gave the total, so that a section
+    // is read later without its lines.
+    QHash<quint64, std::array<Money::Fen, 4>> m_costs;
     Money::Fen m_total = 0;
 };

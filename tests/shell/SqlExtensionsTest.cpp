@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -49,6 +50,32 @@ protected:
             .field(0, 0)
             .asInt64();
     }
+    // The class costs aggregate's four figures, and the same as four sums.
+    std::vector<qint64> classCosts(int id) const
+    {
+        const QByteArray blob = db.query(QStringLiteral("SELECT RzClassCostsOfLines(L.Sx, L.Dj, L.Sl, L.Zk) FROM I"
+                                                        " LEFT JOIN L ON L.Item = I.Item WHERE I.Item = ?"
+                                                        " GROUP BY I.Item"),
+                                         {id})
+                                   .field(0, 0)
+                                   .asBlob();
+        long long costs[4];
+        if (!TSqlExtensions::ClassCosts(blob.constData(), blob.size(), costs))
+            return {};
+        return {costs[0], costs[1], costs[2], costs[3]};
+    }
+    std::vector<qint64> viaFourSums(int id) const
+    {
+        std::vector<qint64> out;
+        for (int k = 1; k <= 4; ++k)
+            out.push_back(db.query(QStringLiteral("SELECT coalesce(sum(CASE WHEN L.Sx = ? THEN"
+                                                  " RzLineCost(L.Dj, L.Sl, L.Zk) END), 0) FROM I LEFT JOIN L"
+                                                  " ON L.Item = I.Item WHERE I.Item = ? GROUP BY I.Item"),
+                                   {k, id})
+                              .field(0, 0)
+                              .asInt64());
+        return out;
+    }
 
     QTemporaryDir dir;
     Database db;
@@ -85,6 +112,7 @@ TEST_F(ItemAmountOfLinesTest, SameAmountAsTheClassSums)
     const struct { int id; qint64 amount; } expected[] = {{1, 334}, {2, -1}, {3, 200}, {4, 0}, {5, 500}};
     for (const auto &e : expected) {
         EXPECT_EQ(aggregate(e.id), viaClassSums(e.id)) << e.id;
+        EXPECT_EQ(classCosts(e.id), viaFourSums(e.id)) << e.id;
         if (e.amount >= 0) {
             EXPECT_EQ(aggregate(e.id), e.amount) << e.id;
         }
@@ -103,6 +131,7 @@ TEST_F(ItemAmountOfLinesTest, RefusesWhatTheClassSumsRefuse)
     for (int id : {1, 2}) {
         EXPECT_THROW(aggregate(id), DbError) << id;
         EXPECT_THROW(viaClassSums(id), DbError) << id;
+        EXPECT_THROW(classCosts(id), DbError) << id;
     }
 }
 

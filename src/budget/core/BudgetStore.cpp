@@ -3,6 +3,7 @@
 #include "DbError.h"
 #include "DbRowView.h"
 #include "SqlExtensions.h"
+#include <algorithm>
 
 namespace {
 
@@ -13,17 +14,29 @@ const TBudgetTables kTables[2] = {
 
 QString name(const char *table) { return QString::fromLatin1(table); }
 
-QVariantList itemValues(const TBudgetItemRow &r)
+// The material columns a line takes from the catalogue, in the order of kLineSet.
+void addMaterialValues(QVariantList &p, const TBudgetLineRow &r)
 {
-    return {r.XmID, r.XmDm, r.XmMc, r.XmDw, r.XmBz, r.XmSm, r.XmGys, r.XmGcl.raw, r.PxBh};
+    p << r.ClID << r.ClMc << r.ClDj << r.ClZk << r.ClDw << r.ClPp << r.ClGg << r.ClCd << r.ClSx << r.ClBz << r.ClTp
+      << r.ClSm << r.ClGys << r.ClDl;
+}
+constexpr int kMaterialValues = 14;
+
+// "INSERT INTO table (<the owner's columns>, columns) VALUES (?, ...)" for a
+// budget kind.
+QString insertText(int kind, const char *table, const char *columns)
+{
+    const QString owner = kind == 1 ? QStringLiteral("KhID, ") : QStringLiteral("FlID, KxID, ");
+    const QString all = owner + QLatin1String(columns);
+    QString marks = QStringLiteral("?");
+    for (qsizetype i = 0, n = all.count(QLatin1Char(',')); i < n; ++i)
+        marks += QStringLiteral(", ?");
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(name(table), all, marks);
 }
 
-// The material columns a line takes from the catalogue, in the order of kLineSet.
-QVariantList materialValues(const TBudgetLineRow &r)
-{
-    return {r.ClID, r.ClMc, r.ClDj, r.ClZk, r.ClDw, r.ClPp, r.ClGg, r.ClCd, r.ClSx, r.ClBz, r.ClTp, r.ClSm, r.ClGys,
-            r.ClDl};
-}
+const char *const kItemColumns = "FxID, XmID, XmDm, XmMc, XmDw, XmBz, XmSm, XmGys, XmGcl, PxBh";
+const char *const kLineColumns = "FxID, XmID, ClID, ClMc, ClDj, ClZk, ClDw, ClPp, ClGg, ClCd, ClSx, ClBz, ClTp, ClSm,"
+                                 " ClGys, ClDl, ClSl, PxBh";
 // The summed line costs (same function as the item views) of the classes `test` admits.
 QString classSum(const QString &test)
 {
@@ -95,23 +108,15 @@ void TBudgetStore::updateEdited(const char *table, const char *set, const QVaria
         throw DbError(QStringLiteral("预算中已没有这条记录"));
 }
 
-void TBudgetStore::insertRow(const char *table, const QString &columns, const QVariantList &values) const
+QVariantList TBudgetStore::ownerValues(qsizetype more) const
 {
-    // The owner's columns first, then the row's.
     QVariantList p;
-    QString owner;
-    if (m_owner.Kind == 1) {
-        owner = QStringLiteral("KhID, ");
+    p.reserve(2 + more);
+    if (m_owner.Kind == 1)
         p << m_owner.KhID;
-    } else {
-        owner = QStringLiteral("FlID, KxID, ");
+    else
         p << m_owner.FlID << m_owner.KxID;
-    }
-    p << values;
-    QString marks = QStringLiteral("?");
-    for (int i = 1; i < p.size(); ++i)
-        marks += QStringLiteral(", ?");
-    m_db.exec(QStringLiteral("INSERT INTO %1 (%2%3) VALUES (%4)").arg(name(table), owner, columns, marks), p);
+    return p;
 }
 
 int TBudgetStore::maxOf(const QString &sql, const QVariantList &params) const
@@ -137,6 +142,14 @@ DbResult TBudgetStore::BudgetItems() const
     return itemsWithCosts(std::nullopt);
 }
 
+QString TBudgetStore::itemLinesJoin(const QString &where) const
+{
+    const QString match = m_owner.Kind == 1 ? QStringLiteral("L.KhID = X.KhID")
+                                            : QStringLiteral("L.FlID = X.FlID AND L.KxID = X.KxID");
+    return QStringLiteral(" FROM (SELECT * FROM %1%2) X LEFT JOIN %3 L ON %4 AND L.FxID = X.FxID AND L.XmID = X.XmID")
+        .arg(name(tables().Items), where, name(tables().Lines), match);
+}
+
 DbResult TBudgetStore::itemsWithCosts(std::optional<int> fxId) const
 {
     // The item view's rows, their four class costs summed in one pass over the
@@ -147,17 +160,46 @@ DbResult TBudgetStore::itemsWithCosts(std::optional<int> fxId) const
         w += QStringLiteral(" AND FxID = ?");
         p << *fxId;
     }
-    const QString match = m_owner.Kind == 1 ? QStringLiteral("L.KhID = X.KhID")
-                                            : QStringLiteral("L.FlID = X.FlID AND L.KxID = X.KxID");
-    return m_db.query(QStringLiteral("SELECT X.*, %1, %2, %3, %4 FROM (SELECT * FROM %5%6) X"
-                                     " LEFT JOIN %7 L ON %8 AND L.FxID = X.FxID AND L.XmID = X.XmID"
-                                     " GROUP BY X.FxID, X.XmID ORDER BY X.FxID, X.PxBh, X.XmID")
+    return m_db.query(QStringLiteral("SELECT X.*, %1, %2, %3, %4%5 GROUP BY X.FxID, X.XmID ORDER BY X.FxID, X.PxBh,"
+                                     " X.XmID")
                           .arg(classSum(QStringLiteral("= 1")) + QStringLiteral(" AS ZyZcHj"),
                                classSum(QStringLiteral("= 2")) + QStringLiteral(" AS ZcHj"),
                                classSum(QStringLiteral("= 3")) + QStringLiteral(" AS FcHj"),
-                               classSum(QStringLiteral("= 4")) + QStringLiteral(" AS RgHj"), name(tables().Items), w,
-                               name(tables().Lines), match),
+                               classSum(QStringLiteral("= 4")) + QStringLiteral(" AS RgHj"), itemLinesJoin(w)),
                       p);
+}
+
+DbResult TBudgetStore::SectionItemRows(int fxId) const
+{
+    QVariantList p;
+    const QString w = where(true, p);
+    p << fxId;
+    return m_db.query(
+        QStringLiteral("SELECT * FROM %1%2 AND FxID = ? ORDER BY PxBh, XmID").arg(name(tables().Items), w), p);
+}
+
+void TBudgetStore::ForEachItemCosts(const std::function<void(const TItemCosts &)> &item) const
+{
+    QVariantList p;
+    const QString w = where(true, p);
+    // Two aggregates, one call per line each: the class costs as the item
+    // view sums them, the amount as BudgetTotal has it.
+    m_db.forEachRow(QStringLiteral("SELECT X.FxID, X.XmID, RzClassCostsOfLines(L.ClSx, L.ClDj, L.ClSl, L.ClZk),"
+                                   " RzItemAmountOfLines(X.XmGcl, L.ClSx, L.ClDj, L.ClSl, L.ClZk)%1"
+                                   " GROUP BY X.FxID, X.XmID")
+                        .arg(itemLinesJoin(w)),
+                    p, [&item](const DbRowView &row) {
+                        TItemCosts costs;
+                        costs.FxID = static_cast<int>(row.integer(0));
+                        costs.XmID = static_cast<int>(row.integer(1));
+                        const QByteArrayView blob = row.bytes(2);
+                        long long classes[4];
+                        if (!TSqlExtensions::ClassCosts(blob.data(), blob.size(), classes))
+                            throw DbError(QStringLiteral("项目的材料计价读不出来"));
+                        std::copy(std::begin(classes), std::end(classes), costs.Classes.begin());
+                        costs.Amount = row.integer(3);
+                        item(costs);
+                    });
 }
 
 DbResult TBudgetStore::BookSectionItems() const
@@ -346,8 +388,14 @@ void TBudgetStore::SetMaterialRemark(int clId, const QString &remark) const
 
 void TBudgetStore::InsertItem(int fxId, const TBudgetItemRow &item) const
 {
-    insertRow(tables().Items, QStringLiteral("FxID, XmID, XmDm, XmMc, XmDw, XmBz, XmSm, XmGys, XmGcl, PxBh"),
-              QVariantList{fxId} << itemValues(item));
+    // Texts made once: adding items inserts many rows.
+    static const QString sql[2] = {insertText(0, kTables[0].Items, kItemColumns),
+                                   insertText(1, kTables[1].Items, kItemColumns)};
+    tables(); // refuses an unknown kind
+    QVariantList p = ownerValues(10);
+    p << fxId << item.XmID << item.XmDm << item.XmMc << item.XmDw << item.XmBz << item.XmSm << item.XmGys
+      << item.XmGcl.raw << item.PxBh;
+    m_db.exec(sql[m_owner.Kind], p);
 }
 
 void TBudgetStore::ShiftItems(int fxId, int from, int by) const
@@ -385,10 +433,14 @@ void TBudgetStore::DeleteItem(int fxId, int xmId) const
 
 void TBudgetStore::InsertLine(int fxId, int xmId, const TBudgetLineRow &line) const
 {
-    insertRow(tables().Lines,
-              QStringLiteral("FxID, XmID, ClID, ClMc, ClDj, ClZk, ClDw, ClPp, ClGg, ClCd, ClSx, ClBz, ClTp, ClSm,"
-                             " ClGys, ClDl, ClSl, PxBh"),
-              QVariantList{fxId, xmId} << materialValues(line) << line.ClSl.raw << line.PxBh);
+    static const QString sql[2] = {insertText(0, kTables[0].Lines, kLineColumns),
+                                   insertText(1, kTables[1].Lines, kLineColumns)};
+    tables();
+    QVariantList p = ownerValues(4 + kMaterialValues);
+    p << fxId << xmId;
+    addMaterialValues(p, line);
+    p << line.ClSl.raw << line.PxBh;
+    m_db.exec(sql[m_owner.Kind], p);
 }
 
 void TBudgetStore::ShiftLines(int fxId, int xmId, int from, int by) const
@@ -406,7 +458,8 @@ int TBudgetStore::ReplaceMaterial(int fxId, int xmId, int oldClId, const TBudget
 {
     // An item keeps the old material when the same item (section and item)
     // already holds the new one: a key never repeats.
-    QVariantList p = materialValues(material);
+    QVariantList p;
+    addMaterialValues(p, material);
     const QString w = where(true, p);
     QString scope;
     if (!wholeBudget) {
@@ -435,7 +488,9 @@ void TBudgetStore::DeleteLine(int fxId, int xmId, int clId) const
 
 void TBudgetStore::InsertSection(int fxId, const QString &sectionName, int pxBh) const
 {
-    insertRow(tables().Sections, QStringLiteral("FxID, FxMc, PxBh"), {fxId, sectionName, pxBh});
+    QVariantList p = ownerValues(3);
+    p << fxId << sectionName << pxBh;
+    m_db.exec(insertText(m_owner.Kind, tables().Sections, "FxID, FxMc, PxBh"), p);
 }
 
 void TBudgetStore::ShiftSections(int from, int by) const
@@ -448,13 +503,15 @@ void TBudgetStore::RenameSection(int fxId, const QString &sectionName) const
     updateEdited(tables().Sections, "FxMc = ?", sectionName, "FxID = ?", {fxId});
 }
 
-void TBudgetStore::DeleteSection(int fxId) const
+int TBudgetStore::DeleteSection(int fxId) const
 {
     QVariantList p;
     const QString w = where(false, p);
     p << fxId;
+    int rows = 0;
     for (const char *table : {tables().Lines, tables().Items, tables().Sections})
-        m_db.exec(QStringLiteral("DELETE FROM %1%2 AND FxID = ?").arg(name(table), w), p);
+        rows += m_db.exec(QStringLiteral("DELETE FROM %1%2 AND FxID = ?").arg(name(table), w), p);
+    return rows;
 }
 
 void TBudgetStore::DeleteBudget() const

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <array>
 #include <optional>
 
 class Database;
@@ -107,6 +108,19 @@ public:
     DbResult SectionItems(int fxId) const;
     // The same columns for every section's items, by FxID, then PxBh.
     DbResult BudgetItems() const;
+    // A section's item rows alone (the item table's columns), by PxBh.
+    DbResult SectionItemRows(int fxId) const;
+    // One pass over every item with its lines, each handed to `item` as read.
+    struct TItemCosts
+    {
+        int FxID = 0;
+        int XmID = 0;
+        // As SectionItems gives them: ZyZcHj, ZcHj, FcHj, RgHj.
+        std::array<Money::Fen, 4> Classes{};
+        // For a customer's budget, as BudgetTotal sums it.
+        Money::Fen Amount = 0;
+    };
+    void ForEachItemCosts(const std::function<void(const TItemCosts &)> &item) const;
     // Lines of an item by ClSx, PxBh (all columns of the line table).
     DbResult ItemLines(int fxId, int xmId) const;
     // The lines a material-wide change (price, discount, remark) writes, in
@@ -184,7 +198,8 @@ public:
     void ShiftSections(int from, int by) const;
     // Throws DbError, like the edits, when the section has no row.
     void RenameSection(int fxId, const QString &name) const;
-    void DeleteSection(int fxId) const;
+    // Returns the number of rows deleted (lines, items and the section).
+    int DeleteSection(int fxId) const;
 
     // The whole budget: lines, items, sections.
     void DeleteBudget() const;
@@ -192,11 +207,15 @@ public:
 private:
     // Items with the view's columns, of one section or (no fxId) of all.
     DbResult itemsWithCosts(std::optional<int> fxId) const;
+    // " FROM (<items>) X LEFT JOIN <lines> L ON <the item's lines>" for the
+    // items that `where` (with its parameters) picks.
+    QString itemLinesJoin(const QString &where) const;
     const TBudgetTables &tables() const { return Tables(m_owner.Kind); }
     // " WHERE <owner>" with its parameters; withFlID names FlID as well (kind 0).
     QString where(bool withFlID, QVariantList &params) const;
     int maxOf(const QString &sql, const QVariantList &params) const;
-    void insertRow(const char *table, const QString &columns, const QVariantList &values) const;
+    // The owner's values as an insert names them first, with room for more.
+    QVariantList ownerValues(qsizetype more) const;
     // "UPDATE table SET <set> WHERE <owner> AND <keys>": set takes value, the
     // keys' placeholders take keyValues (fixed column names only).
     int updateRows(const char *table, const char *set, const QVariant &value, const char *keys,

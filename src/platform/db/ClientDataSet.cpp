@@ -39,6 +39,11 @@ void ClientDataSet::setFields(const QList<FieldDef> &fields)
 
 int ClientDataSet::fieldIndex(const QString &name) const
 {
+    // Callers nearly always spell the name as defined: that match costs a
+    // plain comparison, and the fields' names are unique regardless of case.
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].name == name)
+            return i;
     for (int i = 0; i < m_fields.size(); ++i)
         if (m_fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return i;

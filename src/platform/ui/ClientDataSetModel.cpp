@@ -202,7 +202,8 @@ void ClientDataSetModel::bindView(QTableView *view)
     for (int c = 0; c < m_columns.size() && name < 0; ++c)
         if (m_columns[c].visible && m_columns[c].field.endsWith(QLatin1String("Mc")))
             name = c;
-    GridColumnFit::Attach(view, name);
+    // Cells here are a text with the column's alignment.
+    GridColumnFit::Attach(view, name)->SetTextOnlyCells(true);
 }
 
 void ClientDataSetModel::followCurrent(int row)

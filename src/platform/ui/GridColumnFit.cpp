@@ -1,6 +1,7 @@
 #include "GridColumnFit.h"
 #include <QAbstractItemModel>
 #include <QEvent>
+#include <QHash>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QScopedValueRollback>
@@ -64,11 +65,21 @@ void GridColumnFit::SetStretchColumn(int column)
 
 int GridColumnFit::CellWidth(const QTableView *view, int row, int column)
 {
+    return cellWidth(view, cellOption(view), row, column);
+}
+
+QStyleOptionViewItem GridColumnFit::cellOption(const QTableView *view)
+{
     QStyleOptionViewItem option;
     option.initFrom(view->viewport());
     option.font = view->font();
     option.fontMetrics = QFontMetrics(view->font());
     option.widget = view;
+    return option;
+}
+
+int GridColumnFit::cellWidth(const QTableView *view, const QStyleOptionViewItem &option, int row, int column)
+{
     const QModelIndex index = view->model()->index(row, column);
     return view->itemDelegateForIndex(index)->sizeHint(option, index).width() + (view->showGrid() ? 1 : 0);
 }
@@ -84,12 +95,25 @@ void GridColumnFit::Fit()
     const int rows = std::min(view()->model()->rowCount(), kRowsMeasured);
     view()->ensurePolished();
     QScopedValueRollback guard(m_adjusting, true);
+    const QStyleOptionViewItem option = cellOption(view()); // one for every cell measured
+    const QAbstractItemModel *model = view()->model();
+    QHash<QString, int> byText; // a column's widths by text, for text-only cells
     for (int c = 0; c < count; ++c) {
         if (header->isSectionHidden(c) || m_user.contains(c))
             continue;
         int content = 0;
-        for (int r = 0; r < rows; ++r)
-            content = std::max(content, CellWidth(view(), r, c));
+        byText.clear();
+        for (int r = 0; r < rows; ++r) {
+            if (!m_textOnly) {
+                content = std::max(content, cellWidth(view(), option, r, c));
+                continue;
+            }
+            const QString text = model->index(r, c).data(Qt::DisplayRole).toString();
+            auto width = byText.constFind(text);
+            if (width == byText.cend())
+                width = byText.insert(text, cellWidth(view(), option, r, c));
+            content = std::max(content, *width);
+        }
         content = std::min(content, kCap);
         m_fitted[c] = std::max({m_fitted[c], header->sectionSizeHint(c), content});
         setWidth(c, m_fitted[c]);

@@ -2,6 +2,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+#include <QStyleOptionViewItem>
 #include <QTimer>
 #include <QVector>
 
@@ -33,6 +34,10 @@ public:
     // Whether a fit is scheduled and has not run yet.
     bool Pending() const { return m_pending.isActive(); }
     void SetStretchColumn(int column);
+    // The model gives its cells a text and nothing else that sizes them (an
+    // alignment at most, the same down a column): a fit then measures each
+    // text of a column once.
+    void SetTextOnlyCells(bool textOnly) { m_textOnly = textOnly; }
     // The width a cell's whole text needs in its column.
     static int CellWidth(const QTableView *view, int row, int column);
 
@@ -41,6 +46,9 @@ protected:
 
 private:
     GridColumnFit(QTableView *view, int stretchColumn);
+    // CellWidth in two steps: the view's cell style, then a cell measured in it.
+    static QStyleOptionViewItem cellOption(const QTableView *view);
+    static int cellWidth(const QTableView *view, const QStyleOptionViewItem &option, int row, int column);
     void spread();
     int stretchColumn() const;
     void setWidth(int column, int width);
@@ -53,6 +61,7 @@ private:
     int m_stretch;
     QVector<int> m_fitted;  // per column: the width its content asked for
     QSet<int> m_user;       // columns the user resized
+    bool m_textOnly = false;
     bool m_adjusting = false;
     bool m_dragging = false;
     QTimer m_pending;

@@ -3,6 +3,7 @@
 #include "Money.h"
 #include "PinyinCollation.h"
 #include <sqlite3.h>
+#include <cstring>
 
 namespace {
 
@@ -97,7 +98,39 @@ void itemLinesFinal(sqlite3_context *ctx)
                                   : 0);
 }
 
+// One item's lines summed per class, for RzClassCostsOfLines.
+void classCostsStep(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    auto *sums = static_cast<qint64 *>(sqlite3_aggregate_context(ctx, 4 * sizeof(qint64)));
+    if (!sums)
+        return;
+    const int cls = lineClass(argv[0]);
+    if (cls == 0)
+        return;
+    qint64 price, amount, discount;
+    if (!intArg(ctx, argv[1], price) || !intArg(ctx, argv[2], amount) || !intArg(ctx, argv[3], discount))
+        return;
+    if (__builtin_add_overflow(sums[cls - 1], Money::lineCost(price, Money::Qty::fromRaw(amount), discount),
+                               &sums[cls - 1]))
+        sqlite3_result_error(ctx, "integer overflow", -1);
+}
+
+void classCostsFinal(sqlite3_context *ctx)
+{
+    qint64 none[4] = {0, 0, 0, 0};
+    const auto *sums = static_cast<const qint64 *>(sqlite3_aggregate_context(ctx, 0));
+    sqlite3_result_blob(ctx, sums ? sums : none, 4 * sizeof(qint64), SQLITE_TRANSIENT);
+}
+
 } // namespace
+
+bool TSqlExtensions::ClassCosts(const char *blob, long long size, long long (&costs)[4])
+{
+    if (!blob || size != static_cast<long long>(sizeof(costs)))
+        return false;
+    std::memcpy(costs, blob, sizeof(costs));
+    return true;
+}
 
 void TSqlExtensions::Register()
 {
@@ -115,6 +148,8 @@ void TSqlExtensions::Install(sqlite3 *db)
     sqlite3_create_function_v2(db, "RzItemAmount", 3, flags, nullptr, &itemAmount, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "RzItemAmountOfLines", 5, flags, nullptr, nullptr, &itemLinesStep, &itemLinesFinal,
                                nullptr);
+    sqlite3_create_function_v2(db, "RzClassCostsOfLines", 4, flags, nullptr, nullptr, &classCostsStep,
+                               &classCostsFinal, nullptr);
     sqlite3_create_function_v2(db, "RzQtyProduct", 2, flags, nullptr, &qtyProduct, nullptr, nullptr, nullptr);
     TPinyinCollation::install(db);
 }

@@ -13,6 +13,11 @@ struct sqlite3;
 //                                  of their summed class costs (classes 1-3 material,
 //                                  4 labour, other lines none); the same figure as
 //                                  RzItemAmount over the class sums, in one call per line
+//   RzClassCostsOfLines(ClSx, ClDj, ClSl, ClZk)
+//                                  aggregate over one item's lines: their cost summed
+//                                  per class 1-4, as four native 64-bit integers in a
+//                                  blob (ClassCosts reads it); the figures of
+//                                  coalesce(sum(CASE WHEN ClSx = k THEN RzLineCost(..) END), 0)
 //   RzQtyProduct(ClSl, XmGcl)      quantity product, 8 places (Money::quantityProduct)
 //   collation PINYIN               (TPinyinCollation)
 // NULL arguments count as 0; any other non-integer argument is an error, since
@@ -26,6 +31,8 @@ public:
     static void Register();
     // Adds them to one connection that is already open.
     static void Install(sqlite3 *db);
+    // The four class costs of an RzClassCostsOfLines blob; false for any other value.
+    static bool ClassCosts(const char *blob, long long size, long long (&costs)[4]);
     // A line's class as the views test it (ClSx IN (1, 2, 3) / ClSx = 4): 1-4
     // for a number equal to one of them, 0 for any other.
     static int LineClass(double clSx) { return clSx == 1 || clSx == 2 || clSx == 3 || clSx == 4 ? int(clSx) : 0; }
