@@ -114,6 +114,54 @@ TEST(BudgetStore, EditorTotalEqualsBookMaterialPlusLabour)
     EXPECT_EQ(f.store().BudgetTotal(), book.material + book.labour);
 }
 
+// The one pass a customer budget's load makes gives each item the class
+// costs its section shows and the amount the total sums; a value the SQL
+// functions refuse is refused here too.
+TEST(BudgetStore, ItemCostsAgreeWithTheSectionsAndTheTotal)
+{
+    const auto budget = [](TBudgetFixture &f) {
+        f.Section(1, QStringLiteral("客厅"), 1).Section(2, QStringLiteral("厨房"), 2);
+        f.Item(1, 1, "0.5", 1).Line(1, 1, 101, 1, 301, "1").Line(1, 1, 102, 2, 45, "2").Line(1, 1, 104, 4, 35, "1");
+        f.Item(1, 2, "12.34567", 2).Line(1, 2, 103, 3, 1999, "0.3").Line(1, 2, 105, 0, 777, "1");
+        f.Item(2, 1, "2", 1); // no lines
+    };
+    TBudgetFixture f;
+    budget(f);
+    const TBudgetStore s = f.store();
+    Money::Fen total = 0;
+    int items = 0;
+    s.ForEachItemCosts([&](const TBudgetStore::TItemCosts &c) {
+        const DbResult rows = s.SectionItems(c.FxID);
+        for (int r = 0; r < rows.recordCount(); ++r) {
+            if (rows.field(r, QStringLiteral("XmID")).asInt() != c.XmID)
+                continue;
+            const char *columns[] = {"ZyZcHj", "ZcHj", "FcHj", "RgHj"};
+            for (size_t k = 0; k < 4; ++k)
+                EXPECT_EQ(c.Classes[k], rows.field(r, QLatin1String(columns[k])).asInt64()) << c.FxID << c.XmID << k;
+        }
+        total += c.Amount;
+        ++items;
+    });
+    EXPECT_EQ(items, 3);
+    EXPECT_EQ(total, s.BudgetTotal());
+
+    const char *refused[] = {"UPDATE KhYsXm SET XmGcl = 'abc' WHERE FxID = 2",
+                             "UPDATE KhYsXmCl SET ClDj = 'abc' WHERE ClID = 101",
+                             "UPDATE KhYsXmCl SET ClSl = 1.5 WHERE ClID = 103"};
+    for (const char *sql : refused) {
+        TBudgetFixture bad;
+        budget(bad);
+        bad.db().exec(QLatin1String(sql));
+        EXPECT_THROW(bad.store().ForEachItemCosts([](const TBudgetStore::TItemCosts &) {}), DbError) << sql;
+        EXPECT_THROW(bad.store().BudgetTotal(), DbError) << sql;
+    }
+    // A line of no class is in no cost, whatever its price holds.
+    TBudgetFixture classless;
+    budget(classless);
+    classless.db().exec(QStringLiteral("UPDATE KhYsXmCl SET ClDj = 'abc' WHERE ClID = 105"));
+    EXPECT_NO_THROW(classless.store().ForEachItemCosts([](const TBudgetStore::TItemCosts &) {}));
+}
+
 TEST(BudgetStore, ReplaceMaterialSkipsItemsHoldingTheNewOneBySectionAndItem)
 {
     TBudgetFixture f;

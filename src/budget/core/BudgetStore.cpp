@@ -182,22 +182,29 @@ void TBudgetStore::ForEachItemCosts(const std::function<void(const TItemCosts &)
 {
     QVariantList p;
     const QString w = where(true, p);
-    // Two aggregates, one call per line each: the class costs as the item
-    // view sums them, the amount as BudgetTotal has it.
-    m_db.forEachRow(QStringLiteral("SELECT X.FxID, X.XmID, RzClassCostsOfLines(L.ClSx, L.ClDj, L.ClSl, L.ClZk),"
-                                   " RzItemAmountOfLines(X.XmGcl, L.ClSx, L.ClDj, L.ClSl, L.ClZk)%1"
-                                   " GROUP BY X.FxID, X.XmID")
+    // One aggregate call per line gives the class costs as the item view sums
+    // them; the amount follows from them and the quantity by the rule of
+    // RzItemAmountOfLines, which BudgetTotal runs.
+    m_db.forEachRow(QStringLiteral("SELECT X.FxID, X.XmID, X.XmGcl,"
+                                   " RzClassCostsOfLines(L.ClSx, L.ClDj, L.ClSl, L.ClZk)%1 GROUP BY X.FxID, X.XmID")
                         .arg(itemLinesJoin(w)),
                     p, [&item](const DbRowView &row) {
                         TItemCosts costs;
                         costs.FxID = static_cast<int>(row.integer(0));
                         costs.XmID = static_cast<int>(row.integer(1));
-                        const QByteArrayView blob = row.bytes(2);
+                        const std::optional<qint64> quantity = storedInteger(row, 2);
+                        if (!quantity)
+                            throw DbError(QStringLiteral("money and quantities must be stored as integers"));
+                        const QByteArrayView blob = row.bytes(3);
                         long long classes[4];
                         if (!TSqlExtensions::ClassCosts(blob.data(), blob.size(), classes))
                             throw DbError(QStringLiteral("项目的材料计价读不出来"));
                         std::copy(std::begin(classes), std::end(classes), costs.Classes.begin());
-                        costs.Amount = row.integer(3);
+                        Money::Fen material;
+                        if (__builtin_add_overflow(classes[0], classes[1], &material)
+                            || __builtin_add_overflow(material, classes[2], &material))
+                            throw DbError(QStringLiteral("integer overflow"));
+                        costs.Amount = Money::itemAmount(material, classes[3], Money::Qty::fromRaw(*quantity));
                         item(costs);
                     });
 }
