@@ -1,7 +1,6 @@
 #include "Database.h"
 #include "DbError.h"
 #include "DbRowView.h"
-#include "JournalVfs.h"
 #include <sqlite3.h>
 #include <QFileInfo>
 #include <atomic>
@@ -225,7 +224,7 @@ sqlite3 *openHandle(const QString &fileName, int flags)
     configureLibrary();
     QByteArray path = QFileInfo(fileName).absoluteFilePath().toUtf8();
     sqlite3 *db = nullptr;
-    int rc = sqlite3_open_v2(path.constData(), &db, flags | SQLITE_OPEN_NOMUTEX, JournalVfs::Name());
+    int rc = sqlite3_open_v2(path.constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("无法打开数据库");
         const int code = db ? sqlite3_errcode(db) : rc;
@@ -345,7 +344,7 @@ void Database::createFile(const QString &fileName, const QString &key)
     QByteArray path = QFileInfo(fileName).absoluteFilePath().toUtf8();
     sqlite3 *db = nullptr;
     int rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             JournalVfs::Name());
+                             nullptr);
     QString err;
     if (rc == SQLITE_OK && !key.isEmpty()) {
         QByteArray k = key.toUtf8();
