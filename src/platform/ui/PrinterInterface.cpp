@@ -2,6 +2,8 @@
 #include "SystemPrinter.h"
 #include <QImage>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 
 namespace {
 
@@ -12,6 +14,19 @@ PrinterInterface *&replacement()
 }
 
 } // namespace
+
+const QString PrinterInterface::kPdfFile = QStringLiteral("PDF 文件");
+
+bool PrinterInterface::AskForFile(QWidget *parent, const QString &title)
+{
+    QPrinter *printer = Native();
+    if (!printer || !PdfFileOnly())
+        return true;
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setDocName(title); // the dialog names the file after it
+    QPrintDialog dialog(printer, parent);
+    return dialog.exec() == QDialog::Accepted && !printer->outputFileName().isEmpty();
+}
 
 bool PrinterInterface::StretchDraw(const QString &title, const QRect &target, const QImage &image)
 {
