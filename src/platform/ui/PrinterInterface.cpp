@@ -24,8 +24,16 @@ bool PrinterInterface::AskForFile(QWidget *parent, const QString &title)
         return true;
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setDocName(title); // the dialog names the file after it
-    QPrintDialog dialog(printer, parent);
-    return dialog.exec() == QDialog::Accepted && !printer->outputFileName().isEmpty();
+    return PrintDialog(*printer, parent) && !printer->outputFileName().isEmpty();
+}
+
+bool PrinterInterface::PrintDialog(QPrinter &printer, QWidget *parent, int pages)
+{
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    if (pages > 0)
+        dialog.setMinMax(1, pages);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 bool PrinterInterface::StretchDraw(const QString &title, const QRect &target, const QImage &image)

@@ -51,6 +51,9 @@ public:
     // file output chosen, asks for the file. False when the user cancels;
     // true at once when there is nothing to ask.
     bool AskForFile(QWidget *parent, const QString &title);
+    // Qt's print dialog over `printer` as a box (no minimise or maximise
+    // button), its page range 1..pages when pages > 0; true when accepted.
+    static bool PrintDialog(QPrinter &printer, QWidget *parent, int pages = 0);
 
     // A one-page job: the picture stretched into target. The job is ended
     // even when drawing throws. False when no job could start.
