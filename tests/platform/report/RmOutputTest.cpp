@@ -137,6 +137,22 @@ TEST_F(RmOutput, TextLayerOnlyMendsTheFontsItDrew)
     EXPECT_EQ(text.readAll(), QByteArray("not a PDF"));
 }
 
+// A row a text, each drawn in both families the templates use (the second bold).
+void prepareTwoColumns(TRmReport &report, ClientDataSet &ds, const QStringList &texts)
+{
+    std::vector<QVariantList> rows;
+    for (const QString &t : texts)
+        rows.push_back({t});
+    ds.loadData({{QStringLiteral("Text"), FieldType::Text}}, std::move(rows));
+    report.LoadFromData(rmTemplate(QStringLiteral(
+        "<band kind=\"masterData\" dataset=\"D\" height=\"8\">"
+        "<memo left=\"0\" top=\"0\" width=\"90\" height=\"8\" size=\"11\">[D.\"Text\"]</memo>"
+        "<memo left=\"100\" top=\"0\" width=\"90\" height=\"8\" font=\"黑体\" bold=\"1\">[D.\"Text\"]</memo>"
+        "</band>")));
+    report.AttachDataSet(QStringLiteral("D"), TRmDataSet(ds));
+    report.PrepareReport();
+}
+
 // Latin ligatures are one glyph for several letters ("ff", "ffi"): the text
 // layer reads them as all their letters, beside ideographs and digits, in
 // both families the templates use.
@@ -148,18 +164,8 @@ TEST(RmPdfTextLayer, LigaturesReadAsAllTheirLetters)
         QStringLiteral("staff"), QStringLiteral("Sheffield 工程fi项目"), QStringLiteral("DM01 fjord"),
     };
     ClientDataSet ds;
-    std::vector<QVariantList> rows;
-    for (const QString &t : texts)
-        rows.push_back({t});
-    ds.loadData({{QStringLiteral("Text"), FieldType::Text}}, std::move(rows));
     TRmReport report;
-    report.LoadFromData(rmTemplate(QStringLiteral(
-        "<band kind=\"masterData\" dataset=\"D\" height=\"8\">"
-        "<memo left=\"0\" top=\"0\" width=\"90\" height=\"8\" size=\"11\">[D.\"Text\"]</memo>"
-        "<memo left=\"100\" top=\"0\" width=\"90\" height=\"8\" font=\"黑体\" bold=\"1\">[D.\"Text\"]</memo>"
-        "</band>")));
-    report.AttachDataSet(QStringLiteral("D"), TRmDataSet(ds));
-    report.PrepareReport();
+    prepareTwoColumns(report, ds, texts);
     // The fixture shows the fault only where the fonts do make ligatures.
     const TRmPrepared &p = report.Prepared();
     QTextLayout shaped(QStringLiteral("coffee"), p.fonts.at(p.pages[0].boxes[0].font));
@@ -202,15 +208,8 @@ TEST(RmPdfTextLayer, SharedGlyphsReadAsTheTextDrawnThere)
             const QString b = QString::fromUtf8(swapped ? c.first : c.second);
             SCOPED_TRACE((a + QStringLiteral(" then ") + b).toStdString());
             ClientDataSet ds;
-            ds.loadData({{QStringLiteral("Text"), FieldType::Text}}, {{a}, {b}, {a}});
             TRmReport report;
-            report.LoadFromData(rmTemplate(QStringLiteral(
-                "<band kind=\"masterData\" dataset=\"D\" height=\"8\">"
-                "<memo left=\"0\" top=\"0\" width=\"90\" height=\"8\" size=\"11\">[D.\"Text\"]</memo>"
-                "<memo left=\"100\" top=\"0\" width=\"90\" height=\"8\" font=\"黑体\">[D.\"Text\"]</memo>"
-                "</band>")));
-            report.AttachDataSet(QStringLiteral("D"), TRmDataSet(ds));
-            report.PrepareReport();
+            prepareTwoColumns(report, ds, {a, b, a});
             QTemporaryDir dir;
             const QString file = dir.filePath(QStringLiteral("shared.pdf"));
             report.ExportPdf(file);
