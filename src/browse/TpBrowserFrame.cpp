@@ -329,11 +329,21 @@ void TTpBrowserFrame::ActualSize()
 void TTpBrowserFrame::PrintPicture()
 {
     PrinterInterface &printer = PrinterInterface::Current();
-    const bool hasPrinter = !printer.Printers().isEmpty();
-    const TTpPrintPlan plan = hasPrinter ? TTpPrintPlan::Make(true, PicShow1->size(), printer.Resolution(),
-                                                              printer.PortraitPaperSize())
-                                         : TTpPrintPlan::Make(false, {}, {}, {});
-    switch (plan.outcome) {
+    const QString title = QStringLiteral("图片浏览");
+    const auto plan = [&] {
+        return printer.Printers().isEmpty() ? TTpPrintPlan::Make(false, {}, {}, {})
+                                            : TTpPrintPlan::Make(true, PicShow1->size(), printer.Resolution(),
+                                                                 printer.PortraitPaperSize());
+    };
+    // Without a printer the picture goes into a PDF file, asked for once the
+    // picture is known to fit; the paper chosen there is checked again.
+    TTpPrintPlan chosen = plan();
+    if (chosen.outcome == TTpPrintPlan::Print && !PicShow1->Picture().isNull() && printer.PdfFileOnly()) {
+        if (!printer.AskForFile(this, title))
+            return;
+        chosen = plan();
+    }
+    switch (chosen.outcome) {
     case TTpPrintPlan::NoPrinter:
         SkinMessage::MessageDlg(QStringLiteral("没有安装打印机！"), SkinMessage::Warning);
         return;
@@ -346,10 +356,10 @@ void TTpBrowserFrame::PrintPicture()
     // An empty view has nothing to print.
     if (PicShow1->Picture().isNull())
         return;
-    printer.SetOrientation(plan.orientation);
+    printer.SetOrientation(chosen.orientation);
     // Printed from the picture's own bytes at the size the page takes.
-    const QImage printed = m_source.ForTarget(plan.target.size());
-    printer.StretchDraw(QStringLiteral("图片浏览"), plan.target, printed.isNull() ? PicShow1->Picture() : printed);
+    const QImage printed = m_source.ForTarget(chosen.target.size());
+    printer.StretchDraw(title, chosen.target, printed.isNull() ? PicShow1->Picture() : printed);
 }
 
 void TTpBrowserFrame::FrameMouseWheel(int delta)

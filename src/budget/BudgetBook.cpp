@@ -58,6 +58,13 @@ QVariantList copiedValues(const QVariantList &row, const std::vector<int> &colum
     return values;
 }
 
+// Fields of the two datasets by their place in the field lists below.
+constexpr int kItemQuantity = 6;    // XmGcl, then ZyZcHj, ZcHj, FcHj
+constexpr int kItemLabourCost = 10; // RgHj
+constexpr int kLinePrice = 2;       // ClDj
+constexpr int kLineDiscount = 3;    // ClZk
+constexpr int kLineAmount = 11;     // ClSlHj
+
 } // namespace
 
 QString TBudgetBook::TemplateFile()
@@ -235,6 +242,11 @@ TFeeAmounts::Totals TBudgetBook::FillItems(ClientDataSet &items, DbResult r)
         const Money::ItemAmountParts parts = c.Parts();
         if (!inPlace)
             row = copiedValues(row, copied, fields.size());
+        // An item's NULL quantity or cost reads as 0, in the book as everywhere.
+        if (!noItem)
+            for (int f = kItemQuantity; f <= kItemLabourCost; ++f)
+                if (row[f].isNull())
+                    row[f] = qint64(0);
         const auto money = [noItem](Money::Fen fen) { return noItem ? QVariant() : QVariant(fen); };
         row.reserve(fields.size());
         row << money(c.Material()) << money(parts.material) << money(parts.labour) << money(parts.total());
@@ -269,6 +281,10 @@ void TBudgetBook::FillMaterials(ClientDataSet &materials, const DbResult &r)
     rows.reserve(r.recordCount());
     for (const QVariantList &row : r.rows()) {
         QVariantList values = copiedValues(row, copied, fields.size());
+        // A NULL price, discount or amount reads as 0, as the cost takes it.
+        for (int f : {kLinePrice, kLineDiscount, kLineAmount})
+            if (values[f].isNull())
+                values[f] = qint64(0);
         const int cls = row[classColumn].toInt();
         const Money::Fen cost = Money::lineCost(row[priceColumn].toLongLong(),
                                                 Money::Qty::fromRaw(row[amountColumn].toLongLong()),

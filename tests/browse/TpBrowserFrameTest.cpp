@@ -3,11 +3,15 @@
 #include "common/RecordingPrinter.h"
 #include "SkinMessage.h"
 #include "TransitionPicture.h"
+#include <QApplication>
 #include <QBuffer>
 #include <QImageWriter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -168,6 +172,27 @@ TEST_F(TpBrowserFrameTest, PrintingThroughThePrinterInterface)
     printer.printers.clear();
     QTest::mouseClick(frame->BtnPrint, Qt::LeftButton);
     EXPECT_EQ(messages, QStringList{"没有安装打印机！"});
+
+    // No printer installed: the print dialog asks for the PDF file first;
+    // cancelled, nothing is printed, accepted, the page is.
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFileName(QStringLiteral("/tmp/unused.pdf"));
+    printer.native = &pdf;
+    printer.printers = QStringList{PrinterInterface::kPdfFile};
+    for (const bool accept : {false, true}) {
+        QTimer::singleShot(0, [accept] {
+            auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->printer()->outputFormat(), QPrinter::PdfFormat);
+            EXPECT_EQ(dialog->printer()->docName(), QStringLiteral("图片浏览"));
+            accept ? dialog->accept() : dialog->reject();
+        });
+        QTest::mouseClick(frame->BtnPrint, Qt::LeftButton);
+        EXPECT_EQ(printer.pages.size(), accept ? 1 : 0);
+    }
+    EXPECT_EQ(messages.size(), 1);
+    printer.pages.clear();
+    printer.native = nullptr;
 
     printer.printers = QStringList{QStringLiteral("测试打印机")};
     QTest::mouseClick(frame->BtnPrint, Qt::LeftButton);

@@ -238,6 +238,41 @@ TEST_F(BudgetBookTest, ExcelHoldsEveryMemoBesideItsValue)
     EXPECT_EQ(ReportFiles::find(cells, QStringLiteral("材料合计")).first, -1);
 }
 
+// A NULL price, amount or item quantity reads as 0 everywhere, and so in
+// every cell of the book: no amount cell is empty.
+TEST_F(BudgetBookTest, NullAmountsPrintZero)
+{
+    realTexts();
+    fx.db().exec(QStringLiteral("UPDATE KhYsXmCl SET ClMc = '腻子', ClDj = NULL WHERE ClID = 103"));
+    fx.db().exec(QStringLiteral("UPDATE KhYsXmCl SET ClZk = NULL, ClSl = NULL WHERE ClID = 102"));
+    fx.db().exec(QStringLiteral("UPDATE KhYsXm SET XmGcl = NULL WHERE XmID = 12"));
+    TBudgetBook book(fx.db());
+    book.Prepare(1, Window::CustomerRecords, 2, kCustomer);
+    int items = 0, lines = 0;
+    for (const TRmSheetRow &row : book.Report().Prepared().sheetRows) {
+        QStringList cells;
+        for (const TRmCell &c : row.cells)
+            cells << c.text;
+        if (cells.size() == 9 && (cells[0] == QStringLiteral("DM01") || cells[0] == QStringLiteral("QM12"))) {
+            ++items; // 工程量 to 合计
+            for (int i = 3; i < 9; ++i)
+                EXPECT_FALSE(cells[i].isEmpty()) << cells.join('|').toStdString();
+            if (cells[0] == QStringLiteral("QM12")) {
+                EXPECT_EQ(cells.mid(3), (QStringList{"0", "2", "13.99", "0", "0", "0"}));
+            }
+        } else if (cells.size() == 10 && row.page > 0) {
+            ++lines; // 单价, 数量 and 金额 (折扣 is empty for none)
+            for (int i : {5, 7, 8})
+                EXPECT_FALSE(cells[i].isEmpty()) << cells.join('|').toStdString();
+            if (cells[0] == QStringLiteral("腻子")) {
+                EXPECT_EQ(cells[5], QStringLiteral("0"));
+            }
+        }
+    }
+    EXPECT_EQ(items, 2);
+    EXPECT_GE(lines, 4);
+}
+
 TEST_F(BudgetBookTest, MaterialsMergedWithTheirWholeAmounts)
 {
     TBudgetBook book(fx.db());

@@ -14,6 +14,7 @@ public:
     QSize paper{4960, 7016};  // A4 at 600 dpi
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     bool refuseJob = false;
+    QPrinter *native = nullptr; // for the print dialog, when set
 
     QList<QPicture> pages;   // of finished jobs, in order
     QStringList titles;      // one per job
@@ -25,6 +26,7 @@ public:
     QSize PortraitPaperSize() const override { return paper; }
     void SetOrientation(QPageLayout::Orientation o) override { orientation = o; }
     QPageLayout::Orientation Orientation() const override { return orientation; }
+    QPrinter *Native() override { return native; }
 
     QPainter *BeginDoc(const QString &title) override
     {

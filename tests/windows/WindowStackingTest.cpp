@@ -6,6 +6,11 @@
 // Run by ctest under tests/common/under-openbox.sh at two screen sizes; with
 // REZAVUVIR_SHOT_DIR set, each opened window's screen is kept there.
 #include "BudgXmClFrame.h"
+#include "BudgetBook.h"
+#include "Database.h"
+#include "PrinterInterface.h"
+#include "RmReport.h"
+#include "Transaction.h"
 #include "BudgXmFrame.h"
 #include "ClSearchFrame.h"
 #include "ClSearchResultForm.h"
@@ -36,6 +41,7 @@
 #include "SingleTpFrame.h"
 #include "XmSelectForm.h"
 #include "common/NoPermissionOverride.h"
+#include "common/ReportFiles.h"
 #include "common/WindowManager.h"
 #include "uPubDefine.h"
 #include <QApplication>
@@ -43,9 +49,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -522,6 +532,85 @@ TEST_P(WindowStacking, TheNewWindowIsOnTopAndActiveAndClosingGivesTheFocusBack)
     if (walk.failure.isEmpty()) {
         EXPECT_EQ(owner, from->winId()) << "owned by the window it was opened from";
     }
+}
+
+// A customer with a budget of 2,000 items of 10 lines in 20 sections.
+int largeCustomer()
+{
+    const Database &db = DM->ACon;
+    Transaction t(db);
+    db.exec(QStringLiteral("INSERT INTO KhZl (KhDm, KhXm, KhDh, KhDz, DjSj) VALUES ('KH-2000', '大宅', '13900000000',"
+                           " '长江路1号', '2024-05-06 10:00:00')"));
+    const int khId = db.query(QStringLiteral("SELECT MAX(KhID) FROM KhZl")).field(0, 0).asInt();
+    db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20)"
+                           " INSERT INTO KhYsFxGc (KhID, FxID, FxMc, PxBh) SELECT ?, i, '分项' || i, i FROM n"), {khId});
+    db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)"
+                           " INSERT INTO KhYsXm (KhID, FxID, XmID, XmDm, XmMc, XmDw, XmGcl, PxBh)"
+                           " SELECT ?, (i - 1) / 100 + 1, i, 'X' || i, '项目' || i, '平方米', i * 12345678 + 50000000, i"
+                           " FROM n"), {khId});
+    db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 19999)"
+                           " INSERT INTO KhYsXmCl (KhID, FxID, XmID, ClID, ClMc, ClDj, ClZk, ClDw, ClSx, ClSl, PxBh, ClDl)"
+                           " SELECT ?, i / 1000 + 1, i / 10 + 1, i % 10 + 1, '材料' || (i % 10 + 1), 1037 + (i % 10) * 37,"
+                           " CASE WHEN (i % 10 + 1) % 3 = 0 THEN 950 ELSE 1000 END, '块', i % 4 + 1,"
+                           " (i % 10 + 1) * 3000000, i % 10 + 1, 1 FROM n"), {khId});
+    t.commit();
+    return khId;
+}
+
+// With no printer installed, "打印" in the book's preview opens the print
+// dialog with the PDF file chosen; the file's name there and a real Enter
+// print the book, 2,000 items, into that file, which reads as the exported book.
+TEST_F(WindowStacking, WithoutAPrinterTheBookPrintsIntoAPdfFile)
+{
+    if (!PrinterInterface::Current().PdfFileOnly())
+        GTEST_SKIP() << "a printer is installed here";
+    const int khId = largeCustomer();
+    const int current = uPubDefine::CurrentKhID; // the other paths' customer
+    KhGlForm->ShowCustomers();
+    KhGlForm->ShowCustomer(khId);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("book.pdf"));
+    std::vector<Step> steps = printFromTheSettings();
+    steps.push_back(clickOn([] {
+        QWidget *m = activeModal();
+        return m && m->objectName() == QLatin1String("RmPreviewForm") ? m->findChild<QWidget *>(QStringLiteral("BtnPrint"))
+                                                                       : nullptr;
+    }, 1, "the preview"));
+    steps.push_back({[] { auto *d = qobject_cast<QPrintDialog *>(activeModal()); return d && WM::OnTopAndActive(d); },
+                     [&] {
+                         auto *dialog = qobject_cast<QPrintDialog *>(activeModal());
+                         EXPECT_EQ(dialog->printer()->outputFormat(), QPrinter::PdfFormat);
+                         EXPECT_EQ(WM::TransientFor(dialog), dialog->parentWidget()->window()->winId());
+                         EXPECT_EQ(dialog->parentWidget()->window()->objectName(), QStringLiteral("RmPreviewForm"));
+                         if (!shotDir().isEmpty())
+                             dialog->screen()->grabWindow(0).save(QDir(shotDir()).filePath(
+                                 QStringLiteral("print-dialog-%1.png").arg(qEnvironmentVariable("RZ_SCREEN_SIZE"))));
+                         auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+                         ASSERT_NE(name, nullptr);
+                         name->setText(file); // the test screen's keyboard has no Chinese
+                         name->setFocus();
+                         WM::Key(QStringLiteral("Return"));
+                     },
+                     "the print dialog"});
+    steps.push_back({[] { QWidget *m = activeModal(); return m && m->objectName() == QLatin1String("RmPreviewForm") && WM::OnTopAndActive(m); },
+                     [] { WM::Key(QStringLiteral("Escape")); }, "the preview again"});
+    Walk walk(std::move(steps));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return walk.finished(); }, 240000));
+    uPubDefine::CurrentKhID = current;
+    EXPECT_EQ(walk.failure.toStdString(), "");
+
+    TBudgetBook book(DM->ACon);
+    book.Prepare(khId, TBudgetBook::Window::CustomerRecords, uPubDefine::CurrentEdition,
+                 TBudgetBook::Customer{QStringLiteral("KH-2000"), QStringLiteral("大宅"), QStringLiteral("13900000000"),
+                                       QStringLiteral("长江路1号")});
+    const QString exported = dir.filePath(QStringLiteral("exported.pdf"));
+    book.Report().ExportPdf(exported);
+    const QString printed = ReportFiles::pdfText(file);
+    EXPECT_TRUE(printed.contains(QStringLiteral("项目2000")));
+    EXPECT_TRUE(printed == ReportFiles::pdfText(exported)) << "the printed book reads otherwise than the exported one";
+    const QString info = QString::fromUtf8(ReportFiles::run(QStringLiteral("pdfinfo"), {file}));
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(book.Report().Prepared().pageCount()))))
+        << info.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, WindowStacking, ::testing::ValuesIn(paths()),

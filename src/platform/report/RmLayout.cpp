@@ -47,6 +47,8 @@ TRmLayout::TRmLayout(const TRmTemplate &report, const QHash<QString, TRmDataSet>
 {
 }
 
+TRmLayout::~TRmLayout() = default;
+
 TRmPrepared TRmLayout::run()
 {
     for (const TRmPage &page : m_report.pages)
@@ -106,11 +108,13 @@ void TRmLayout::layoutPage(const TRmPage &page)
         m_scope.reset();
         switch (band.kind) {
         case TRmBand::Kind::MasterData: layoutBlock(page, band); break;
-        case TRmBand::Kind::ReportTitle:
+        case TRmBand::Kind::ReportTitle: m_keep.push_back(render(band)); break; // goes with what follows
         case TRmBand::Kind::Summary: place(render(band)); break;
         default: break; // page bands and the bands of a block
         }
     }
+    if (!m_keep.empty())
+        placeTogether({}); // titles with nothing after them
     finishPage();
 }
 
@@ -145,6 +149,7 @@ void TRmLayout::startPage()
             append(image);
         }
     }
+    m_bodyTop = m_y;
     for (const TRmBand *b : m_repeat) {
         Image image = render(*b, false);
         append(image);
@@ -242,9 +247,7 @@ void TRmLayout::layoutBlock(const TRmPage &page, const TRmBand &master)
             }
         }
         together.push_back(render(master));
-        placeTogether(std::move(together));
-        if (r == 0)
-            m_repeat = columnHeaders;
+        placeTogether(std::move(together), &columnHeaders);
         layoutDetails(page, name, r);
     }
     for (int g = levels - 1; g >= 0; --g)
@@ -281,8 +284,22 @@ void TRmLayout::layoutDetails(const TRmPage &page, const QString &master, int ma
 
 // --- placing -------------------------------------------------------------------
 
-void TRmLayout::placeTogether(std::vector<Image> images)
+double TRmLayout::freshRoom() const
 {
+    double room = m_bodyBottom - m_bodyTop;
+    for (const TRmBand *b : m_repeat)
+        room -= b->height;
+    return room;
+}
+
+void TRmLayout::placeTogether(std::vector<Image> images, const std::vector<const TRmBand *> *repeat)
+{
+    if (!m_keep.empty()) {
+        images.insert(images.begin(), std::make_move_iterator(m_keep.begin()), std::make_move_iterator(m_keep.end()));
+        m_keep.clear();
+    }
+    if (images.empty())
+        return;
     if (m_sheetOnly) {
         for (Image &i : images)
             place(std::move(i));
@@ -291,14 +308,42 @@ void TRmLayout::placeTogether(std::vector<Image> images)
     double height = 0;
     for (const Image &i : images)
         height += i.height;
-    if (m_hasContent && m_y + height > m_bodyBottom + kEps)
+    Image &last = images.back();
+    if (m_y + height <= m_bodyBottom + kEps || (m_hasContent && height <= freshRoom() + kEps)) {
+        if (m_y + height > m_bodyBottom + kEps)
+            newPage();
+        for (Image &i : images)
+            append(i);
+        m_hasContent = true;
+        if (repeat)
+            m_repeat = *repeat;
+        return;
+    }
+    // Taller than a page: the last band is cut, and the bands before it stay
+    // with its first part rather than stand alone at a page's foot.
+    const double firstPart = std::min(last.height, kMinBody);
+    double heads = height - last.height;
+    for (size_t i = 0; i + 1 < images.size(); ++i) {
+        if (m_hasContent && m_y + heads + firstPart > m_bodyBottom + kEps)
+            newPage();
+        heads -= images[i].height;
+        place(std::move(images[i]));
+    }
+    if (repeat)
+        m_repeat = *repeat; // the pages the band continues on repeat them
+    if (m_hasContent && m_y + firstPart > m_bodyBottom + kEps)
         newPage();
-    for (Image &i : images)
-        place(std::move(i));
+    cut(last);
 }
 
 void TRmLayout::place(Image image)
 {
+    if (!m_keep.empty()) {
+        std::vector<Image> together;
+        together.push_back(std::move(image));
+        placeTogether(std::move(together));
+        return;
+    }
     if (m_sheetOnly) {
         if (image.row)
             m_out.sheetRows.push_back(std::move(*image.row));

@@ -10,9 +10,10 @@
 #include <optional>
 
 // Lays a template out over its datasets into pages: bands stretched to their
-// text, page headers, footers and column headers on every page, groups with
-// their header kept with the first row, sums, and "page n of m" filled in a
-// second pass. A band taller than a page is cut over pages of its own.
+// text, page headers, footers and column headers on every page, titles,
+// column headers and group headers kept with the first row after them, sums,
+// and "page n of m" filled in a second pass. A band taller than a page is cut
+// over pages, the block's column headers repeated on each.
 class TRmLayout
 {
 public:
@@ -21,6 +22,7 @@ public:
 
     TRmLayout(const TRmTemplate &report, const QHash<QString, TRmDataSet> &data, const TRmFormats &formats,
               const QString &title, const std::optional<QPageLayout> &paper);
+    ~TRmLayout();
     // Throws ERmError for a dataset or field the template names and the data lacks.
     TRmPrepared run();
     // The first page alone, its page totals shown as "…" (the whole report
@@ -68,7 +70,12 @@ private:
     void append(Image &image);
     Image split(Image &image, double height) const;
     void place(Image image);
-    void placeTogether(std::vector<Image> images);
+    // Places the images on one page, or, when they are taller than a page,
+    // cuts the last with the others above its first part; then the block's
+    // column headers in `repeat` head every page that follows.
+    void placeTogether(std::vector<Image> images, const std::vector<const TRmBand *> *repeat = nullptr);
+    // The body's height on a new page, below its headers.
+    double freshRoom() const;
     void startPage();
     void finishPage();
     void newPage();
@@ -131,7 +138,9 @@ private:
     double m_bodyBottom = 0;
     bool m_hasContent = false;
     bool m_inPageBand = false;
+    double m_bodyTop = 0; // below the page headers
     std::vector<const TRmBand *> m_repeat; // column headers of the block being filled
+    std::vector<Image> m_keep; // titles waiting for the band after them
     // Boxes whose text holds a page number or count, by page; filled in at the end.
     std::vector<std::pair<int, int>> m_pending;
 };

@@ -8,6 +8,8 @@ void TRmPrepared::drawPage(QPainter &painter, int page, TRmPdfText *text) const
     if (page < 0 || page >= pageCount())
         return;
     const TRmPreparedPage &p = pages[page];
+    if (text)
+        text->beginPage();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     QPen pen(Qt::black);

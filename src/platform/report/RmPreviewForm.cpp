@@ -12,7 +12,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPageSetupDialog>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPainter>
 #include <QPushButton>
@@ -267,9 +266,7 @@ void TRmPreviewForm::printReport()
     if (native) {
         native->setFullPage(true);
         native->setDocName(m_report.Title());
-        QPrintDialog dialog(native, this);
-        dialog.setMinMax(1, prepared.pageCount());
-        if (dialog.exec() != QDialog::Accepted)
+        if (!PrinterInterface::PrintDialog(*native, this, prepared.pageCount()))
             return;
         if (native->printRange() == QPrinter::PageRange) {
             first = std::max(0, native->fromPage() - 1);

@@ -41,7 +41,9 @@ public:
     // True while pages after the first are still being laid out.
     bool preparing() const;
 
-    // Prints through the program's printer interface; "没有安装打印机！" without one.
+    // Prints through the program's printer interface, after its print dialog:
+    // without an installed printer the dialog offers the PDF file alone;
+    // "没有安装打印机！" only where not even that can be written.
     void printReport();
     void pageSetup();
     // Asks for the file (".xlsx" added when the name has none) and whether to

@@ -2,6 +2,8 @@
 #include "SystemPrinter.h"
 #include <QImage>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 
 namespace {
 
@@ -12,6 +14,27 @@ PrinterInterface *&replacement()
 }
 
 } // namespace
+
+const QString PrinterInterface::kPdfFile = QStringLiteral("PDF 文件");
+
+bool PrinterInterface::AskForFile(QWidget *parent, const QString &title)
+{
+    QPrinter *printer = Native();
+    if (!printer || !PdfFileOnly())
+        return true;
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setDocName(title); // the dialog names the file after it
+    return PrintDialog(*printer, parent) && !printer->outputFileName().isEmpty();
+}
+
+bool PrinterInterface::PrintDialog(QPrinter &printer, QWidget *parent, int pages)
+{
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    if (pages > 0)
+        dialog.setMinMax(1, pages);
+    return dialog.exec() == QDialog::Accepted;
+}
 
 bool PrinterInterface::StretchDraw(const QString &title, const QRect &target, const QImage &image)
 {

@@ -8,6 +8,7 @@ class QImage;
 class QPainter;
 class QPrinter;
 class QRect;
+class QWidget;
 
 // The printer the program prints on. Windows print through Current(); tests
 // put a stand-in in its place with SetCurrent.
@@ -19,9 +20,14 @@ class PrinterInterface
 public:
     virtual ~PrinterInterface() = default;
 
-    // Names of the installed printers; empty when none is installed, and then
-    // nothing else may be asked.
+    // Where a job may go: the installed printers by name, then kPdfFile, the
+    // PDF file that every print dialog of this platform offers. Empty only
+    // when not even a file can be written, and then nothing else may be asked.
     virtual QStringList Printers() const = 0;
+    static const QString kPdfFile;
+    // No printer is installed: a job goes into a PDF file, which the print
+    // dialog asks for first.
+    bool PdfFileOnly() const { return Printers() == QStringList{kPdfFile}; }
     // Dots per inch of the chosen printer, horizontally and vertically.
     virtual QSize Resolution() const = 0;
     // The whole sheet of the chosen paper, upright, in printer pixels.
@@ -40,6 +46,14 @@ public:
     // The Qt printer behind it, for the print and page-setup dialogs; a
     // stand-in has none.
     virtual QPrinter *Native() { return nullptr; }
+
+    // Before a job when PdfFileOnly(): the print dialog over Native(), its
+    // file output chosen, asks for the file. False when the user cancels;
+    // true at once when there is nothing to ask.
+    bool AskForFile(QWidget *parent, const QString &title);
+    // Qt's print dialog over `printer` as a box (no minimise or maximise
+    // button), its page range 1..pages when pages > 0; true when accepted.
+    static bool PrintDialog(QPrinter &printer, QWidget *parent, int pages = 0);
 
     // A one-page job: the picture stretched into target. The job is ended
     // even when drawing throws. False when no job could start.

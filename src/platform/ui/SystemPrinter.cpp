@@ -18,6 +18,8 @@ QPrinter &SystemPrinter::printer() const
             info = QPrinterInfo::availablePrinters().first();
         m_printer = info.isNull() ? std::make_unique<QPrinter>(QPrinter::HighResolution)
                                  : std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+        if (info.isNull())
+            m_printer->setOutputFormat(QPrinter::PdfFormat); // the file is picked in the print dialog
         m_printer->setFullPage(true);
     }
     return *m_printer;
@@ -25,7 +27,7 @@ QPrinter &SystemPrinter::printer() const
 
 QStringList SystemPrinter::Printers() const
 {
-    return QPrinterInfo::availablePrinterNames();
+    return QPrinterInfo::availablePrinterNames() << kPdfFile;
 }
 
 QSize SystemPrinter::Resolution() const

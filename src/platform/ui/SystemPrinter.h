@@ -4,7 +4,8 @@
 #include <memory>
 
 // The system's default printer (or the first one installed) through Qt's print
-// support, at its full resolution, painting from the sheet's corner.
+// support, at its full resolution, painting from the sheet's corner; with no
+// printer installed, a PDF file that the print dialog names.
 class SystemPrinter : public PrinterInterface
 {
 public:

@@ -257,6 +257,66 @@ TEST(RmLayout, BandTallerThanAPageIsCutOverPages)
     EXPECT_EQ(seen, lines);
 }
 
+// A title or a column header never stands alone at a page's foot: it goes
+// with the first row after it, also when that row is taller than a page; and
+// every page a row continues on starts with the column header.
+TEST(RmLayout, TitlesAndHeadersGoWithTheRowAfterThem)
+{
+    QStringList tall;
+    for (int i = 1; i <= 60; ++i)
+        tall << QStringLiteral("第%1行").arg(i);
+    const QString longRemark = tall.join(QLatin1Char('\n'));
+    const struct { const char *what; int before; QString row; int after; } cases[] = {
+        {"tall first row", 0, longRemark, 0},
+        {"tall row after short ones", 20, longRemark, 3},
+        {"two tall rows", 0, longRemark, 0},
+        {"short rows", 0, QStringLiteral("短行"), 60},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ClientDataSet ds;
+        std::vector<QVariantList> values;
+        for (int i = 0; i < c.before; ++i)
+            values.push_back({QStringLiteral("前%1").arg(i + 1)});
+        values.push_back({c.row});
+        if (QLatin1String(c.what) == QLatin1String("two tall rows"))
+            values.push_back({c.row});
+        for (int i = 0; i < c.after; ++i)
+            values.push_back({QStringLiteral("后%1").arg(i + 1)});
+        ds.loadData({{QStringLiteral("Name"), FieldType::Text}}, std::move(values));
+        TRmReport r;
+        r.LoadFromData(rmTemplate(kPageBands + QStringLiteral(
+            "<band kind=\"reportTitle\" height=\"14\"><memo left=\"0\" top=\"0\" width=\"100\" height=\"12\">"
+            "清单</memo></band>"
+            "<band kind=\"masterData\" dataset=\"D\" height=\"6\"><memo left=\"0\" top=\"0\" width=\"40\""
+            " height=\"6\" stretch=\"1\" frame=\"ltrb\" size=\"12\">[D.\"Name\"]</memo></band>")));
+        r.AttachDataSet(QStringLiteral("D"), TRmDataSet(ds));
+        const TRmPrepared &p = r.PrepareReport();
+        int lines = 0;
+        for (int page = 0; page < p.pageCount(); ++page) {
+            SCOPED_TRACE(page);
+            const QStringList texts = rmTexts(p, page);
+            // Page header, then the column header, then rows (the title only
+            // on the first page, right before them).
+            const int header = int(texts.indexOf(QStringLiteral("名称")));
+            ASSERT_GE(header, 0) << texts.join(',').toStdString();
+            EXPECT_EQ(texts.count(QStringLiteral("名称")), 1);
+            EXPECT_EQ(texts.contains(QStringLiteral("清单")), page == 0);
+            const int footer = int(texts.indexOf(QRegularExpression(QStringLiteral("第\\d+页 共\\d+页"))));
+            ASSERT_GT(footer, header + 1) << "no row below the column header";
+            for (int i = header + 1; i < footer; ++i)
+                EXPECT_NE(texts[i], QStringLiteral("清单"));
+            for (const TRmBox &b : p.pages[page].boxes)
+                for (const TRmTextLine &l : b.lines)
+                    if (l.text.startsWith(QStringLiteral("第")) && l.text.endsWith(QStringLiteral("行"))) {
+                        ++lines;
+                        EXPECT_LE(l.pos.y(), (297 - 18) * 100);
+                    }
+        }
+        EXPECT_EQ(lines, c.row == longRemark ? (QLatin1String(c.what) == QLatin1String("two tall rows") ? 120 : 60) : 0);
+    }
+}
+
 TEST(RmLayout, DetailRowsFollowTheirMaster)
 {
     Rows master(2, 1);

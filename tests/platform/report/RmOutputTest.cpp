@@ -3,6 +3,7 @@
 #include "RmError.h"
 #include "RmPdfText.h"
 #include "RmTestSupport.h"
+#include "common/QtPrinters.h"
 #include "common/ReportFiles.h"
 #include <QDir>
 #include <QFile>
@@ -136,6 +137,22 @@ TEST_F(RmOutput, TextLayerOnlyMendsTheFontsItDrew)
     EXPECT_EQ(text.readAll(), QByteArray("not a PDF"));
 }
 
+// A row a text, each drawn in both families the templates use (the second bold).
+void prepareTwoColumns(TRmReport &report, ClientDataSet &ds, const QStringList &texts)
+{
+    std::vector<QVariantList> rows;
+    for (const QString &t : texts)
+        rows.push_back({t});
+    ds.loadData({{QStringLiteral("Text"), FieldType::Text}}, std::move(rows));
+    report.LoadFromData(rmTemplate(QStringLiteral(
+        "<band kind=\"masterData\" dataset=\"D\" height=\"8\">"
+        "<memo left=\"0\" top=\"0\" width=\"90\" height=\"8\" size=\"11\">[D.\"Text\"]</memo>"
+        "<memo left=\"100\" top=\"0\" width=\"90\" height=\"8\" font=\"黑体\" bold=\"1\">[D.\"Text\"]</memo>"
+        "</band>")));
+    report.AttachDataSet(QStringLiteral("D"), TRmDataSet(ds));
+    report.PrepareReport();
+}
+
 // Latin ligatures are one glyph for several letters ("ff", "ffi"): the text
 // layer reads them as all their letters, beside ideographs and digits, in
 // both families the templates use.
@@ -147,18 +164,8 @@ TEST(RmPdfTextLayer, LigaturesReadAsAllTheirLetters)
         QStringLiteral("staff"), QStringLiteral("Sheffield 工程fi项目"), QStringLiteral("DM01 fjord"),
     };
     ClientDataSet ds;
-    std::vector<QVariantList> rows;
-    for (const QString &t : texts)
-        rows.push_back({t});
-    ds.loadData({{QStringLiteral("Text"), FieldType::Text}}, std::move(rows));
     TRmReport report;
-    report.LoadFromData(rmTemplate(QStringLiteral(
-        "<band kind=\"masterData\" dataset=\"D\" height=\"8\">"
-        "<memo left=\"0\" top=\"0\" width=\"90\" height=\"8\" size=\"11\">[D.\"Text\"]</memo>"
-        "<memo left=\"100\" top=\"0\" width=\"90\" height=\"8\" font=\"黑体\" bold=\"1\">[D.\"Text\"]</memo>"
-        "</band>")));
-    report.AttachDataSet(QStringLiteral("D"), TRmDataSet(ds));
-    report.PrepareReport();
+    prepareTwoColumns(report, ds, texts);
     // The fixture shows the fault only where the fonts do make ligatures.
     const TRmPrepared &p = report.Prepared();
     QTextLayout shaped(QStringLiteral("coffee"), p.fonts.at(p.pages[0].boxes[0].font));
@@ -180,6 +187,40 @@ TEST(RmPdfTextLayer, LigaturesReadAsAllTheirLetters)
         SCOPED_TRACE(t.toStdString());
         // Both columns on one line of the page, each whole.
         EXPECT_TRUE(lines.contains(t + QLatin1Char(' ') + t));
+    }
+}
+
+// A glyph that two texts share (a radical and its ideograph, a ligature and
+// its letters, a full-width form and another form) reads as the text drawn at
+// each place, whichever of them comes first, in both families.
+TEST(RmPdfTextLayer, SharedGlyphsReadAsTheTextDrawnThere)
+{
+    const struct { const char *first; const char *second; } cases[] = {
+        {"⻓ ﬁ", "长度 office file"}, // U+2ED3 and U+FB01
+        {"⼯具 ⼈", "工具 人工"},       // Kangxi radicals U+2F2F, U+2F08
+        {"ﬂat ﬀ", "flat staff"},      // U+FB02, U+FB00
+        {"〜 1〜2", "～ 3～4"},        // wave dash and full-width tilde
+        {"豈", "豈"},                 // compatibility ideograph U+F900
+    };
+    for (const auto &c : cases) {
+        for (const bool swapped : {false, true}) {
+            const QString a = QString::fromUtf8(swapped ? c.second : c.first);
+            const QString b = QString::fromUtf8(swapped ? c.first : c.second);
+            SCOPED_TRACE((a + QStringLiteral(" then ") + b).toStdString());
+            ClientDataSet ds;
+            TRmReport report;
+            prepareTwoColumns(report, ds, {a, b, a});
+            QTemporaryDir dir;
+            const QString file = dir.filePath(QStringLiteral("shared.pdf"));
+            report.ExportPdf(file);
+            // pdftotext spaces the text by its own measure: spaces are left out.
+            const auto bare = [](QString s) { return s.remove(QRegularExpression(QStringLiteral("\\s"))); };
+            QStringList lines = ReportFiles::pdfText(file).split(QLatin1Char('\n'));
+            for (QString &l : lines)
+                l = bare(l);
+            lines.removeAll(QString());
+            EXPECT_EQ(lines, (QStringList{bare(a + a), bare(b + b), bare(a + a)}));
+        }
     }
 }
 

@@ -13,7 +13,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -331,6 +333,41 @@ TEST_F(RmPreview, APrintIntoAPdfFileReadsAsThePages)
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
     EXPECT_EQ(ReportFiles::compatibilityForms(text), QString());
     EXPECT_TRUE(messages.isEmpty());
+}
+
+// With no printer installed, "打印" opens the print dialog with the PDF file
+// chosen, and the file printed reads as the exported one.
+TEST_F(RmPreview, WithoutAPrinterThePrintGoesIntoAPdfFile)
+{
+    PrinterInterface &system = PrinterInterface::Current();
+    if (!system.PdfFileOnly())
+        GTEST_SKIP() << "a printer is installed here";
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("预算书.pdf"));
+    system.Native()->setOutputFileName(file);
+    TRmPreviewForm form(report);
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        asked = true;
+        EXPECT_EQ(dialog->printer()->outputFormat(), QPrinter::PdfFormat);
+        dialog->accept();
+    });
+    form.printReport();
+    system.Native()->setOutputFileName(QString());
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
+    const QString exported = dir.filePath(QStringLiteral("exported.pdf"));
+    report.ExportPdf(exported);
+    const auto bare = [](QString s) { return s.remove(QRegularExpression(QStringLiteral("\\s"))); };
+    const QString printed = ReportFiles::pdfText(file);
+    EXPECT_TRUE(printed.contains(QStringLiteral("大理石窗台板")));
+    EXPECT_EQ(bare(printed), bare(ReportFiles::pdfText(exported)));
+    const QString info = QString::fromUtf8(ReportFiles::run(QStringLiteral("pdfinfo"), {file}));
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(report.Prepared().pageCount()))))
+        << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("工程项目预算书"))) << info.toStdString();
 }
 
 // "保存为Excel" over an existing file asks first, for the name it writes (the
