@@ -64,8 +64,9 @@ public:
     void MaterialChanging(int clId);
     // The figures shown are kept by adding the changes of this window's own
     // writes, which is right only while no other connection writes. Every
-    // write path calls this before it writes (reading what it goes by) and
-    // after (the figures it moved): when another connection or process
+    // write path calls this after it writes (a cell edit once its editor has
+    // closed), and the operations of the grids' menus before as well, so
+    // that they go by current rows: when another connection or process
     // committed since the shown section and total were read, both are read
     // again in one read, with the current item and line kept. Returns false
     // when the current item is no longer there.
