@@ -407,7 +407,7 @@ void TDemoSurfaces::window(QPainter &p, const QTransform &t, QRectF r, const TDe
         p.drawPath(opening);
     } else {
         p.setPen(QPen(l.scheme.trim.lighter(105), 4));
-        p.drawLine(QPointF(r.center().x(), r.top() + (l.window == Wn::Arched ? 0 : 0)), QPointF(r.center().x(), r.bottom()));
+        p.drawLine(QPointF(r.center().x(), r.top()), QPointF(r.center().x(), r.bottom()));
         p.drawLine(QPointF(r.left(), r.top() + r.height() * 0.4), QPointF(r.right(), r.top() + r.height() * 0.4));
     }
     p.setPen(Qt::NoPen);

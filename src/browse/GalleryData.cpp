@@ -3,15 +3,44 @@
 
 namespace {
 
-// Rows of TpMc, TpID, TpLx, SxTp (and LdSm) into a picture list.
-void fillGroup(const DbResult &r, TTpGroup &group)
+// Where a picture row's columns stand, found by name once per result.
+struct PictureColumns
 {
-    group.Clear();
-    for (int i = 0; i < r.recordCount(); ++i)
-        group.Add(TTpItem{r.field(i, 1).asInt(), r.field(i, 2).asInt(), r.field(i, 0).asText(), r.field(i, 3).asBlob()});
-}
+    explicit PictureColumns(const DbResult &r)
+        : id(r.column(QStringLiteral("TpID"))), kind(r.column(QStringLiteral("TpLx"))),
+          name(r.column(QStringLiteral("TpMc"))), thumbnail(r.column(QStringLiteral("SxTp")))
+    {
+    }
+    TTpItem item(const DbResult &r, int row) const
+    {
+        return TTpItem{r.field(row, id).asInt(), r.field(row, kind).asInt(), r.field(row, name).asText(),
+                       r.field(row, thumbnail).asBlob()};
+    }
+    int id, kind, name, thumbnail;
+};
 
 } // namespace
+
+void TGalleryData::FillPictures(const DbResult &rows, TTpGroup &group)
+{
+    group.Clear();
+    const PictureColumns columns(rows);
+    for (int i = 0; i < rows.recordCount(); ++i)
+        group.Add(columns.item(rows, i));
+}
+
+void TGalleryData::FillHighlights(const DbResult &rows, TLdTpGroup &group)
+{
+    group.Clear();
+    const PictureColumns columns(rows);
+    const int scheme = rows.column(QStringLiteral("LdSm"));
+    for (int i = 0; i < rows.recordCount(); ++i) {
+        TLdTpItem item;
+        static_cast<TTpItem &>(item) = columns.item(rows, i);
+        item.LdSm = rows.field(i, scheme).asInt();
+        group.Add(item);
+    }
+}
 
 std::optional<TGalleryData::Category> TGalleryData::FindCategory(const QString &FlDm) const
 {
@@ -56,7 +85,7 @@ QList<TGalleryData::Style> TGalleryData::Styles(int FlID) const
 
 void TGalleryData::StylePictures(int FgID, TTpGroup &group) const
 {
-    fillGroup(m_db.query(QStringLiteral("SELECT A.TpMc, B.TpID, B.TpLx, B.SxTp FROM ZxFgTp A JOIN TpZl B"
+    FillPictures(m_db.query(QStringLiteral("SELECT A.TpMc, B.TpID, B.TpLx, B.SxTp FROM ZxFgTp A JOIN TpZl B"
                                         " ON A.FgTp = B.TpID WHERE A.FgID = ? ORDER BY A.PxBh DESC"),
                          {FgID}),
               group);
@@ -80,7 +109,7 @@ TGalleryData::ModelNotes TGalleryData::Notes(int KxID) const
 
 void TGalleryData::ModelPictures(int KxID, TTpGroup &group) const
 {
-    fillGroup(m_db.query(QStringLiteral("SELECT A.TpMc, B.TpID, B.TpLx, B.SxTp FROM ZxKxTp A JOIN TpZl B"
+    FillPictures(m_db.query(QStringLiteral("SELECT A.TpMc, B.TpID, B.TpLx, B.SxTp FROM ZxKxTp A JOIN TpZl B"
                                         " ON A.KxTp = B.TpID WHERE A.KxID = ? ORDER BY A.PxBh DESC"),
                          {KxID}),
               group);
@@ -88,18 +117,9 @@ void TGalleryData::ModelPictures(int KxID, TTpGroup &group) const
 
 void TGalleryData::ModelHighlights(int KxID, TLdTpGroup &group) const
 {
-    const DbResult r = m_db.query(QStringLiteral("SELECT A.TpMc, B.TpID, B.TpLx, B.SxTp, A.LdSm FROM ZxKxLdTp A"
-                                                 " JOIN TpZl B ON A.LdTp = B.TpID WHERE A.KxID = ?"
-                                                 " ORDER BY A.PxBh DESC"),
-                                  {KxID});
-    group.Clear();
-    for (int i = 0; i < r.recordCount(); ++i) {
-        TLdTpItem item;
-        item.TpID = r.field(i, 1).asInt();
-        item.TpLx = r.field(i, 2).asInt();
-        item.TpMc = r.field(i, 0).asText();
-        item.SxTp = r.field(i, 3).asBlob();
-        item.LdSm = r.field(i, 4).asInt();
-        group.Add(item);
-    }
+    FillHighlights(m_db.query(QStringLiteral("SELECT A.TpMc, B.TpID, B.TpLx, B.SxTp, A.LdSm FROM ZxKxLdTp A"
+                                             " JOIN TpZl B ON A.LdTp = B.TpID WHERE A.KxID = ?"
+                                             " ORDER BY A.PxBh DESC"),
+                              {KxID}),
+                   group);
 }

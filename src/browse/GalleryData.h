@@ -5,6 +5,7 @@
 #include <optional>
 
 class Database;
+class DbResult;
 
 // What the style gallery and the style-model window read: a category by code,
 // its models (each with its two newest pictures), its styles, a style's or a
@@ -49,6 +50,12 @@ public:
     ModelNotes Notes(int KxID) const;
     void ModelPictures(int KxID, TTpGroup &group) const;
     void ModelHighlights(int KxID, TLdTpGroup &group) const;
+
+    // A picture list (replacing what it held) from rows with the columns
+    // TpID, TpLx, TpMc and SxTp, and LdSm for highlights, by name in any
+    // order (DbError when one is missing).
+    static void FillPictures(const DbResult &rows, TTpGroup &group);
+    static void FillHighlights(const DbResult &rows, TLdTpGroup &group);
 
 private:
     const Database &m_db;

@@ -142,7 +142,11 @@ void TBudgXmClFrame::QueryMaterials(int xmId)
 {
     if (!db() || !db()->isOpen() || xmId == 0) {
         // No item: nothing to list (a row without ids, or no database).
-        FillXmClDataSet(DbResult());
+        {
+            ClientDataSet::ControlsLock lock(cDatasetXmCl);
+            cDatasetXmCl.loadData(LineFields(), {});
+        }
+        cDatasetXmCl.first();
         return;
     }
     FillXmClDataSet(store().ItemLines(FxID, xmId));
@@ -160,11 +164,11 @@ void TBudgXmClFrame::FillXmClDataSet(const DbResult &rows)
         const bool computed = f.name == QLatin1String("ClJj");
         if (computed)
             cost = static_cast<int>(source.size());
-        source.push_back(computed ? -1 : rows.columnIndex(f.name));
+        source.push_back(computed ? -1 : rows.column(f.name));
     }
-    const auto at = [&rows](const char *name) { return rows.columnIndex(QLatin1String(name)); };
+    const auto at = [&rows](const char *name) { return rows.column(QLatin1String(name)); };
     const int price = at("ClDj"), amount = at("ClSl"), discount = at("ClZk");
-    const auto integer = [](const QVariantList &row, int column) { return column >= 0 ? row[column].toLongLong() : 0; };
+    const auto integer = [](const QVariantList &row, int column) { return row[column].toLongLong(); };
     std::vector<QVariantList> data;
     data.reserve(static_cast<size_t>(rows.recordCount()));
     for (const QVariantList &row : rows.rows()) {
@@ -382,6 +386,8 @@ void TBudgXmClFrame::pickMaterials(bool insert)
     const int listed = picker()->ListedCount();
     const QList<TPickedMaterial> marked = picker()->MarkedMaterials();
     try {
+        if (!catchUp(insert))
+            return;
         TYsDataExportProgressForm::Session run(progress(), QStringLiteral("材料选择"),
                                                QStringLiteral("正在增加材料..."), listed);
         TBudgetLineOps ops(store(), cDatasetXmCl, FxID, XmID);
@@ -392,6 +398,17 @@ void TBudgXmClFrame::pickMaterials(bool insert)
     } catch (const RzError &e) {
         BudgetEntry::SaveFailed(e);
     }
+}
+
+bool TBudgXmClFrame::catchUp(bool line)
+{
+    const auto currentLine = [this] {
+        return cDatasetXmCl.active() && cDatasetXmCl.recNo() >= 0 ? cDatasetXmCl.asInt(QStringLiteral("ClID")) : 0;
+    };
+    const int fxId = FxID, xmId = XmID, clId = line ? currentLine() : 0;
+    if (OnCatchUp && !OnCatchUp())
+        return false;
+    return FxID == fxId && XmID == xmId && (!line || currentLine() == clId);
 }
 
 void TBudgXmClFrame::mItemRepXmClAllClick(int tag)
@@ -405,6 +422,8 @@ void TBudgXmClFrame::mItemRepXmClAllClick(int tag)
     if (!chosen)
         return;
     try {
+        if (!catchUp(true))
+            return;
         TBudgetLineOps ops(store(), cDatasetXmCl, FxID, XmID);
         // Other items may have changed too: the item frame reads the section again.
         if (const std::optional<TClassDeltas> d = ops.Replace(chosen->Line, tag == 0))
@@ -420,6 +439,8 @@ void TBudgXmClFrame::mItemDelXmClClick()
     if (XmID == 0 || !cDatasetXmCl.active() || cDatasetXmCl.recNo() < 0)
         return;
     try {
+        if (!catchUp(true))
+            return;
         TBudgetLineOps ops(store(), cDatasetXmCl, FxID, XmID);
         if (const std::optional<TClassDeltas> d = ops.Delete()) {
             updateActions();

@@ -83,6 +83,10 @@ public:
     // Commits a cell still being edited in the host's other grid; called,
     // after the frame's own grid, before every material operation.
     std::function<void()> OnCommitCellEdits;
+    // Before a material operation writes: the host reads the items and these
+    // lines again when another connection wrote since they were read (the
+    // item frame's CatchUp); false when the current item is gone.
+    std::function<bool()> OnCatchUp;
 
     ClientDataSet cDatasetXmCl;
     QTableView *sGridCl = nullptr;
@@ -96,7 +100,8 @@ public:
     QAction *mItemBrowClTp = nullptr;
 
     ClientDataSetModel *GridModel() const { return m_model; }
-    // Fills the in-memory table from rows of the line table.
+    // Fills the in-memory table from rows of the line table, each field from
+    // the column of its name (DbResult::column: DbError for a missing one).
     void FillXmClDataSet(const DbResult &rows);
     static const QList<FieldDef> &LineFields();
 
@@ -112,6 +117,9 @@ private:
     // A cell being typed in either grid is written before the lines change.
     void commitCellEdits();
     void pickMaterials(bool insert);
+    // OnCatchUp; true when the same item (and, for line, the same line) is
+    // still current, so the operation may write.
+    bool catchUp(bool line);
     TMaterialPicker *picker();
     TYsDataExportProgressForm *progress() const;
     void QueryMaterials(int xmId);

@@ -10,6 +10,7 @@
 #include "ClientDataSetModel.h"
 #include "DataMod.h"
 #include "DbError.h"
+#include "GuardedApplication.h"
 #include "Transaction.h"
 #include <QEvent>
 #include <QKeyEvent>
@@ -198,6 +199,7 @@ void TBudgXmFrame::LoadBudget()
     if (!connected()) {
         m_sections.Clear();
         m_sections.SetTotal(0);
+        m_read = {};
         m_tabsFromCode = true;
         while (TbcXm->count() > 0)
             TbcXm->removeTab(0);
@@ -218,6 +220,7 @@ void TBudgXmFrame::LoadBudget()
         read.commit();
     }
     m_sections.SetTotal(m_snapshot.Total());
+    m_read = m_snapshot.Stamp();
     showTotals();
     if (any)
         LoadSectionItems(0, first.FxID);
@@ -270,6 +273,7 @@ void TBudgXmFrame::LoadSectionItems(int index, int fxId)
     // The total comes with the rows: read again with them whenever anything
     // was written since it was read.
     const Money::Fen sum = FillXmDataSet(m_snapshot.Section(store(), fxId));
+    m_read = m_snapshot.Stamp();
     m_shownFxID = fxId;
     m_sections.SetSubtotal(index, sum);
     m_sections.SetTotal(m_snapshot.Total());
@@ -288,9 +292,9 @@ Money::Fen TBudgXmFrame::FillXmDataSet(const DbResult &rows)
 {
     int source[std::size(kCopied)];
     for (size_t i = 0; i < std::size(kCopied); ++i)
-        source[i] = rows.columnIndex(QLatin1String(kCopied[i]));
-    const int pxBh = rows.columnIndex(QStringLiteral("PxBh"));
-    const TBudgetItemCosts::Columns costs = TBudgetItemCosts::Columns::Of(rows.columns());
+        source[i] = rows.column(QLatin1String(kCopied[i]));
+    const int pxBh = rows.column(QStringLiteral("PxBh"));
+    const TBudgetItemCosts::Columns costs = TBudgetItemCosts::Columns::Of(rows);
     Money::Fen sum = 0;
     std::vector<QVariantList> data;
     data.reserve(static_cast<size_t>(rows.recordCount()));
@@ -298,9 +302,9 @@ Money::Fen TBudgXmFrame::FillXmDataSet(const DbResult &rows)
         QVariantList values;
         values.reserve(kItemFields.size());
         for (int c : source)
-            values << (c >= 0 ? row[c] : QVariant());
+            values << row[c];
         const Money::Fen amount = TBudgetItemCosts::FromRow(costs, row).Amount();
-        values << amount << (pxBh >= 0 ? row[pxBh] : QVariant());
+        values << amount << row[pxBh];
         sum += amount;
         data.push_back(std::move(values));
     }
@@ -355,6 +359,7 @@ bool TBudgXmFrame::sGridXmUpdateEditValue(int row, int column, const QString &te
                 return false;
             }
             addChange(TBudgetItemOps(s, cDatasetXm, m_shownFxID).SetQuantity(*q).value_or(0));
+            catchUpAfterEdit();
         } catch (const RzError &e) {
             BudgetEntry::SaveFailed(e);
             return false;
@@ -365,6 +370,7 @@ bool TBudgXmFrame::sGridXmUpdateEditValue(int row, int column, const QString &te
         cDatasetXm.moveTo(row);
         try {
             TBudgetItemOps(store(), cDatasetXm, m_shownFxID).SetRemark(text.left(200));
+            catchUpAfterEdit();
         } catch (const RzError &e) {
             BudgetEntry::SaveFailed(e);
             return false;
@@ -405,50 +411,85 @@ void TBudgXmFrame::ApplyMaterialDelta(bool reload, const TClassDeltas &deltas)
     if (!cDatasetXm.active() || cDatasetXm.recNo() < 0)
         return;
     if (!reload) {
-        if (deltas.IsZero())
-            return;
-        cDatasetXm.edit();
-        const struct { const char *field; Money::Fen delta; } parts[] = {
-            {"ZyZcHj", deltas.zyZc}, {"ZcHj", deltas.zc}, {"FcHj", deltas.fc}, {"RgHj", deltas.rg}};
-        for (const auto &p : parts)
-            cDatasetXm.setValue(QLatin1String(p.field), cDatasetXm.asInt64(QLatin1String(p.field)) + p.delta);
-        const Money::Fen old = cDatasetXm.asInt64(QStringLiteral("XmHj"));
-        const Money::Fen now =
-            amountOf(cDatasetXm, Money::Qty::fromRaw(cDatasetXm.asInt64(QStringLiteral("XmGcl"))));
-        cDatasetXm.setValue(QStringLiteral("XmHj"), now);
-        cDatasetXm.post();
-        addChange(now - old);
+        if (!deltas.IsZero()) {
+            cDatasetXm.edit();
+            const struct { const char *field; Money::Fen delta; } parts[] = {
+                {"ZyZcHj", deltas.zyZc}, {"ZcHj", deltas.zc}, {"FcHj", deltas.fc}, {"RgHj", deltas.rg}};
+            for (const auto &p : parts)
+                cDatasetXm.setValue(QLatin1String(p.field), cDatasetXm.asInt64(QLatin1String(p.field)) + p.delta);
+            const Money::Fen old = cDatasetXm.asInt64(QStringLiteral("XmHj"));
+            const Money::Fen now =
+                amountOf(cDatasetXm, Money::Qty::fromRaw(cDatasetXm.asInt64(QStringLiteral("XmGcl"))));
+            cDatasetXm.setValue(QStringLiteral("XmHj"), now);
+            cDatasetXm.post();
+            addChange(now - old);
+        }
+        // The line frame's editor may still be closing: its lines are read
+        // again once it has.
+        catchUpAfterEdit();
         return;
     }
     cDatasetXm.post();
-    const int xmId = cDatasetXm.asInt(QStringLiteral("XmID"));
+    const int clId = MaterialDataSet && MaterialDataSet->active() && MaterialDataSet->recNo() >= 0
+                         ? MaterialDataSet->asInt(QStringLiteral("ClID"))
+                         : 0;
+    m_snapshot.MaterialChanged(store(), clId);
+    reloadShown();
+}
+
+bool TBudgXmFrame::othersWrote() const
+{
+    const Database::DataStamp now = db()->dataStamp();
+    return now.connection != m_read.connection || now.othersVersion != m_read.othersVersion;
+}
+
+bool TBudgXmFrame::CatchUp()
+{
+    if (!connected() || !othersWrote())
+        return true;
+    return reloadShown();
+}
+
+void TBudgXmFrame::catchUpAfterEdit()
+{
+    // Not under a grid's closing editor: the rows it edits stay until it
+    // has closed.
+    QMetaObject::invokeMethod(this, [this] { GuardedApplication::guard([this] { CatchUp(); }); }, Qt::QueuedConnection);
+}
+
+bool TBudgXmFrame::reloadShown()
+{
+    const TBudgetStore s = store();
+    const int shown = shownIndex();
+    if (shown < 0) {
+        if (!m_snapshot.Current(s))
+            m_snapshot.Take(s, 0);
+        m_read = m_snapshot.Stamp();
+        m_sections.SetTotal(m_snapshot.Total());
+        showTotals();
+        return true;
+    }
+    const bool onRow = cDatasetXm.active() && cDatasetXm.recNo() >= 0;
+    const int xmId = onRow ? cDatasetXm.asInt(QStringLiteral("XmID")) : 0;
     const bool hasLine = MaterialDataSet && MaterialDataSet->active() && MaterialDataSet->recNo() >= 0;
     const int clId = hasLine ? MaterialDataSet->asInt(QStringLiteral("ClID")) : 0;
-    const TBudgetStore s = store();
-    m_snapshot.MaterialChanged(s, clId);
-    const int shown = shownIndex();
-    if (shown >= 0) {
-        ClientDataSet::ControlsLock items(cDatasetXm);
-        std::optional<ClientDataSet::ControlsLock> lines;
-        if (MaterialDataSet)
-            lines.emplace(*MaterialDataSet);
-        bool found = false;
-        {
-            // The material frame follows once, to the item found again (it
-            // keeps the lines it shows when that is their item).
-            ClientDataSet::ScrollDetach quiet(cDatasetXm);
-            LoadSectionItems(shown, m_shownFxID);
-            found = cDatasetXm.locate(QStringLiteral("XmID"), xmId);
-        }
-        if (OnItemScroll)
-            OnItemScroll(cDatasetXm);
-        if (found && hasLine)
-            MaterialDataSet->locate(QStringLiteral("ClID"), clId);
+    ClientDataSet::ControlsLock items(cDatasetXm);
+    std::optional<ClientDataSet::ControlsLock> lines;
+    if (MaterialDataSet)
+        lines.emplace(*MaterialDataSet);
+    bool found = false;
+    {
+        // The material frame follows once, to the item found again (it
+        // keeps the lines it shows when that is their item).
+        ClientDataSet::ScrollDetach quiet(cDatasetXm);
+        LoadSectionItems(shown, m_shownFxID);
+        found = onRow && cDatasetXm.locate(QStringLiteral("XmID"), xmId);
     }
-    // A section read again brought its total along.
-    if (shown < 0)
-        m_sections.SetTotal(m_snapshot.Current(s) ? m_snapshot.Total() : QueryBudgetTotal());
-    showTotals();
+    if (OnItemScroll)
+        OnItemScroll(cDatasetXm);
+    if (found && hasLine)
+        MaterialDataSet->locate(QStringLiteral("ClID"), clId);
+    return found || !onRow;
 }
 
 void TBudgXmFrame::MaterialChanging(int clId)
@@ -558,12 +599,16 @@ void TBudgXmFrame::pickItems(bool insert)
     const int listed = picker()->ListedCount();
     const QList<TPickedItem> marked = picker()->MarkedItems();
     try {
+        // An insert goes before the current item: it must still be there.
+        if (!CatchUp() && insert)
+            return;
         TYsDataExportProgressForm::Session run(progress(), QStringLiteral("项目选择"),
                                                QStringLiteral("正在增加项目..."), listed);
         TBudgetItemOps ops(store(), cDatasetXm, SelectedFxID());
         const auto step = [&run] { run.StepIt(); };
         if ((insert ? ops.Insert(marked, listed, step) : ops.Add(marked, listed, step)) > 0)
             itemChanged();
+        CatchUp();
     } catch (const RzError &e) {
         BudgetEntry::SaveFailed(e);
     }
@@ -579,11 +624,14 @@ void TBudgXmFrame::N2Click()
     if (!chosen)
         return;
     try {
+        if (!CatchUp())
+            return;
         TBudgetItemOps ops(store(), cDatasetXm, SelectedFxID());
         if (const std::optional<Money::Fen> change = ops.Replace(*chosen)) {
             addChange(*change);
             itemChanged();
         }
+        CatchUp();
     } catch (const RzError &e) {
         BudgetEntry::SaveFailed(e);
     }
@@ -594,9 +642,12 @@ void TBudgXmFrame::N3Click()
     if (!beginOperation() || cDatasetXm.recNo() < 0)
         return;
     try {
+        if (!CatchUp())
+            return;
         TBudgetItemOps ops(store(), cDatasetXm, SelectedFxID());
         if (const std::optional<Money::Fen> change = ops.Delete())
             addChange(*change);
+        CatchUp();
     } catch (const RzError &e) {
         BudgetEntry::SaveFailed(e);
     }
@@ -726,6 +777,7 @@ void TBudgXmFrame::DeleteSection()
         showEmptyBudget();
     }
     showTotals();
+    CatchUp();
 }
 
 void TBudgXmFrame::cancelTabEdit()
@@ -776,6 +828,7 @@ bool TBudgXmFrame::CommitTabEdit()
         return false;
     }
     m_editMode = Mode::None;
+    CatchUp();
     return true;
 }
 

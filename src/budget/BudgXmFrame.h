@@ -62,6 +62,15 @@ public:
     // material (price, discount), so that the reload after it reads those
     // lines instead of the whole budget; 0 when the write did not happen.
     void MaterialChanging(int clId);
+    // The figures shown are kept by adding the changes of this window's own
+    // writes, which is right only while no other connection writes. Every
+    // write path calls this after it writes (a cell edit once its editor has
+    // closed), and the operations of the grids' menus before as well, so
+    // that they go by current rows: when another connection or process
+    // committed since the shown section and total were read, both are read
+    // again in one read, with the current item and line kept. Returns false
+    // when the current item is no longer there.
+    bool CatchUp();
 
     // Item operations of the grid's popup menu (增加, 插入, 调换, 删除项目). Each
     // first commits a section name being typed; without a section they do
@@ -156,6 +165,13 @@ private:
     bool sGridXmUpdateEditValue(int row, int column, const QString &text);
     void showTotals();
     void addChange(Money::Fen change);
+    // Whether another connection committed since the figures were read.
+    bool othersWrote() const;
+    // Reads the shown section (or, without one, the total) again; true when
+    // the current item is found again.
+    bool reloadShown();
+    // CatchUp once the event loop runs again, after a cell edit.
+    void catchUpAfterEdit();
     static Money::Fen amountOf(const ClientDataSet &ds, Money::Qty quantity);
 
     const Database *m_db = nullptr;
@@ -166,6 +182,7 @@ private:
     bool m_committing = false;
     int m_shownFxID = -1; // the section whose items the grid shows
     TBudgetSnapshot m_snapshot; // the budget as loaded, for its tabs
+    Database::DataStamp m_read; // the state the shown figures were read from
     TItemPicker *m_picker = nullptr;
     std::unique_ptr<TItemPicker> m_ownPicker;
     TYsDataExportProgressForm *m_progress = nullptr;

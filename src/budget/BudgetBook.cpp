@@ -231,7 +231,7 @@ TFeeAmounts::Totals TBudgetBook::FillItems(ClientDataSet &items, DbResult r)
     bool inPlace = size_t(r.columns().size()) == copied.size();
     for (size_t i = 0; i < copied.size(); ++i)
         inPlace = inPlace && copied[i] == int(i);
-    const TBudgetItemCosts::Columns columns = TBudgetItemCosts::Columns::Of(r.columns());
+    const TBudgetItemCosts::Columns columns = TBudgetItemCosts::Columns::Of(r);
     const int xmColumn = sourceColumn(r, QStringLiteral("XmID"));
     std::vector<QVariantList> rows = r.takeRows();
     QList<TBudgetItemCosts> costs;

@@ -1,6 +1,6 @@
 #pragma once
+#include "DbResult.h"
 #include "Money.h"
-#include <QStringList>
 #include <QVariantList>
 
 // Per-unit class costs of one budget item (fen) and its quantity, and the one
@@ -18,13 +18,14 @@ struct TBudgetItemCosts
     Money::ItemAmountParts Parts() const { return Money::itemAmountParts(Material(), rgHj, xmGcl); }
     Money::Fen Amount() const { return Money::itemAmount(Material(), rgHj, xmGcl); }
 
-    // Where the columns ZyZcHj, ZcHj, FcHj, RgHj and XmGcl stand in a row of
-    // the item reads (-1 for one that is missing), looked up by name once.
+    // Where the columns ZyZcHj, ZcHj, FcHj, RgHj and XmGcl stand in the rows
+    // of a result, looked up once by the result's own rule (DbResult::column:
+    // any case; DbError for a missing one).
     struct Columns
     {
         int zyZcHj = -1, zcHj = -1, fcHj = -1, rgHj = -1, xmGcl = -1;
-        static Columns Of(const QStringList &names);
+        static Columns Of(const DbResult &result);
     };
-    // A row's costs; a missing column or NULL reads as 0.
+    // A row's costs; NULL reads as 0.
     static TBudgetItemCosts FromRow(const Columns &columns, const QVariantList &row);
 };

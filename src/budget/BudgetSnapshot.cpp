@@ -9,11 +9,11 @@
 void TBudgetSnapshot::Take(const TBudgetStore &store, int firstFxId)
 {
     Transaction read(store.Connection(), Transaction::Read);
-    take(store, firstFxId);
+    readBudget(store, firstFxId);
     read.commit();
 }
 
-void TBudgetSnapshot::take(const TBudgetStore &store, int firstFxId)
+void TBudgetSnapshot::readBudget(const TBudgetStore &store, int firstFxId)
 {
     m_db = nullptr;
     m_sections.clear();
@@ -62,9 +62,7 @@ void TBudgetSnapshot::readSection(const TBudgetStore &store, int fxId)
 
 bool TBudgetSnapshot::rowsWithCosts(const DbResult &items, std::vector<QVariantList> &rows) const
 {
-    const int fx = items.columnIndex(QStringLiteral("FxID")), xm = items.columnIndex(QStringLiteral("XmID"));
-    if (fx < 0 || xm < 0)
-        return false;
+    const int fx = items.column(QStringLiteral("FxID")), xm = items.column(QStringLiteral("XmID"));
     rows.reserve(static_cast<size_t>(items.recordCount()));
     for (const QVariantList &item : items.rows()) {
         const auto costs = m_costs.constFind(itemKey(item[fx].toInt(), item[xm].toInt()));
@@ -92,7 +90,7 @@ DbResult TBudgetSnapshot::Section(const TBudgetStore &store, int fxId)
     // from the total.
     Transaction read(store.Connection(), Transaction::Read);
     if (!Current(store))
-        take(store, fxId);
+        readBudget(store, fxId);
     else if (!m_sections.contains(fxId))
         readSection(store, fxId);
     read.commit();
@@ -153,7 +151,7 @@ bool TBudgetSnapshot::SectionDeleted(const TBudgetStore &store, int fxId, int ro
     const Database::DataStamp now = m_db->dataStamp();
     if (!(now == expected))
         return false;
-    const TBudgetItemCosts::Columns costs = TBudgetItemCosts::Columns::Of(m_columns);
+    const TBudgetItemCosts::Columns costs = TBudgetItemCosts::Columns::Of(DbResult(m_columns, {}));
     for (const QVariantList &row : m_sections.value(fxId))
         m_total -= TBudgetItemCosts::FromRow(costs, row).Amount();
     m_sections.remove(fxId);
@@ -195,9 +193,10 @@ bool TBudgetSnapshot::applyLineChanges(const std::vector<TMaterialLine> &before,
     }
     // One pass over the rows of the sections concerned; a line of no item of
     // the budget counts in no total.
-    const TBudgetItemCosts::Columns costs = TBudgetItemCosts::Columns::Of(m_columns);
+    const DbResult heading(m_columns, {});
+    const TBudgetItemCosts::Columns costs = TBudgetItemCosts::Columns::Of(heading);
     const int classColumn[] = {costs.zyZcHj, costs.zcHj, costs.fcHj, costs.rgHj};
-    const int xmColumn = static_cast<int>(m_columns.indexOf(QStringLiteral("XmID")));
+    const int xmColumn = heading.column(QStringLiteral("XmID"));
     for (const int fxId : sections) {
         const auto section = m_sections.find(fxId);
         if (section == m_sections.end())

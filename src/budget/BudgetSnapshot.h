@@ -33,6 +33,9 @@ public:
     // The budget total as last read, the figure BudgetTotal gives: the sum of
     // the rows' item amounts for a customer's budget.
     Money::Fen Total() const { return m_total; }
+    // The state of the database the rows and the total were read from (or
+    // brought up to by MaterialChanged and SectionDeleted).
+    const Database::DataStamp &Stamp() const { return m_stamp; }
 
     // A change to every line of one material (its price or discount) leaves
     // the rows current without reading the budget again: MaterialChanging,
@@ -52,7 +55,7 @@ public:
 
 private:
     // Take's reads, inside the caller's read transaction.
-    void take(const TBudgetStore &store, int firstFxId);
+    void readBudget(const TBudgetStore &store, int firstFxId);
     bool applyLineChanges(const std::vector<TMaterialLine> &before, const std::vector<TMaterialLine> &after);
     // Reads a section's items into the held rows (columns from the first read).
     void readSection(const TBudgetStore &store, int fxId);

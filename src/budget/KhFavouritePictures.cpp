@@ -1,33 +1,26 @@
 #include "KhFavouritePictures.h"
 #include "DataMod.h"
 #include "Database.h"
+#include "GalleryData.h"
 #include "Transaction.h"
 #include "UserPictures.h"
 #include "uDecoList.h"
 
 void TKhFavouritePictures::Load(const Database &db, int KhID, TTpGroup &group)
 {
-    group.Clear();
-    const DbResult r = db.query(QStringLiteral("SELECT A.TpMc, B.TpID, B.TpLx, B.SxTp FROM KhTp A JOIN TpZl B"
-                                               " ON A.KhTp = B.TpID WHERE A.KhID = ? ORDER BY A.PxBh DESC"),
-                                {KhID});
-    for (int i = 0; i < r.recordCount(); ++i)
-        group.Add(TTpItem{r.field(i, 1).asInt(), r.field(i, 2).asInt(), r.field(i, 0).asText(), r.field(i, 3).asBlob()});
+    TGalleryData::FillPictures(db.query(QStringLiteral("SELECT A.TpMc, B.TpID, B.TpLx, B.SxTp FROM KhTp A JOIN TpZl B"
+                                                       " ON A.KhTp = B.TpID WHERE A.KhID = ? ORDER BY A.PxBh DESC"),
+                                        {KhID}),
+                               group);
 }
 
 void TKhFavouritePictures::LoadHighlights(const Database &db, int KhID, TLdTpGroup &group)
 {
-    group.Clear();
-    const DbResult r = db.query(QStringLiteral("SELECT A.TpMc, B.TpID, B.TpLx, B.SxTp, A.LdSm FROM KhLdTp A JOIN TpZl B"
-                                               " ON A.LdTp = B.TpID WHERE A.KhID = ? ORDER BY A.PxBh DESC"),
-                                {KhID});
-    for (int i = 0; i < r.recordCount(); ++i) {
-        TLdTpItem item;
-        static_cast<TTpItem &>(item) =
-            TTpItem{r.field(i, 1).asInt(), r.field(i, 2).asInt(), r.field(i, 0).asText(), r.field(i, 3).asBlob()};
-        item.LdSm = r.field(i, 4).asInt();
-        group.Add(item);
-    }
+    TGalleryData::FillHighlights(db.query(QStringLiteral("SELECT A.TpMc, B.TpID, B.TpLx, B.SxTp, A.LdSm FROM KhLdTp A"
+                                                         " JOIN TpZl B ON A.LdTp = B.TpID WHERE A.KhID = ?"
+                                                         " ORDER BY A.PxBh DESC"),
+                                          {KhID}),
+                                 group);
 }
 
 void TKhFavouritePictures::Load(int KhID, TTpGroup &group)

@@ -118,6 +118,8 @@ void TKxBudgForm::BtnCopyBudgClick()
     if (!CommitPendingEdits())
         return;
     copyKxYsToKh(khId);
+    // What another connection wrote to the model meanwhile shows as well.
+    BudgXmFrame1->CatchUp();
     // Reached only when the copy committed; a failure went to the error box.
     SkinMessage::MessageDlg(QStringLiteral("预算拷贝成功！"), SkinMessage::Information);
 }

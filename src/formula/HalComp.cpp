@@ -2,7 +2,6 @@
 #include "CodePage.h"
 #include "EngineError.h"
 #include "HalEngine.h"
-#include "HalHost.h"
 #include "HalRuner.h"
 #include <QCoreApplication>
 #include <QMetaMethod>
@@ -182,9 +181,7 @@ void THalComp::RunScript()
         return;
     }
     m_runner->Objects().Clear();
-    if (m_host)
-        m_host->RegisterComponents(*m_runner);
-    else if (parent())
+    if (parent())
         RegisterFormComponents(parent());
     if (QCoreApplication *app = QCoreApplication::instance())
         m_runner->AddComponent("APPLICATION", app);

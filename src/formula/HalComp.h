@@ -7,7 +7,6 @@
 #include <functional>
 #include <memory>
 
-class THalHost;
 class THalRuner;
 
 // The formula component: holds a script (or builds one from an expression),
@@ -44,8 +43,6 @@ public:
     void SetVarNameTOID(TDynaVarNameTOId f) { m_varNameToId = std::move(f); }
     void SetGetVar(TDynaGetVar f) { m_getVar = std::move(f); }
     void SetSetVar(TDynaSetVar f) { m_setVar = std::move(f); }
-    // Objects made visible to scripts; without one the parent's named descendants.
-    void SetHost(THalHost *host) { m_host = host; }
     // Instructions one run may execute (10 million unless set).
     void SetStepBudget(qint64 steps);
 
@@ -77,7 +74,6 @@ private:
     TDynaVarNameTOId m_varNameToId;
     TDynaGetVar m_getVar;
     TDynaSetVar m_setVar;
-    THalHost *m_host = nullptr;
     std::unique_ptr<THalRuner> m_runner;
     bool m_changed = false;
     int m_provider = -1;

@@ -35,7 +35,6 @@ public:
     QByteArray ReadString();
 
     QByteArray &Buffer() { return m_buffer; }
-    void Rewind() { m_pos = 0; }
 
 private:
     void need(qsizetype n) const;

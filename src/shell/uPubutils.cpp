@@ -1,6 +1,4 @@
 #include "uPubutils.h"
-#include "ClientDataSet.h"
-#include "DbQuery.h"
 #include "HelperError.h"
 #include "RmReport.h"
 #include <QAbstractButton>
@@ -16,7 +14,6 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
-#include <optional>
 
 namespace uPubutils {
 
@@ -186,80 +183,6 @@ bool ScaleJpegStreamToWidth(const QByteArray &source, QByteArray &target, int wi
         return ScaleJpegToWidth(picture.image, target, width);
     target = EncodePicture(picture.image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), 2);
     return true;
-}
-
-namespace {
-
-// The kind a column's values share: integers, reals (integers among them too),
-// Booleans or blobs; text when they are mixed or when every value is NULL.
-FieldType kindOfColumn(const DbResult &result, int column)
-{
-    bool integers = false, reals = false, others = false;
-    std::optional<FieldType> single;
-    for (const QVariantList &row : result.rows()) {
-        const QVariant &v = row.value(column);
-        if (v.isNull())
-            continue;
-        switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-        case QMetaType::UInt:
-        case QMetaType::ULongLong:
-            integers = true;
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            reals = true;
-            break;
-        case QMetaType::QByteArray:
-            others = true;
-            single = single.value_or(FieldType::Blob) == FieldType::Blob ? FieldType::Blob : FieldType::Text;
-            break;
-        case QMetaType::Bool:
-            others = true;
-            single = single.value_or(FieldType::Boolean) == FieldType::Boolean ? FieldType::Boolean : FieldType::Text;
-            break;
-        default:
-            return FieldType::Text;
-        }
-    }
-    if (others)
-        return integers || reals ? FieldType::Text : *single;
-    if (reals)
-        return FieldType::Float;
-    return integers ? FieldType::Integer : FieldType::Text;
-}
-
-} // namespace
-
-void CopyQueryToClientDataSet(ClientDataSet &dataSet, const DbQuery &query, bool makeWritable)
-{
-    const DbResult &result = query.result();
-    QList<FieldDef> fields;
-    for (int c = 0; c < result.columns().size(); ++c) {
-        QString name = result.columns()[c];
-        // A join can repeat a column name; later ones get a suffix.
-        for (int n = 1; std::any_of(fields.begin(), fields.end(),
-                                    [&](const FieldDef &f) { return f.name.compare(name, Qt::CaseInsensitive) == 0; });
-             ++n)
-            name = result.columns()[c] + QStringLiteral("_%1").arg(n);
-        const int known = dataSet.fieldIndex(name);
-        const FieldType type = known >= 0 ? dataSet.fieldDef(known).type : kindOfColumn(result, c);
-        fields.append(FieldDef{name, type, !makeWritable});
-    }
-    {
-        ClientDataSet::ControlsLock hold(dataSet);
-        dataSet.loadData(fields, result.rows());
-    }
-    dataSet.first();
-}
-
-qint64 FileSizeOf(const QString &fileName)
-{
-    QFile file(fileName);
-    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
-        throw HelperError(QStringLiteral("Cannot open file \"%1\"").arg(fileName));
-    return file.size();
 }
 
 QString IdToNameSuffix(qint64 n)

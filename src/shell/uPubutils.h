@@ -8,10 +8,8 @@
 #include <QStringList>
 #include <QVariant>
 
-class ClientDataSet;
 class QAbstractButton;
 class QPixmap;
-class DbQuery;
 class QLabel;
 class QWidget;
 class TRmReport;
@@ -57,16 +55,6 @@ bool ScaleJpegToWidth(const QImage &source, QByteArray &target, int width);
 bool ScaleBmpStreamToWidth(const QByteArray &source, QByteArray &target, int width);
 bool ScaleJpegStreamToWidth(const QByteArray &source, QByteArray &target, int width);
 
-// Replaces the dataset's fields and rows by the query's, with the controls held
-// and the dataset on its first row after. A column the dataset already defines
-// keeps that field's kind (money, quantity...); the others take the kind of
-// their values: integers, reals (Float, so a value keeps its kind), Booleans,
-// blobs, else text. Fields are writable when
-// makeWritable is set, read-only otherwise.
-void CopyQueryToClientDataSet(ClientDataSet &dataSet, const DbQuery &query, bool makeWritable = true);
-
-// Size of a file in bytes; a missing or unreadable file throws.
-qint64 FileSizeOf(const QString &fileName);
 // Digits of n, "_" in place of the minus sign, so it can end an object name.
 QString IdToNameSuffix(qint64 n);
 // A search text that is empty once blanks and control characters at both ends

@@ -13,7 +13,6 @@
 #include "common/ReportFiles.h"
 #include "SkinMessage.h"
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QFile>
 #include <QProcess>
@@ -540,12 +539,11 @@ TEST_F(BudgetBookTest, MissingOrDamagedTemplateGivesTheMessage)
     QFile original(TBudgetBook::TemplateFile());
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));
     const QByteArray good = original.readAll();
-    MutationFuzz fuzz(26);
+    const unsigned seed = 26;
+    MutationFuzz fuzz(seed);
     const QString file = dir.filePath(QStringLiteral("fuzzed.rmf"));
-    QElapsedTimer clock;
-    clock.start();
     int damaged = 0;
-    for (int i = 0; i < 200 && clock.elapsed() < 6000; ++i) {
+    FuzzCases(seed, 150, [&](int) {
         QFile out(file);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
         out.write(fuzz.mutate(good));
@@ -556,7 +554,7 @@ TEST_F(BudgetBookTest, MissingOrDamagedTemplateGivesTheMessage)
             EXPECT_EQ(e.message(), TBudgetBook::kTemplateDamaged);
             ++damaged;
         }
-    }
+    });
     EXPECT_GT(damaged, 0);
 }
 

@@ -2,8 +2,10 @@
 // edit every way a user can: the value lands in the row it was typed in (or is
 // refused with a word and changes nothing), and after every step the total,
 // the shown subtotal and the rows agree with a recomputation from the tables.
+#include "BoxTransferReporter.h"
 #include "BudgXmClFrame.h"
 #include "BudgXmFrame.h"
+#include "BudgetTransfer.h"
 #include "BudgetWindowsFixture.h"
 #include "FakePickers.h"
 #include "ClientDataSetModel.h"
@@ -13,6 +15,7 @@
 #include <QPointer>
 #include <QTabBar>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -411,6 +414,106 @@ TEST_F(BudgetEditing, ATabReadAfterAnotherConnectionsWriteShowsTheTotalAsStored)
     expectTotalsAgree("edit after the write");
     QTest::mouseClick(xm().TbcXm, Qt::LeftButton, {}, xm().TbcXm->tabRect(0).center());
     expectTotalsAgree("back on the first tab");
+}
+
+// Every write path of the customer budget window, each right after another
+// connection wrote to the budget (a quantity in the section shown, a price in
+// the other): the window's total, subtotal and rows equal the stored total
+// and a recomputation from the lines.
+TEST_F(BudgetEditing, EveryWriteAfterAnotherConnectionsWriteShowsTheTotalAsStored)
+{
+    FakeItemPicker items;
+    items.listed = 1;
+    {
+        TPickedItem item;
+        item.Item = TBudgetFixture::ItemRow(301, "0", 0);
+        item.Lines << TPickedLine{TBudgetFixture::LineRow(7, 1, 700, "1", Money::kNoDiscount, 1), 700};
+        item.ZyZcHj = 700;
+        items.marked = {item};
+    }
+    xm().SetItemPicker(&items);
+    FakeMaterialPicker materials;
+    materials.listed = 1;
+    materials.marked = {catalogueMaterial(0, 9, 2, 300)};
+    cl().SetMaterialPicker(&materials);
+    const auto typed = [this](QTableView *grid, int column, const char *text) {
+        QLineEdit *editor = typeInto(grid, 0, column, QLatin1String(text));
+        ASSERT_NE(editor, nullptr) << text;
+        QTest::keyClick(editor, Qt::Key_Return);
+    };
+    const auto editing = [this] {
+        for (QTableView *grid : {xm().sGridXm, cl().sGridCl})
+            for (const QLineEdit *editor : grid->viewport()->findChildren<QLineEdit *>())
+                if (editor->isVisible())
+                    return true;
+        return false;
+    };
+    const QTemporaryDir files;
+    const QString file = files.filePath(QStringLiteral("5.ydk"));
+    const struct
+    {
+        const char *name;
+        std::function<void()> write;
+        QStringList boxes = {};
+    } paths[] = {
+        {"增加项目", [this] { xm().N1->trigger(); }},
+        {"插入项目", [this] { xm().N7->trigger(); }},
+        {"调换项目", [this] { xm().N2->trigger(); }},
+        {"删除项目", [this] { xm().N3->trigger(); }},
+        {"增加材料", [this] { cl().mItemAddXmCl->trigger(); }},
+        {"插入材料", [this] { cl().mItemInsXmCl->trigger(); }},
+        {"整体调换", [this] { cl().mItemRepXmClAll->trigger(); }},
+        {"单项调换", [this] { cl().mItemRepXmClSingle->trigger(); }},
+        {"删除材料", [this] { cl().mItemDelXmCl->trigger(); }},
+        {"工程量", [&] { typed(xm().sGridXm, 2, "4.5"); }},
+        {"配比数量", [&] { typed(cl().sGridCl, 2, "2.5"); }},
+        {"单价", [&] { typed(cl().sGridCl, 4, "13.5"); }},
+        {"折扣", [&] { typed(cl().sGridCl, 5, "9.5"); }},
+        {"增加分项工程", [this] { sectionButton(form->bsSkinSpeedButton1); }},
+        {"插入分项工程", [this] { sectionButton(form->bsSkinSpeedButton2); }},
+        {"删除分项工程", [this] { sectionButton(form->bsSkinSpeedButton4, false); },
+         {QStringLiteral("是否确信要删除该分项工程？")}},
+        {"拷贝样板",
+         [this] {
+             TKxBudgForm kx;
+             kx.ShowKxBudget(3, 7);
+             uPubDefine::CurrentKhID = kKhID;
+             QTest::mouseClick(kx.BtnCopyBudg, Qt::LeftButton);
+         },
+         {QStringLiteral("该客户已有预算，是否用样板预算替换？"), QStringLiteral("预算拷贝成功！")}},
+        {"导入",
+         [&] {
+             fx.db().exec(QStringLiteral("INSERT OR IGNORE INTO KhZl (KhID, KhXm) VALUES (5, '客户')"));
+             TBudgetTransfer(DM->ACon, nullptr).ExportKh(kKhID, file);
+             EXPECT_TRUE(TBudgetTransfer(DM->ACon, nullptr, TBoxTransferReporter::Instance()).ImportKh(kKhID, file));
+         }},
+    };
+    // Each path starts from the fixture's budget.
+    DM->ACon.execScript(QStringLiteral("CREATE TEMP TABLE Fx AS SELECT * FROM KhYsFxGc WHERE KhID = 5;"
+                                       " CREATE TEMP TABLE Xm AS SELECT * FROM KhYsXm WHERE KhID = 5;"
+                                       " CREATE TEMP TABLE Cl AS SELECT * FROM KhYsXmCl WHERE KhID = 5;"));
+    QtWarnings warnings;
+    int n = 0;
+    for (const auto &path : paths) {
+        DM->ACon.execScript(QStringLiteral("DELETE FROM KhYsXmCl WHERE KhID = 5; DELETE FROM KhYsXm WHERE KhID = 5;"
+                                           " DELETE FROM KhYsFxGc WHERE KhID = 5; INSERT INTO KhYsFxGc SELECT * FROM Fx;"
+                                           " INSERT INTO KhYsXm SELECT * FROM Xm; INSERT INTO KhYsXmCl SELECT * FROM Cl;"));
+        reopen();
+        ++n;
+        fx.db().exec(QStringLiteral("UPDATE KhYsXm SET XmGcl = ? WHERE KhID = 5 AND XmID = 102"),
+                     {TBudgetFixture::Qty("7").raw + n});
+        fx.db().exec(QStringLiteral("UPDATE KhYsXmCl SET ClDj = ClDj + ? WHERE KhID = 5 AND FxID = 2"), {100 * n});
+        path.write();
+        // Enter commits a cell once the key is handled, and the window
+        // catches up once the editor has closed.
+        QTRY_VERIFY(!editing());
+        QCoreApplication::processEvents();
+        const Money::Fen stored = TBudgetStore(DM->ACon, TBudgetOwner::Customer(kKhID)).BudgetTotal();
+        EXPECT_EQ(stored, recompute(DM->ACon, kKhID).total) << path.name;
+        expectTotalsAgree(path.name);
+        EXPECT_EQ(messages, path.boxes) << path.name;
+    }
+    EXPECT_EQ(QtWarnings::seen, QStringList());
 }
 
 // A quantity typed in the item grid and left open is written before any

@@ -3,6 +3,8 @@
 // Set REZAVUVIR_SHOT_DIR to keep the screenshots.
 #include "BudgetHost.h"
 #include "BudgetBook.h"
+#include "BudgetItemCosts.h"
+#include "DbError.h"
 #include "common/BudgetFixture.h"
 #include "common/QtPrinters.h"
 #include "common/FailureInjection.h"
@@ -200,6 +202,42 @@ TEST_P(BudgetFramesKinds, MaterialWideChangesKeepEveryTabRight)
 }
 
 INSTANTIATE_TEST_SUITE_P(, BudgetFramesKinds, ::testing::Values(0, 1));
+
+// A row's columns are found by the result's own rule, in any case; a missing
+// one is an error, never an amount of 0.
+TEST(BudgetColumns, AnyCaseIsFoundAndAMissingColumnIsAnError)
+{
+    const Money::Qty half = Money::Qty::fromRaw(Money::Qty::fromWhole(1).raw / 2);
+    const QVariantList costs = {qint64(100), qint64(200), qint64(0), qint64(35), half.raw};
+    const DbResult items(QStringList{"zyzchj", "ZCHJ", "FcHj", "rghj", "xmGCL"}, {costs});
+    EXPECT_EQ(TBudgetItemCosts::FromRow(TBudgetItemCosts::Columns::Of(items), costs).Amount(),
+              Money::itemAmount(300, 35, half));
+    EXPECT_THROW(TBudgetItemCosts::Columns::Of(DbResult(QStringList{"ZyZcHj", "ZcHj", "FcHj", "XmGcl"}, {})), DbError);
+
+    // The line frame: every field from the column of its name, ClJj computed.
+    QStringList names;
+    QVariantList line;
+    for (const FieldDef &f : TBudgXmClFrame::LineFields()) {
+        if (f.name == QLatin1String("ClJj"))
+            continue;
+        names << f.name.toLower();
+        line << (f.name == QLatin1String("ClDj")   ? QVariant(qint64(1000))
+                 : f.name == QLatin1String("ClSl") ? QVariant(Money::Qty::fromWhole(2).raw)
+                 : f.name == QLatin1String("ClZk") ? QVariant(qint64(Money::kNoDiscount))
+                                                   : QVariant(qint64(1)));
+    }
+    TBudgXmClFrame frame;
+    frame.FillXmClDataSet(DbResult(names, {line}));
+    ASSERT_EQ(frame.cDatasetXmCl.recordCount(), 1);
+    EXPECT_EQ(frame.cDatasetXmCl.asInt64(QStringLiteral("ClJj")), 2000);
+    for (const char *gone : {"clzk", "clmc"}) {
+        QStringList without = names;
+        QVariantList shorter = line;
+        shorter.removeAt(without.indexOf(QLatin1String(gone)));
+        without.removeAll(QLatin1String(gone));
+        EXPECT_THROW(frame.FillXmClDataSet(DbResult(without, {shorter})), DbError) << gone;
+    }
+}
 
 TEST_F(BudgetFrames, EntriesThroughTheGrids)
 {

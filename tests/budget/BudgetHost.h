@@ -35,6 +35,7 @@ public:
             xm->ApplyMaterialDelta(reload, d);
         };
         cl->OnMaterialChanging = [this](int clId) { xm->MaterialChanging(clId); };
+        cl->OnCatchUp = [this] { return xm->CatchUp(); };
         SetOwner(owner);
     }
 

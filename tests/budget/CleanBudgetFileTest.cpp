@@ -143,6 +143,25 @@ protected:
         return tool;
     }
 
+    // A library with customer 30 in a data folder of its own, and the
+    // environment that runs the budget-file tool on it.
+    QProcessEnvironment toolLibrary(const PrivateTemp &temp) const
+    {
+        const QString data = dir.filePath(QStringLiteral("data"));
+        QDir().mkpath(data);
+        const QString library = data + QStringLiteral("/Rezavuvir.dat");
+        Database::createFile(library, QStringLiteral("tool-key"));
+        Database db;
+        db.open(library, QStringLiteral("tool-key"));
+        TSchema::Create(db);
+        db.exec(QStringLiteral("INSERT INTO KhZl (KhID, KhXm) VALUES (30, '客户')"));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("REZAVUVIR_DATA_DIR"), data);
+        env.insert(QStringLiteral("REZAVUVIR_DB_PASSWORD"), QStringLiteral("tool-key"));
+        env.insert(QStringLiteral("TMPDIR"), temp.path());
+        return env;
+    }
+
     QString m_reader;
     TMessageLog log; // refusals' boxes, answered
 };
@@ -292,22 +311,9 @@ TEST_F(CleanBudgetFile, TheToolImportsWithOneReading)
     const PrivateTemp temp;
     const QString tool = toolCopy();
     const QString readings = QFileInfo(tool).path() + QStringLiteral("/readings");
-    const QString data = dir.filePath(QStringLiteral("data"));
-    QDir().mkpath(data);
-    {
-        const QString library = data + QStringLiteral("/Rezavuvir.dat");
-        Database::createFile(library, QStringLiteral("tool-key"));
-        Database db;
-        db.open(library, QStringLiteral("tool-key"));
-        TSchema::Create(db);
-        db.exec(QStringLiteral("INSERT INTO KhZl (KhID, KhXm) VALUES (30, '客户')"));
-    }
     const QString bad = copy(QStringLiteral("bad.ydk"));
     onFile(bad, QStringLiteral("UPDATE KhYsXmCl SET ClMc = CAST(? AS TEXT) WHERE ClID = 102"), {QByteArray("\xff")});
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("REZAVUVIR_DATA_DIR"), data);
-    env.insert(QStringLiteral("REZAVUVIR_DB_PASSWORD"), QStringLiteral("tool-key"));
-    env.insert(QStringLiteral("TMPDIR"), temp.path());
+    const QProcessEnvironment env = toolLibrary(temp);
     const struct
     {
         QString file;
@@ -329,6 +335,39 @@ TEST_F(CleanBudgetFile, TheToolImportsWithOneReading)
             EXPECT_TRUE(out.contains(s)) << out.toStdString();
         EXPECT_EQ(readAll(readings).count('\n'), ++n) << out.toStdString();
     }
+}
+
+// A tree installed out of this build runs only the reader installed with it:
+// with that one removed, an import by a program of the installed tree is
+// refused with a clear message, although the build tree's reader (which would
+// read this good file) is still where the build put it.
+TEST_F(CleanBudgetFile, AnInstalledProgramRunsOnlyTheReaderInstalledWithIt)
+{
+    const QTemporaryDir prefix;
+    QProcess install;
+    install.setProcessChannelMode(QProcess::MergedChannels);
+    install.start(QStringLiteral(RZ_CMAKE),
+                  {QStringLiteral("--install"), QStringLiteral(RZ_BUILD_TREE), QStringLiteral("--prefix"), prefix.path()});
+    ASSERT_TRUE(install.waitForFinished(120000));
+    ASSERT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
+    const QString bin = prefix.filePath(QStringLiteral("bin"));
+    ASSERT_TRUE(QFileInfo(bin + QStringLiteral("/rezavuvir")).isExecutable());
+    ASSERT_TRUE(QFile::remove(bin + QStringLiteral("/rezavuvir-ydkreader")));
+    ASSERT_TRUE(QFileInfo(TCleanBudgetFile::ReaderProgram()).isExecutable());
+    // The budget-file tool, put into the installed tree, imports as the
+    // installed program does.
+    const QString tool = bin + QStringLiteral("/budgetfile");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(RZ_BUDGETFILE_TOOL), tool));
+    const PrivateTemp temp;
+    QProcess import;
+    import.setProcessEnvironment(toolLibrary(temp));
+    import.start(tool, {QStringLiteral("import"), QStringLiteral("30"), good()});
+    ASSERT_TRUE(import.waitForFinished(60000));
+    const QString out = QString::fromUtf8(import.readAllStandardOutput() + import.readAllStandardError());
+    EXPECT_EQ(import.exitCode(), 1) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("找不到读取预算文件的程序 %1/rezavuvir-ydkreader").arg(bin)))
+        << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("after:"))) << out.toStdString();
 }
 
 // While the reader works the windows keep painting: the progress window

@@ -1,7 +1,26 @@
 #pragma once
 #include <QByteArray>
 #include <QList>
+#include <exception>
+#include <gtest/gtest.h>
 #include <random>
+
+// Runs a fixed number of seeded cases, case(i) for i = 0 .. count - 1, the
+// same on every machine and under the sanitizers. A failure, or an exception
+// that escapes a case, names the seed and the case's index, so that the run
+// can be replayed up to it; an escaped exception ends the run.
+template <typename Case> void FuzzCases(unsigned seed, int count, Case &&fuzzCase)
+{
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(::testing::Message() << "fuzz seed " << seed << ", case " << i);
+        try {
+            fuzzCase(i);
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << "exception: " << e.what();
+            return;
+        }
+    }
+}
 
 // Seeded mutations of a valid input for bounded fuzz runs: bytes flipped,
 // dropped, repeated or swapped for interesting ones, spans cut or copied. The

@@ -5,12 +5,15 @@
 #include "ScriptHelpers.h"
 #include "common/MutationFuzz.h"
 #include <gtest/gtest.h>
-#include <chrono>
 #include <random>
 
 namespace {
 
-using namespace std::chrono_literals;
+// Fixed counts, chosen so that each run stays within a few seconds under the
+// address and undefined-behaviour checks.
+constexpr int kTokenSoupCases = 20000;
+constexpr int kMutatedScriptCases = 20000;
+constexpr int kMutatedStreamCases = 20000;
 
 const QList<QByteArray> kTokens = {
     "begin", "end", "end.", "var", "label", "goto", "procedure", "function", "forward", "type", "class",
@@ -43,14 +46,6 @@ const QList<QByteArray> kScripts = {
     "begin Result := 1 shl 31 shr 1 xor -1 mod 7 div 2 / 3 end.",
 };
 
-// Calls f for as many inputs as the count and the time allow.
-template <typename F> void runFor(int count, std::chrono::milliseconds limit, F &&f)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    for (int i = 0; i < count && std::chrono::steady_clock::now() < end; ++i)
-        f();
-}
-
 // Compiles and runs one input; any failure but an engine error fails the test.
 void compileAndRun(const QByteArray &source)
 {
@@ -77,8 +72,9 @@ struct Dice
 
 TEST(Fuzz, TokenSoup)
 {
-    Dice dice{std::mt19937(20261212)};
-    runFor(20000, 3000ms, [&] {
+    const unsigned seed = 20261212;
+    Dice dice{std::mt19937(seed)};
+    FuzzCases(seed, kTokenSoupCases, [&](int) {
         QByteArray source = dice.below(2) ? "begin " : "";
         for (int n = dice.below(40); n > 0; --n) {
             // One draw a statement: the order of two in one expression is the
@@ -96,9 +92,10 @@ TEST(Fuzz, TokenSoup)
 // Byte mutations, and tokens of the language put in at random places.
 TEST(Fuzz, MutatedScripts)
 {
-    MutationFuzz fuzz(1212);
-    Dice dice{std::mt19937(1213)};
-    runFor(20000, 3000ms, [&] {
+    const unsigned seed = 1212;
+    MutationFuzz fuzz(seed);
+    Dice dice{std::mt19937(seed + 1)};
+    FuzzCases(seed, kMutatedScriptCases, [&](int) {
         QByteArray source = dice.pick(kScripts);
         for (int n = 1 + dice.below(3); n > 0; --n) {
             source = fuzz.mutate(source);
@@ -116,9 +113,10 @@ TEST(Fuzz, MutatedProgramStreams)
     QList<QByteArray> streams;
     for (const QByteArray &script : kScripts)
         streams << THalCompiler(script, nullptr, nullptr).Compile();
-    MutationFuzz fuzz(36);
-    Dice dice{std::mt19937(37)};
-    runFor(20000, 2000ms, [&] {
+    const unsigned seed = 36;
+    MutationFuzz fuzz(seed);
+    Dice dice{std::mt19937(seed + 1)};
+    FuzzCases(seed, kMutatedStreamCases, [&](int) {
         const QByteArray stream = fuzz.mutate(dice.pick(streams));
         try {
             TBinProg prog(stream);

@@ -1,7 +1,4 @@
-#include "ClientDataSet.h"
 #include "DataSetError.h"
-#include "Database.h"
-#include "DbQuery.h"
 #include "HelperError.h"
 #include "RmReport.h"
 #include "uPubutils.h"
@@ -179,60 +176,6 @@ TEST(SmallHelpers, TextAndFiles)
               (QStringList{folder + ".h.swf", folder + "a.SWF", folder + "b.swf"}));
     EXPECT_TRUE(ListFilesByMask(folder, QStringLiteral("*.gif")).isEmpty());
     EXPECT_TRUE(ListFilesByMask(folder + "none/", QStringLiteral("*.swf")).isEmpty());
-
-    EXPECT_EQ(FileSizeOf(dir.filePath(QStringLiteral("c.txt"))), 5);
-    EXPECT_THROW(FileSizeOf(dir.filePath(QStringLiteral("none"))), HelperError);
-    EXPECT_THROW(FileSizeOf(dir.path()), HelperError);
-}
-
-// A scratch database with one table, and a query on it.
-class QueryCopy : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        Database::createFile(dir.filePath(QStringLiteral("t.dat")), QString());
-        db.open(dir.filePath(QStringLiteral("t.dat")), QString());
-    }
-    QTemporaryDir dir;
-    Database db;
-    DbQuery q{db};
-};
-
-TEST_F(QueryCopy, ReplacesLayoutAndRowsKeepingKnownKinds)
-{
-    db.exec(QStringLiteral("create table ClZl (ClID integer, ClMc text, ClDj integer, ClSx integer, ClTp blob)"));
-    db.exec(QStringLiteral("insert into ClZl values (1,'水泥',1250,2,null),(2,'人工费',8000,4,null),(3,'瓷砖',3300,1,x'01')"));
-    q.open(QStringLiteral("select * from ClZl order by ClID"));
-
-    ClientDataSet ds;
-    ds.addField(QStringLiteral("ClDj"), FieldType::Money);
-    ds.addField(QStringLiteral("Old"), FieldType::Text);
-    ds.setIndexFieldName(QStringLiteral("ClSx")); // the library lists by class
-    ds.createDataSet();
-    int scrolls = 0;
-    ds.setAfterScroll([&](ClientDataSet &) { ++scrolls; });
-    CopyQueryToClientDataSet(ds, q, true);
-
-    EXPECT_EQ(ds.fieldCount(), 5);
-    EXPECT_EQ(ds.fieldIndex(QStringLiteral("Old")), -1);
-    EXPECT_EQ(ds.fieldDef(ds.fieldIndex(QStringLiteral("ClDj"))).type, FieldType::Money);
-    EXPECT_EQ(ds.fieldDef(ds.fieldIndex(QStringLiteral("ClID"))).type, FieldType::Integer);
-    EXPECT_EQ(ds.fieldDef(ds.fieldIndex(QStringLiteral("ClMc"))).type, FieldType::Text);
-    EXPECT_EQ(ds.fieldDef(ds.fieldIndex(QStringLiteral("ClTp"))).type, FieldType::Blob);
-    EXPECT_EQ(ds.recordCount(), 3);
-    EXPECT_EQ(ds.recNo(), 0);
-    EXPECT_EQ(scrolls, 1);
-    EXPECT_EQ(ds.asText(QStringLiteral("ClMc")), QStringLiteral("瓷砖"));
-    ds.last();
-    EXPECT_EQ(ds.asInt64(QStringLiteral("ClDj")), 8000);
-    ds.edit();
-    ds.setValue(QStringLiteral("ClMc"), QStringLiteral("人工"));
-    ds.post();
-
-    CopyQueryToClientDataSet(ds, q, false);
-    ds.edit();
-    EXPECT_THROW(ds.setValue(QStringLiteral("ClMc"), QStringLiteral("x")), DataSetError);
 }
 
 TEST(SetReportMemo, SetsTheNamedMemoAndIgnoresOtherNames)
@@ -245,28 +188,6 @@ TEST(SetReportMemo, SetsTheNamedMemoAndIgnoresOtherNames)
     const TRmPrepared &p = report.PrepareReport();
     ASSERT_EQ(p.pages[0].boxes.size(), 1u);
     EXPECT_EQ(p.pages[0].boxes[0].text, QStringLiteral("家居装修工程预算书"));
-}
-
-TEST_F(QueryCopy, ValuesKeepTheirKind)
-{
-    db.exec(QStringLiteral("create table T (Id integer, Ratio real, Mixed, Note text)"));
-    db.exec(QStringLiteral("insert into T values (1, 2.5, 3, 'a'), (2, 4.0, 0.25, null), (3, null, 'x', 'b')"));
-    q.open(QStringLiteral("select Id, Ratio, Ratio * 2 as Twice, Mixed from T order by Id"));
-    ClientDataSet ds;
-    CopyQueryToClientDataSet(ds, q, true);
-    auto kind = [&](const char *f) { return ds.fieldDef(ds.fieldIndex(QString::fromLatin1(f))).type; };
-    EXPECT_EQ(kind("Id"), FieldType::Integer);
-    EXPECT_EQ(kind("Ratio"), FieldType::Float);
-    EXPECT_EQ(kind("Twice"), FieldType::Float);
-    EXPECT_EQ(kind("Mixed"), FieldType::Text); // integers, reals and text together
-    EXPECT_DOUBLE_EQ(ds.asDouble(QStringLiteral("Ratio")), 2.5);
-    EXPECT_EQ(ds.value(QStringLiteral("Ratio")).typeId(), QMetaType::Double);
-    ds.next();
-    EXPECT_DOUBLE_EQ(ds.asDouble(QStringLiteral("Twice")), 8.0);
-    ds.edit();
-    ds.setValue(QStringLiteral("Ratio"), 0.125);
-    ds.post();
-    EXPECT_DOUBLE_EQ(ds.asDouble(QStringLiteral("Ratio")), 0.125);
 }
 
 } // namespace

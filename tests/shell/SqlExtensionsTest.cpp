@@ -2,6 +2,7 @@
 #include "DbError.h"
 #include "Money.h"
 #include "SqlExtensions.h"
+#include <sqlite3.h>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <limits>
@@ -133,6 +134,22 @@ TEST_F(ItemAmountOfLinesTest, RefusesWhatTheClassSumsRefuse)
         EXPECT_THROW(viaClassSums(id), DbError) << id;
         EXPECT_THROW(classCosts(id), DbError) << id;
     }
+}
+
+// A function that cannot be registered (here: replaced under a statement that
+// is still running) is an error, which fails the opening of the connection,
+// never a connection without it.
+TEST_F(ItemAmountOfLinesTest, AFailedRegistrationIsAnError)
+{
+    item(1, "1");
+    item(2, "1");
+    sqlite3_stmt *running = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db.handle(), "SELECT RzLineCost(1, 1, 1000) FROM I", -1, &running, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(running), SQLITE_ROW);
+    EXPECT_THROW(TSqlExtensions::Install(db.handle()), DbError);
+    sqlite3_finalize(running);
+    EXPECT_NO_THROW(TSqlExtensions::Install(db.handle()));
 }
 
 } // namespace

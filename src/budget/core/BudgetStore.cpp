@@ -132,15 +132,6 @@ DbResult TBudgetStore::Sections() const
                       p);
 }
 
-DbResult TBudgetStore::SectionItems(int fxId) const
-{
-    return itemsWithCosts(fxId);
-}
-
-DbResult TBudgetStore::BudgetItems() const
-{
-    return itemsWithCosts(std::nullopt);
-}
 
 QString TBudgetStore::itemLinesJoin(const QString &where) const
 {
@@ -150,16 +141,13 @@ QString TBudgetStore::itemLinesJoin(const QString &where) const
         .arg(name(tables().Items), where, name(tables().Lines), match);
 }
 
-DbResult TBudgetStore::itemsWithCosts(std::optional<int> fxId) const
+DbResult TBudgetStore::SectionItems(int fxId) const
 {
     // The item view's rows, their four class costs summed in one pass over the
     // items' lines instead of four look-ups per item.
     QVariantList p;
-    QString w = where(true, p);
-    if (fxId) {
-        w += QStringLiteral(" AND FxID = ?");
-        p << *fxId;
-    }
+    const QString w = where(true, p) + QStringLiteral(" AND FxID = ?");
+    p << fxId;
     return m_db.query(QStringLiteral("SELECT X.*, %1, %2, %3, %4%5 GROUP BY X.FxID, X.XmID ORDER BY X.FxID, X.PxBh,"
                                      " X.XmID")
                           .arg(classSum(QStringLiteral("= 1")) + QStringLiteral(" AS ZyZcHj"),

@@ -106,8 +106,6 @@ public:
     DbResult Sections() const;
     // Items of a section by PxBh, through the item view (all its columns).
     DbResult SectionItems(int fxId) const;
-    // The same columns for every section's items, by FxID, then PxBh.
-    DbResult BudgetItems() const;
     // A section's item rows alone (the item table's columns), by PxBh.
     DbResult SectionItemRows(int fxId) const;
     // One pass over every item with its lines, each handed to `item` as read.
@@ -205,8 +203,6 @@ public:
     void DeleteBudget() const;
 
 private:
-    // Items with the view's columns, of one section or (no fxId) of all.
-    DbResult itemsWithCosts(std::optional<int> fxId) const;
     // " FROM (<items>) X LEFT JOIN <lines> L ON <the item's lines>" for the
     // items that `where` (with its parameters) picks.
     QString itemLinesJoin(const QString &where) const;

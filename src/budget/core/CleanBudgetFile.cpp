@@ -48,6 +48,15 @@ bool runToEnd(QProcess &reader, const QString &program, const QStringList &argum
     return false;
 }
 
+// Whether this program runs from the build tree it was built in (a test, a
+// tool, a benchmark), not from an installed copy.
+bool runFromBuildTree()
+{
+    const QString program = QFileInfo(QCoreApplication::applicationDirPath()).canonicalFilePath();
+    const QString tree = QFileInfo(QStringLiteral(RZ_BUILD_TREE)).canonicalFilePath();
+    return !program.isEmpty() && !tree.isEmpty() && (program == tree || program.startsWith(tree + QLatin1Char('/')));
+}
+
 } // namespace
 
 QString TCleanBudgetFile::ReaderProgram()
@@ -55,7 +64,8 @@ QString TCleanBudgetFile::ReaderProgram()
     if (!readerOverride.isEmpty())
         return readerOverride;
     const QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(kReaderName);
-    if (QFileInfo(beside).isExecutable())
+    // An installed program never runs a reader it was not installed with.
+    if (QFileInfo(beside).isExecutable() || !runFromBuildTree())
         return beside;
     return QStringLiteral(RZ_YDK_READER_BUILT);
 }

@@ -25,8 +25,10 @@ public:
     explicit TCleanBudgetFile(const QString &fileName);
     QString FileName() const { return m_fileName; }
 
-    // The reader program: beside this program's executable, else where the
-    // build put it. Tests may name another (empty: back to the default).
+    // The reader program: beside this program's executable; for a program
+    // run from the build tree (tests, tools, benchmarks) that has none beside
+    // it, where the build put it. An installed program runs only the reader
+    // installed with it. Tests may name another (empty: back to the default).
     static QString ReaderProgram();
     static void SetReaderProgram(const QString &path);
     // How long the reader may run, in milliseconds.

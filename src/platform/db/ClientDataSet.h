@@ -48,7 +48,6 @@ public:
     // the order they were placed; empty for placement order. The name may come
     // before the field (a copy brings it).
     void setIndexFieldName(const QString &name);
-    const QString &indexFieldName() const { return m_indexField; }
 
     // Opens the table empty with the defined fields.
     void createDataSet();
@@ -112,7 +111,6 @@ public:
     bool controlsDisabled() const { return m_disabled > 0; }
 
     void setAfterScroll(ScrollHandler handler) { m_afterScroll = std::move(handler); }
-    const ScrollHandler &afterScroll() const { return m_afterScroll; }
 
     // Holds the controls for a scope, also when an error ends it.
     class ControlsLock

@@ -85,6 +85,14 @@ int DbResult::columnIndex(const QString &name) const
     return -1;
 }
 
+int DbResult::column(const QString &name) const
+{
+    const int col = columnIndex(name);
+    if (col < 0)
+        throw DbError(QStringLiteral("字段 %1 不在结果中").arg(name));
+    return col;
+}
+
 DbField DbResult::fieldByName(const QString &name) const
 {
     return field(m_row, name);
@@ -92,10 +100,7 @@ DbField DbResult::fieldByName(const QString &name) const
 
 DbField DbResult::field(int row, const QString &name) const
 {
-    int col = columnIndex(name);
-    if (col < 0)
-        throw DbError(QStringLiteral("字段 %1 不在结果中").arg(name));
-    return field(row, col);
+    return field(row, column(name));
 }
 
 DbField DbResult::field(int row, int column) const

@@ -40,13 +40,14 @@ public:
     bool isEmpty() const { return m_rows.empty(); }
     const QStringList &columns() const { return m_columns; }
     int columnIndex(const QString &name) const; // -1 when absent
+    // The column of that name, by the same rule; throws DbError when absent.
+    int column(const QString &name) const;
 
     // Cursor over the rows.
     int row() const { return m_row; }
     void first() { m_row = 0; }
     void next() { ++m_row; }
     bool eof() const { return m_row >= recordCount(); }
-    void setRow(int row) { m_row = row; }
 
     // Field of the current row; throws DbError for a name the result lacks.
     DbField fieldByName(const QString &name) const;

@@ -94,7 +94,6 @@ TRmMemoText TRmMemoText::parse(const QString &source)
             bad(source);
         flush();
         const Segment seg = parseValue(QStringView(source).mid(i + 1, end - i - 1).trimmed(), source);
-        t.m_usesPages = t.m_usesPages || seg.kind == Segment::Kind::Pages;
         t.m_segments.append(seg);
         if (t.m_segments.size() > kMaxSegments)
             bad(source);

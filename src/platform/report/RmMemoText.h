@@ -25,11 +25,9 @@ public:
     static TRmMemoText literal(const QString &text);
 
     const QList<Segment> &segments() const { return m_segments; }
-    bool usesPages() const { return m_usesPages; }
     // The one value segment when the text is nothing else (Excel writes it as a number).
     const Segment *singleValue() const;
 
 private:
     QList<Segment> m_segments;
-    bool m_usesPages = false;
 };

@@ -230,7 +230,6 @@ private:
             || paper.width() - p.margins.left() - p.margins.right() < 20 * Rm::kUnitsPerMm)
             fail(QStringLiteral("页边距过大"));
         QSet<QString> masters;
-        QList<QString> groupFields;
         for (const TRmBand &b : p.bands) {
             switch (b.kind) {
             case Kind::MasterData:

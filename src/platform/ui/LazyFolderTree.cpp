@@ -53,11 +53,14 @@ bool LazyFolderTree::hasData(const QTreeWidgetItem *node)
 
 QList<FolderRow> LazyFolderTree::folderRows(const DbResult &r)
 {
+    // The statements live with the trees' hosts: columns by name, found once.
+    const int id = r.column(QStringLiteral("MlID")), name = r.column(QStringLiteral("MlMc")),
+              parent = r.column(QStringLiteral("FqMl")), order = r.column(QStringLiteral("PxBh"));
     QList<FolderRow> rows;
     rows.reserve(r.recordCount());
     for (int i = 0; i < r.recordCount(); ++i)
-        rows.append(FolderRow{r.field(i, 0).asInt(), r.field(i, 1).asText(), r.field(i, 2).asInt(),
-                              r.field(i, 3).asInt()});
+        rows.append(FolderRow{r.field(i, id).asInt(), r.field(i, name).asText(), r.field(i, parent).asInt(),
+                              r.field(i, order).asInt()});
     return rows;
 }
 

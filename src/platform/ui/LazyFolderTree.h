@@ -54,7 +54,8 @@ public:
     QTreeWidgetItem *loadFolderNodes(QTreeWidgetItem *node, int mlId, const QString &rootCaption = {});
     bool treeReady() const { return m_ready; }
 
-    // The rows of a result whose columns are MlID, MlMc, FqMl, PxBh in that order.
+    // The rows of a result with the columns MlID, MlMc, FqMl and PxBh, in any
+    // order (DbError when one is missing).
     static QList<FolderRow> folderRows(const DbResult &result);
 
     static FolderNodeData nodeData(const QTreeWidgetItem *node);

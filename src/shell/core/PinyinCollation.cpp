@@ -30,7 +30,7 @@ int TPinyinCollation::compare(QStringView a, QStringView b)
     return a.compare(b);
 }
 
-void TPinyinCollation::install(sqlite3 *db)
+int TPinyinCollation::install(sqlite3 *db)
 {
-    sqlite3_create_collation_v2(db, kName, SQLITE_UTF8, nullptr, &collate, nullptr);
+    return sqlite3_create_collation_v2(db, kName, SQLITE_UTF8, nullptr, &collate, nullptr);
 }

@@ -14,5 +14,6 @@ public:
     // <0, 0 or >0. Texts that the language rules call equal are ordered by their
     // code points, so only identical texts compare equal.
     static int compare(QStringView a, QStringView b);
-    static void install(sqlite3 *db);
+    // Returns SQLite's result code.
+    static int install(sqlite3 *db);
 };

@@ -1,5 +1,6 @@
 #include "SqlExtensions.h"
 #include "Database.h"
+#include "DbError.h"
 #include "Money.h"
 #include "PinyinCollation.h"
 #include <sqlite3.h>
@@ -143,13 +144,27 @@ void TSqlExtensions::Register()
 
 void TSqlExtensions::Install(sqlite3 *db)
 {
+    // A connection without them would fail later, in the middle of a read.
+    const auto registered = [db](int rc, const char *name) {
+        if (rc != SQLITE_OK)
+            throw DbError(QStringLiteral("无法注册 SQL 函数 %1：%2")
+                              .arg(QLatin1String(name), QString::fromUtf8(sqlite3_errmsg(db))),
+                          rc);
+    };
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    sqlite3_create_function_v2(db, "RzLineCost", 3, flags, nullptr, &lineCost, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "RzItemAmount", 3, flags, nullptr, &itemAmount, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "RzItemAmountOfLines", 5, flags, nullptr, nullptr, &itemLinesStep, &itemLinesFinal,
-                               nullptr);
-    sqlite3_create_function_v2(db, "RzClassCostsOfLines", 4, flags, nullptr, nullptr, &classCostsStep,
-                               &classCostsFinal, nullptr);
-    sqlite3_create_function_v2(db, "RzQtyProduct", 2, flags, nullptr, &qtyProduct, nullptr, nullptr, nullptr);
-    TPinyinCollation::install(db);
+    registered(sqlite3_create_function_v2(db, "RzLineCost", 3, flags, nullptr, &lineCost, nullptr, nullptr, nullptr),
+               "RzLineCost");
+    registered(
+        sqlite3_create_function_v2(db, "RzItemAmount", 3, flags, nullptr, &itemAmount, nullptr, nullptr, nullptr),
+        "RzItemAmount");
+    registered(sqlite3_create_function_v2(db, "RzItemAmountOfLines", 5, flags, nullptr, nullptr, &itemLinesStep,
+                                          &itemLinesFinal, nullptr),
+               "RzItemAmountOfLines");
+    registered(sqlite3_create_function_v2(db, "RzClassCostsOfLines", 4, flags, nullptr, nullptr, &classCostsStep,
+                                          &classCostsFinal, nullptr),
+               "RzClassCostsOfLines");
+    registered(
+        sqlite3_create_function_v2(db, "RzQtyProduct", 2, flags, nullptr, &qtyProduct, nullptr, nullptr, nullptr),
+        "RzQtyProduct");
+    registered(TPinyinCollation::install(db), TPinyinCollation::kName);
 }

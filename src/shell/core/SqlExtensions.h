@@ -29,7 +29,8 @@ public:
     // Call once at start-up, before the first connection opens; later calls do
     // nothing.
     static void Register();
-    // Adds them to one connection that is already open.
+    // Adds them to one connection that is already open; DbError when one
+    // cannot be registered (the connection's opening then fails).
     static void Install(sqlite3 *db);
     // The four class costs of an RzClassCostsOfLines blob; false for any other value.
     static bool ClassCosts(const char *blob, long long size, long long (&costs)[4]);

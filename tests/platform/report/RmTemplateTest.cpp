@@ -3,7 +3,6 @@
 #include "RmError.h"
 #include "RmTestSupport.h"
 #include "common/MutationFuzz.h"
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -101,11 +100,10 @@ TEST(RmTemplate, FuzzedTemplatesGiveErrorsNeverCrashes)
                                                               "<band kind=\"reportTitle\" height=\"300\">"
                                                               "<memo left=\"0\" top=\"0\" width=\"50\" height=\"300\">"
                                                               "长</memo></band></page>"));
-    MutationFuzz fuzz(20251212);
-    QElapsedTimer clock;
-    clock.start();
+    const unsigned fuzzSeed = 20251212;
+    MutationFuzz fuzz(fuzzSeed);
     int laidOut = 0, refused = 0;
-    for (int i = 0; i < 1500 && clock.elapsed() < 8000; ++i) {
+    FuzzCases(fuzzSeed, 1500, [&](int) {
         const QByteArray data = fuzz.mutate(seed);
         TRmReport r;
         try {
@@ -116,7 +114,7 @@ TEST(RmTemplate, FuzzedTemplatesGiveErrorsNeverCrashes)
         } catch (const ERmError &) {
             ++refused;
         }
-    }
+    });
     EXPECT_GT(laidOut, 0);
     EXPECT_GT(refused, 0);
 }

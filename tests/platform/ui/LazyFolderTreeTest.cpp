@@ -1,4 +1,6 @@
 #include "LazyFolderTree.h"
+#include "DbError.h"
+#include "DbResult.h"
 #include <QMap>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -100,6 +102,20 @@ TEST_F(LazyFolderTreeTest, TopLevelFoldersWithoutRoot)
     EXPECT_EQ(reads, QList<int>({0, 2}));
     EXPECT_EQ(kitchen->childCount(), 0);
     EXPECT_EQ(chosen, QList<int>({2}));
+}
+
+// Folder rows come by column name from statements written elsewhere, in any
+// order and case; a statement without one of the columns is an error.
+TEST(FolderRows, ColumnsByNameInAnyOrder)
+{
+    const DbResult r(QStringList{"pxbh", "FqMl", "MLMC", "MlID"}, {{2, 1, QStringLiteral("地面"), 12}});
+    const QList<FolderRow> rows = LazyFolderTree::folderRows(r);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].MlID, 12);
+    EXPECT_EQ(rows[0].MlMc, QStringLiteral("地面"));
+    EXPECT_EQ(rows[0].FqMl, 1);
+    EXPECT_EQ(rows[0].PxBh, 2);
+    EXPECT_THROW(LazyFolderTree::folderRows(DbResult(QStringList{"MlID", "MlMc", "FqMl"}, {})), DbError);
 }
 
 } // namespace
