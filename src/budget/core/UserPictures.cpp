@@ -5,6 +5,8 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
+#include <QtEndian>
+#include <cstdlib>
 #include <limits>
 
 int TUserPictures::NextUserPictureId(const Database &db)
@@ -35,6 +37,8 @@ QString TUserPictures::CheckPicture(const QByteArray &bytes, int kind)
             return QStringLiteral("图片 %1 x %2 太大").arg(size.width()).arg(size.height());
         return jpeg.error;
     }
+    if (const QString fault = BmpBytesFault(bytes); !fault.isEmpty())
+        return fault;
     QByteArray data = bytes; // QBuffer wants a non-const array; shares the bytes
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
@@ -49,6 +53,35 @@ QString TUserPictures::CheckPicture(const QByteArray &bytes, int kind)
     if (reader.read().isNull())
         return QStringLiteral("%1 图片无法解码").arg(QString::fromLatin1(format.toUpper()));
     return {};
+}
+
+QString TUserPictures::BmpBytesFault(const QByteArray &bytes)
+{
+    const auto u16 = [&](int at) { return qFromLittleEndian<quint16>(bytes.constData() + at); };
+    const auto i32 = [&](int at) { return qFromLittleEndian<qint32>(bytes.constData() + at); };
+    if (bytes.size() < 26 || !bytes.startsWith("BM"))
+        return {};
+    const qint64 offset = qFromLittleEndian<quint32>(bytes.constData() + 10);
+    const quint32 header = qFromLittleEndian<quint32>(bytes.constData() + 14);
+    qint64 width = 0, height = 0;
+    int bits = 0;
+    if (header == 12) { // OS/2's header: never compressed
+        width = u16(18), height = u16(20), bits = u16(24);
+    } else if (header >= 40 && bytes.size() >= 34) {
+        enum { kRgb = 0, kBitFields = 3, kAlphaBitFields = 6 };
+        const quint32 compression = qFromLittleEndian<quint32>(bytes.constData() + 30);
+        if (compression != kRgb && compression != kBitFields && compression != kAlphaBitFields)
+            return {};
+        width = i32(18), height = std::abs(qint64(i32(22))), bits = u16(28);
+    } else {
+        return {};
+    }
+    if (width <= 0 || height <= 0 || bits <= 0 || bits > 32)
+        return {};
+    const qint64 rowBytes = (width * bits + 31) / 32 * 4;
+    if (qint64(bytes.size()) >= offset + rowBytes * height)
+        return {};
+    return QStringLiteral("BMP 图片无法解码（%1 字节的文件容不下 %2 x %3 的图片）").arg(bytes.size()).arg(width).arg(height);
 }
 
 void TUserPictures::DeleteKhPictures(const Database &db, int khId)
