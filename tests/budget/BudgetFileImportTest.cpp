@@ -424,6 +424,7 @@ TEST_F(BudgetFileImport, FuzzedFilesLoseNothing)
             << round;
     }
     // Both outcomes occur, so the run tells something.
+    RecordProperty("accepted", accepted); // of MutationFuzz::Rounds(180), in --gtest_output
     EXPECT_GT(accepted, 10);
     EXPECT_GT(log.texts.size(), 10);
 }

@@ -346,4 +346,5 @@ TEST(PictureUpload, MutatedPicturesAreStoredWholeOrRefused)
     }
     EXPECT_EQ(count(fx.db(), QStringLiteral("SELECT count(*) FROM KhTp")), stored);
     EXPECT_EQ(count(fx.db(), QStringLiteral("SELECT count(*) FROM TpZl")), stored);
+    RecordProperty("stored", stored); // of MutationFuzz::Rounds(240), in --gtest_output
 }
