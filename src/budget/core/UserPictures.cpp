@@ -5,7 +5,6 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
-#include <QtEndian>
 #include <cstdlib>
 #include <limits>
 
@@ -57,26 +56,32 @@ QString TUserPictures::CheckPicture(const QByteArray &bytes, int kind)
 
 QString TUserPictures::BmpBytesFault(const QByteArray &bytes)
 {
-    const auto u16 = [&](int at) { return qFromLittleEndian<quint16>(bytes.constData() + at); };
-    const auto i32 = [&](int at) { return qFromLittleEndian<qint32>(bytes.constData() + at); };
     if (bytes.size() < 26 || !bytes.startsWith("BM"))
         return {};
-    const qint64 offset = qFromLittleEndian<quint32>(bytes.constData() + 10);
-    const quint32 header = qFromLittleEndian<quint32>(bytes.constData() + 14);
+    // Little-endian fields of the file and DIB headers.
+    const auto le = [&](int at, int size) {
+        quint32 v = 0;
+        for (int k = size - 1; k >= 0; --k)
+            v = (v << 8) | uchar(bytes.at(at + k));
+        return v;
+    };
+    const qint64 offset = le(10, 4);
+    const quint32 header = le(14, 4);
     qint64 width = 0, height = 0;
     int bits = 0;
     if (header == 12) { // OS/2's header: never compressed
-        width = u16(18), height = u16(20), bits = u16(24);
+        width = le(18, 2), height = le(20, 2), bits = int(le(24, 2));
     } else if (header >= 40 && bytes.size() >= 34) {
         enum { kRgb = 0, kBitFields = 3, kAlphaBitFields = 6 };
-        const quint32 compression = qFromLittleEndian<quint32>(bytes.constData() + 30);
+        const quint32 compression = le(30, 4);
         if (compression != kRgb && compression != kBitFields && compression != kAlphaBitFields)
             return {};
-        width = i32(18), height = std::abs(qint64(i32(22))), bits = u16(28);
+        width = qint32(le(18, 4)), height = std::abs(qint64(qint32(le(22, 4)))), bits = int(le(28, 2));
     } else {
         return {};
     }
-    if (width <= 0 || height <= 0 || bits <= 0 || bits > 32)
+    // A size past the limits is refused as too large, by the reader's size.
+    if (width <= 0 || height <= 0 || bits <= 0 || bits > 32 || width > kMaxSide || height > kMaxSide)
         return {};
     const qint64 rowBytes = (width * bits + 31) / 32 * 4;
     if (qint64(bytes.size()) >= offset + rowBytes * height)
