@@ -383,20 +383,13 @@ bool TBudgetTransfer::ImportKh(int KhID, const QString &FileName)
         }
         return false;
     };
-    // The checks come first: the file's tables (by the reader program, then
-    // here), then its pictures, decoded on other threads while this one
-    // waits and the windows paint; only then is anything written.
+    // The file's tables are checked first (by the reader program, then here);
+    // its pictures are decoded on other threads while the rows are written,
+    // and waited for before the commit. Each wait lets the windows paint.
     std::optional<TBudgetFileReader> file;
     try {
         steps.begin(QStringLiteral("正在检查预算文件..."), 0);
         file.emplace(FileName);
-        steps.begin(QStringLiteral("正在检查图片..."), size_t(file->PicturesToCheck()));
-        file->SetWaiting([&steps, &file] {
-            steps.at(size_t(file->PicturesChecked()));
-            steps.waiting();
-        });
-        file->Finish();
-        steps.at(size_t(file->PicturesToCheck()));
         file->SetWaiting([&steps] { steps.waiting(); });
     } catch (const TBudgetFileError &e) {
         return refused(e);
@@ -465,6 +458,13 @@ bool TBudgetTransfer::ImportKh(int KhID, const QString &FileName)
             insertFromFile(m_db, table.table, KhID);
             steps.at(table.rows);
         }
+        steps.begin(QStringLiteral("正在检查图片..."), size_t(file->PicturesToCheck()));
+        file->SetWaiting([&steps, &file] {
+            steps.at(size_t(file->PicturesChecked()));
+            steps.waiting();
+        });
+        file->Finish();
+        steps.at(size_t(file->PicturesToCheck()));
         t.commit();
     } catch (const TBudgetFileError &e) {
         return refused(e);
