@@ -26,13 +26,16 @@ void TFormTransferProgress::Start(const QString &caption)
         f->SetValue(0);
         f->ShowCentred();
         QApplication::processEvents();
+        m_painted.start();
     }
 }
 
 void TFormTransferProgress::SetInfo(const QString &text)
 {
-    if (TYsDataExportProgressForm *f = form())
+    if (TYsDataExportProgressForm *f = form()) {
         f->SetInfo(text);
+        letPaint();
+    }
 }
 
 void TFormTransferProgress::SetMaxValue(int n)
@@ -43,8 +46,24 @@ void TFormTransferProgress::SetMaxValue(int n)
 
 void TFormTransferProgress::SetValue(int n)
 {
-    if (TYsDataExportProgressForm *f = form())
+    if (TYsDataExportProgressForm *f = form()) {
         f->SetValue(n);
+        letPaint();
+    }
+}
+
+void TFormTransferProgress::Waiting()
+{
+    if (form())
+        letPaint();
+}
+
+void TFormTransferProgress::letPaint()
+{
+    if (m_painted.isValid() && m_painted.elapsed() < kPaintMs)
+        return;
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    m_painted.start();
 }
 
 void TFormTransferProgress::Finish()

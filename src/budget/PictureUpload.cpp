@@ -71,6 +71,9 @@ QString readPicture(const QString &fileName, int kind, QByteArray &bytes, QByteA
     if (bytes.size() > TUserPictures::kMaxBytes)
         return QStringLiteral("文件超过 %1 字节").arg(TUserPictures::kMaxBytes);
     const char *format = kind == 1 ? "bmp" : "jpeg";
+    if (kind == 1)
+        if (const QString fault = TUserPictures::BmpBytesFault(bytes); !fault.isEmpty())
+            return fault;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);

@@ -23,10 +23,10 @@
 // SCHEMA, made by SCHEMA itself, each holding the rows of SOURCE's table of that
 // name in SOURCE's rowid order, every value as SOURCE stored it (integer, real,
 // text, blob or NULL; nothing is converted, and nothing is checked here but
-// NOT NULL and that the text of a TEXT column is valid UTF-8: the tables' width
-// checks are left to the program, which names the value at fault), and
-// SOURCE's application_id and user_version. It has no index, view or other
-// object, and is written with no journal.
+// NOT NULL and that the text of a TEXT column is valid UTF-8 without a NUL
+// character: the tables' width checks are left to the program, which names
+// the value at fault), and SOURCE's application_id and user_version. It has
+// no index, view or other object, and is written with no journal.
 //
 // Exit status: 0 written; 1 refused, the reason (one line, UTF-8) on standard
 // error; 2 wrong arguments. Any other end (a signal, a time-out) is a refusal too.
@@ -309,18 +309,26 @@ bool validUtf8(const unsigned char *p, int n)
 }
 
 // rz_utf8(table, name, value, name, value, ...): 1 when each text among the
-// values is valid UTF-8; otherwise it stops the statement, naming where the
-// text lies.
+// values is valid UTF-8 and holds no NUL character (which would end the text
+// for some readers and not for others); otherwise it stops the statement,
+// naming where the text lies.
 void utf8Checked(sqlite3_context *context, int count, sqlite3_value **args)
 {
-    for (int i = 2; i < count; i += 2)
-        if (sqlite3_value_type(args[i]) == SQLITE_TEXT
-            && !validUtf8(sqlite3_value_text(args[i]), sqlite3_value_bytes(args[i]))) {
+    for (int i = 2; i < count; i += 2) {
+        if (sqlite3_value_type(args[i]) != SQLITE_TEXT)
+            continue;
+        const unsigned char *text = sqlite3_value_text(args[i]);
+        const int bytes = sqlite3_value_bytes(args[i]);
+        const char *fault = std::memchr(text, 0, size_t(bytes)) ? " 有空字符（NUL）"
+                            : !validUtf8(text, bytes)          ? " 有不是 UTF-8 的文字"
+                                                               : nullptr;
+        if (fault) {
             textFault = std::string("表 ") + reinterpret_cast<const char *>(sqlite3_value_text(args[0])) + " 的 " +
-                        reinterpret_cast<const char *>(sqlite3_value_text(args[i - 1])) + " 有不是 UTF-8 的文字";
+                        reinterpret_cast<const char *>(sqlite3_value_text(args[i - 1])) + fault;
             sqlite3_result_error(context, textFault.c_str(), -1);
             return;
         }
+    }
     sqlite3_result_int(context, 1);
 }
 
@@ -379,6 +387,13 @@ void clean(const char *source, const char *target, int maxValueBytes, const std:
     targetCreated = true;
     Connection out(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI,
                    "无法写入干净的副本");
+    // No journal: the copy is new, written in one transaction, and removed on
+    // any refusal. Set before the defensive switch, which refuses it.
+    {
+        Statement journal(out, "PRAGMA main.journal_mode = OFF", "无法写入干净的副本");
+        if (!journal.step("无法写入干净的副本") || journal.text(0) != "off")
+            refuse("无法写入干净的副本：日志无法关闭");
+    }
     int off = 0;
     const struct
     {
@@ -400,7 +415,7 @@ void clean(const char *source, const char *target, int maxValueBytes, const std:
         || sqlite3_create_function_v2(out, "rz_bytes", -1, kind, nullptr, bytesOf, nullptr, nullptr, nullptr) != SQLITE_OK)
         refuse(out, "内部错误");
     out.exec("PRAGMA cell_size_check = ON; PRAGMA mmap_size = 0; PRAGMA ignore_check_constraints = ON;"
-             " PRAGMA main.journal_mode = OFF; PRAGMA main.synchronous = OFF; PRAGMA main.cache_size = -65536;",
+             " PRAGMA main.synchronous = OFF; PRAGMA main.cache_size = -65536;",
              "无法写入干净的副本");
     {
         Statement attach(out, "ATTACH DATABASE ? AS src", "不是数据库文件");

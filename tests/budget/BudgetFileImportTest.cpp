@@ -114,8 +114,18 @@ TEST_F(BudgetFileImport, AReaderThatFailsIsARefusal)
     EXPECT_NO_THROW(TBudgetFileReader::Read(good()));
 }
 
+// The statement that puts these bytes in place of picture -2's (a JPEG).
+QString jpegAsPicture(const QByteArray &bytes)
+{
+    return QStringLiteral("UPDATE TpZl SET YsTp = x'%1' WHERE TpID = -2;").arg(QString::fromLatin1(bytes.toHex()));
+}
+
 TEST_F(BudgetFileImport, RefusedFilesChangeNothing)
 {
+    using CraftedJpeg::Declaring;
+    using CraftedJpeg::HeaderOnly;
+    const QByteArray baseline = CraftedJpeg::Photo({640, 480}, false, 24);
+    const QByteArray progressive = CraftedJpeg::Photo({640, 480}, true, 24);
     const QString rebuiltLines = QStringLiteral(
         "ALTER TABLE KhYsXmCl RENAME TO Old; CREATE TABLE KhYsXmCl (KhID, FxID, XmID, ClID, ClMc, ClDj, ClZk, ClDw,"
         " ClPp, ClGg, ClCd, ClSx, ClBz, ClTp, ClSm, ClGys, ClSl, PxBh); INSERT INTO KhYsXmCl SELECT KhID, FxID, XmID,"
@@ -165,6 +175,23 @@ TEST_F(BudgetFileImport, RefusedFilesChangeNothing)
                  CraftedJpeg::WithEmptyScans(CraftedJpeg::Picture({1024, 1024}, true), 10000).toHex())),
          {}},
         {"a picture as text", "UPDATE TpZl SET YsTp = 'picture' WHERE TpID = -2;", {}},
+        {"a baseline JPEG's header alone", jpegAsPicture(HeaderOnly(baseline)), {}},
+        {"a progressive JPEG's header alone", jpegAsPicture(HeaderOnly(progressive)), {}},
+        {"a baseline JPEG cut", jpegAsPicture(baseline.left(baseline.size() / 2)), {}},
+        {"a progressive JPEG cut", jpegAsPicture(progressive.left(progressive.size() / 2)), {}},
+        {"a thumbnail cut", "UPDATE TpZl SET SxTp = substr(SxTp, 1, length(SxTp) - 20) WHERE TpID = -2;", {}},
+        {"8000 x 8000 declared, a baseline header alone", jpegAsPicture(Declaring(HeaderOnly(baseline), {8000, 8000})), {}},
+        {"8000 x 8000 declared, a progressive header alone",
+         jpegAsPicture(Declaring(HeaderOnly(progressive), {8000, 8000})), {}},
+        {"8000 x 8000 declared, eight in one file",
+         jpegAsPicture(Declaring(HeaderOnly(progressive), {8000, 8000}))
+             + QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 10 UNION ALL SELECT i + 1 FROM n WHERE i < 16)"
+                              " INSERT INTO TpZl SELECT -i, TpMc, TpLx, YsTp, YsTpDx, YsTpGd, YsTpKd, SxTp, SxTpDx, SxTpGd,"
+                              " SxTpKd, TpMl, PxBh FROM n, TpZl WHERE TpID = -2;"
+                              " INSERT INTO KhTp SELECT 12, -i, 'x', i FROM (WITH RECURSIVE n(i) AS (SELECT 10 UNION ALL"
+                              " SELECT i + 1 FROM n WHERE i < 16) SELECT i FROM n);"),
+         {}},
+        {"a BMP cut", "UPDATE TpZl SET YsTp = substr(YsTp, 1, length(YsTp) - 10) WHERE TpID = -1;", {}},
         {"a user picture as a highlight", "UPDATE KhLdTp SET LdTp = -1;", {}},
         {"too many sections",
          "WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 1100)"
@@ -326,9 +353,10 @@ TEST_F(BudgetFileImport, FuzzedFilesLoseNothing)
     const QVariantList values = {QVariant(), -1, 0, 1, 5, 2147483648LL, -2147483649LL, 1000000000000LL, 0.5,
                                  QStringLiteral("abc"), QString(300, QChar(0x6587)), QByteArray("\x42\x4d\0\0", 4),
                                  -2, 4, 1001};
+    const QByteArray photos[] = {CraftedJpeg::Photo({320, 240}, false, 24), CraftedJpeg::Photo({320, 240}, true, 24)};
     TMessageLog log;
     int accepted = 0;
-    for (int round = 0; round < 180; ++round) {
+    for (int round = 0, rounds = MutationFuzz::Rounds(180); round < rounds; ++round) {
         const QString path = dir.filePath(QStringLiteral("fuzz.ydk"));
         const bool trick = round % 9 == 8;
         if (trick) {
@@ -339,6 +367,11 @@ TEST_F(BudgetFileImport, FuzzedFilesLoseNothing)
                 writeAll(path, fuzz.mutate(readAll(path)));
         } else if (round % 2 == 0) {
             writeAll(path, fuzz.mutate(original));
+        } else if (round % 4 == 1) {
+            // A photograph's bytes mutated as the JPEG picture's.
+            writeAll(path, original);
+            onFile(path, QStringLiteral("UPDATE TpZl SET YsTp = x'%1' WHERE TpID = -2;")
+                             .arg(QString::fromLatin1(fuzz.mutate(photos[round / 4 % 2]).toHex())));
         } else {
             writeAll(path, original);
             Database file;
@@ -391,6 +424,7 @@ TEST_F(BudgetFileImport, FuzzedFilesLoseNothing)
             << round;
     }
     // Both outcomes occur, so the run tells something.
+    RecordProperty("accepted", accepted); // of MutationFuzz::Rounds(180), in --gtest_output
     EXPECT_GT(accepted, 10);
     EXPECT_GT(log.texts.size(), 10);
 }

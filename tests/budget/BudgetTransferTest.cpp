@@ -74,7 +74,13 @@ TEST_F(BudgetTransfer, RoundTripToAnotherCustomer)
     ASSERT_TRUE(transfer.ImportKh(30, file()));
     EXPECT_EQ(progress.calls.first(), QStringLiteral("start 导入客户预算"));
     EXPECT_EQ(progress.calls.last(), QStringLiteral("finish"));
-    EXPECT_EQ(progress.steps().filter(QStringLiteral("info ")).size(), 5);
+    // The check of the file, the five tables, then the wait for the checks
+    // of its pictures (one picture and its thumbnail for each of the two).
+    const QStringList steps = progress.steps();
+    EXPECT_EQ(steps.mid(1, 4), (QStringList{"info 正在检查预算文件...", "max 0", "value 0", "info 正在拷贝客户图片..."}));
+    EXPECT_EQ(steps.mid(steps.size() - 5), (QStringList{"info 正在检查图片...", "max 4", "value 0",
+                                                        "value 4", "finish"}));
+    EXPECT_EQ(steps.filter(QStringLiteral("info ")).size(), 7);
     ASSERT_EQ(replaced.size(), 1);
     EXPECT_EQ(replacing.size(), 1);
     EXPECT_EQ(replaced[0][0].toInt(), 30);

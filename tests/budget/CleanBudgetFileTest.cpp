@@ -230,28 +230,34 @@ TEST_F(CleanBudgetFile, LimitsAreHeldBeforeAnythingIsCopied)
     }
 }
 
-// Text that is not UTF-8, in any text column, is refused; the same column
-// with proper text comes in.
+// Text that is not UTF-8, or holds a NUL character, in any text column, is
+// refused; the same column with proper text comes in.
 TEST_F(CleanBudgetFile, TextThatIsNotUtf8IsRefused)
 {
+    const QString notUtf8 = QStringLiteral("有不是 UTF-8 的文字"), nul = QStringLiteral("有空字符（NUL）");
     const struct
     {
         const char *name, *table, *column, *row;
         QByteArray bytes;
+        const QString &why;
     } cases[] = {
-        {"stray bytes", "KhYsXmCl", "ClMc", "ClID = 102", QByteArray("\xff\x80\xc0")},
-        {"an overlong slash", "KhYsXmCl", "ClMc", "ClID = 102", QByteArray("\xc0\xaf")},
-        {"a surrogate", "KhYsXmCl", "ClBz", "ClID = 102", QByteArray("ok\xed\xa0\x80")},
-        {"a character cut short", "KhYsXm", "XmMc", "FxID = 4", QByteArray("\xe4\xb8")},
-        {"past U+10FFFF", "KhTp", "TpMc", "KhTp = 5", QByteArray("\xf4\x90\x80\x80")},
-        {"a picture's name", "TpZl", "TpMc", "TpID = -2", QByteArray("\xff")},
+        {"stray bytes", "KhYsXmCl", "ClMc", "ClID = 102", QByteArray("\xff\x80\xc0"), notUtf8},
+        {"an overlong slash", "KhYsXmCl", "ClMc", "ClID = 102", QByteArray("\xc0\xaf"), notUtf8},
+        {"a surrogate", "KhYsXmCl", "ClBz", "ClID = 102", QByteArray("ok\xed\xa0\x80"), notUtf8},
+        {"a character cut short", "KhYsXm", "XmMc", "FxID = 4", QByteArray("\xe4\xb8"), notUtf8},
+        {"past U+10FFFF", "KhTp", "TpMc", "KhTp = 5", QByteArray("\xf4\x90\x80\x80"), notUtf8},
+        {"a picture's name", "TpZl", "TpMc", "TpID = -2", QByteArray("\xff"), notUtf8},
+        {"a NUL inside", "KhYsXmCl", "ClMc", "ClID = 102", QByteArray("瓷\0砖", 7), nul},
+        {"a NUL at the end", "KhYsFxGc", "FxMc", "FxID = 4", QByteArray("厨房\0", 7), nul},
+        {"a NUL alone", "KhLdTp", "TpMc", "LdTp = 5", QByteArray(1, '\0'), nul},
+        {"a NUL after bad bytes", "KhYsXm", "XmBz", "FxID = 4", QByteArray("\xff\0", 2), nul},
     };
     const QStringList before = state();
     int n = 0;
     for (const auto &c : cases) {
         const QString path = copy(QStringLiteral("text%1.ydk").arg(++n));
         onFile(path, QStringLiteral("UPDATE %1 SET %2 = CAST(? AS TEXT) WHERE %3").arg(c.table, c.column, c.row), {c.bytes});
-        EXPECT_EQ(refusal(path), QStringLiteral("表 %1 的 %2 有不是 UTF-8 的文字").arg(c.table, c.column)) << c.name;
+        EXPECT_EQ(refusal(path), QStringLiteral("表 %1 的 %2 ").arg(c.table, c.column) + c.why) << c.name;
         EXPECT_FALSE(import(path)) << c.name;
         EXPECT_EQ(state(), before) << c.name;
     }
@@ -406,6 +412,45 @@ TEST_F(CleanBudgetFile, WindowsKeepPaintingWhileTheReaderWorks)
     EXPECT_TRUE(QFile::exists(painted));
     EXPECT_EQ(caption, QStringLiteral("导入客户预算"));
     EXPECT_FALSE(form.isVisible());
+}
+
+// A file copied, or read, while another program still writes it has its last
+// commits in the write-ahead log beside it: it is refused, saying so, and the
+// file and its side files stay as they were. Once the log is written back (an
+// empty log) the same file comes in with the commit.
+TEST_F(CleanBudgetFile, AFileWithItsLastCommitsInItsLogIsRefused)
+{
+    const QString path = copy(QStringLiteral("open.ydk"));
+    Database writer;
+    writer.open(path, QString());
+    writer.execScript(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;"));
+    writer.exec(QStringLiteral("UPDATE KhYsFxGc SET FxMc = '新厨房' WHERE FxID = 4"));
+    const QStringList sides = {path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")};
+    QList<QByteArray> bytes;
+    for (const QString &side : sides)
+        bytes << readAll(side);
+    ASSERT_FALSE(bytes[1].isEmpty());
+
+    const QStringList before = state();
+    TMessageLog log;
+    EXPECT_FALSE(import(path));
+    ASSERT_EQ(log.texts.size(), 1);
+    EXPECT_TRUE(log.texts[0].startsWith(QStringLiteral("预算文件还在被别的程序写入"))) << log.texts[0].toStdString();
+    EXPECT_TRUE(log.texts[0].contains(QStringLiteral("open.ydk-wal"))) << log.texts[0].toStdString();
+    EXPECT_EQ(state(), before);
+    EXPECT_TRUE(refusal(path).startsWith(QStringLiteral("预算文件还在被别的程序写入")));
+    // Through a link too: the log lies beside the file the link names.
+    const QString link = dir.filePath(QStringLiteral("link.ydk"));
+    ASSERT_TRUE(QFile::link(path, link));
+    EXPECT_TRUE(refusal(link).startsWith(QStringLiteral("预算文件还在被别的程序写入")));
+    for (int i = 0; i < sides.size(); ++i)
+        EXPECT_EQ(readAll(sides[i]), bytes[i]) << sides[i].toStdString();
+
+    writer.execScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);"));
+    ASSERT_TRUE(readAll(path + QStringLiteral("-wal")).isEmpty());
+    ASSERT_TRUE(import(path));
+    EXPECT_EQ(f.db().query(QStringLiteral("SELECT FxMc FROM KhYsFxGc WHERE KhID = 30 AND FxID = 4")).field(0, 0).asText(),
+              QStringLiteral("新厨房"));
 }
 
 } // namespace

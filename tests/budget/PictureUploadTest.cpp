@@ -236,6 +236,45 @@ TEST(PictureUpload, OnlyRegularFilesWithinTheLimit)
     EXPECT_EQ(count(fx.db(), QStringLiteral("SELECT count(*) FROM TpZl WHERE TpID < 0")), 2);
 }
 
+// A picture whose data ends early or is corrupt is refused as a picture that
+// cannot be read, and one too short for the size it declares is refused from
+// its header; a genuine 8000 x 8000 progressive photograph is stored.
+TEST(PictureUpload, CutAndCorruptPicturesAreRefused)
+{
+    using CraftedJpeg::Declaring;
+    using CraftedJpeg::HeaderOnly;
+    TBudgetFixture fx;
+    Files files;
+    Messages messages;
+    QStringList chosen;
+    for (const bool progressive : {false, true}) {
+        const QByteArray jpeg = CraftedJpeg::Photo({640, 480}, progressive, 24);
+        const QString kind = progressive ? QStringLiteral("p") : QStringLiteral("b");
+        chosen << files.write(kind + QStringLiteral("-header.jpg"), HeaderOnly(jpeg))
+               << files.write(kind + QStringLiteral("-cut.jpg"), jpeg.left(jpeg.size() * 3 / 4))
+               << files.write(kind + QStringLiteral("-8000.jpg"), Declaring(HeaderOnly(jpeg), {8000, 8000}))
+               << files.write(kind + QStringLiteral("-8000-cut.jpg"), Declaring(jpeg, {8000, 8000}).left(100000));
+    }
+    const QByteArray bmp = pictureBytes(1, {300, 200});
+    chosen << files.write(QStringLiteral("cut.bmp"), bmp.left(bmp.size() - 1));
+    for (const QString &file : chosen) {
+        const TPictureUpload::Result r = TPictureUpload::ImportPictureFile(fx.db(), 1, file);
+        EXPECT_EQ(int(r.outcome), int(TPictureUpload::Outcome::Refused)) << file.toStdString();
+        EXPECT_TRUE(r.reason.startsWith(file.endsWith(QLatin1String(".bmp")) ? QStringLiteral("BMP 图片无法解码")
+                                                                            : QStringLiteral("JPEG 图片无法解码")))
+            << file.toStdString() << ": " << r.reason.toStdString();
+    }
+    EXPECT_EQ(TPictureUpload::UploadFiles(fx.db(), 1, chosen.mid(0, 2)), 0);
+    EXPECT_EQ(messages.texts, (QStringList{TPictureUpload::RefusalText(chosen[0], QStringLiteral("JPEG 图片无法解码")),
+                                           TPictureUpload::RefusalText(chosen[1], QStringLiteral("JPEG 图片无法解码"))}));
+    EXPECT_EQ(count(fx.db(), QStringLiteral("SELECT count(*) FROM TpZl")), 0);
+
+    const QString photo = files.write(QStringLiteral("photo.jpg"), CraftedJpeg::Photo({8000, 8000}, true, 40));
+    const TPictureUpload::Result r = TPictureUpload::ImportPictureFile(fx.db(), 1, photo);
+    EXPECT_EQ(int(r.outcome), int(TPictureUpload::Outcome::Added)) << r.reason.toStdString();
+    EXPECT_EQ(QImage::fromData(r.item.SxTp).size(), QSize(140, 140));
+}
+
 TEST(PictureUpload, AFailureEndsTheUploadWithTheFilesBeforeItStored)
 {
     // The files go in one transaction; a failure on the third keeps the first
@@ -285,11 +324,14 @@ TEST(PictureUpload, MutatedPicturesAreStoredWholeOrRefused)
     TBudgetFixture fx;
     Files files;
     MutationFuzz fuzz(20260309);
-    const QByteArray seeds[] = {pictureBytes(1, {48, 32}, 4), pictureBytes(2, {64, 48}, 5)};
+    // A BMP, then JPEGs in turn: a small one, a photograph of baseline and
+    // one of progressive scans.
+    const QByteArray seeds[] = {pictureBytes(1, {48, 32}, 4), pictureBytes(2, {64, 48}, 5),
+                                CraftedJpeg::Photo({200, 150}, false, 24), CraftedJpeg::Photo({200, 150}, true, 24)};
     int stored = 0;
-    for (int i = 0; i < 240; ++i) {
+    for (int i = 0, rounds = MutationFuzz::Rounds(240); i < rounds; ++i) {
         const int kind = 1 + i % 2;
-        const QByteArray bytes = fuzz.mutate(seeds[kind - 1]);
+        const QByteArray bytes = fuzz.mutate(kind == 1 ? seeds[0] : seeds[1 + (i / 2) % 3]);
         const QString file = files.write(QStringLiteral("m%1.%2").arg(i).arg(kind == 1 ? "bmp" : "jpg"), bytes);
         const TPictureUpload::Result r = TPictureUpload::ImportPictureFile(fx.db(), 1, file);
         ASSERT_NE(int(r.outcome), int(TPictureUpload::Outcome::Unsupported));
@@ -304,4 +346,5 @@ TEST(PictureUpload, MutatedPicturesAreStoredWholeOrRefused)
     }
     EXPECT_EQ(count(fx.db(), QStringLiteral("SELECT count(*) FROM KhTp")), stored);
     EXPECT_EQ(count(fx.db(), QStringLiteral("SELECT count(*) FROM TpZl")), stored);
+    RecordProperty("stored", stored); // of MutationFuzz::Rounds(240), in --gtest_output
 }

@@ -4,8 +4,14 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+#include <jpeglib.h>
 
-// JPEG files built by tests: a plain picture, and one made slow to decode.
+// JPEG files built by tests: a plain picture, a large one written row by row,
+// one of many valid scans, and one made slow to decode.
 namespace CraftedJpeg {
 
 inline QByteArray Picture(QSize size, bool progressive)
@@ -35,6 +41,125 @@ inline QByteArray WithEmptyScans(const QByteArray &file, int extra)
     for (int i = 0; i < extra; ++i)
         out += header;
     return out + QByteArray("\xff\xd9", 2);
+}
+
+// The file's header with `size` as the picture's dimensions in its frame
+// marker, the rest as it was.
+inline QByteArray Declaring(QByteArray file, QSize size)
+{
+    for (qsizetype i = 2; i + 9 < file.size();) {
+        if (uchar(file[i]) != 0xff)
+            break;
+        const uchar marker = uchar(file[i + 1]);
+        if (marker == 0xc0 || marker == 0xc1 || marker == 0xc2) {
+            file[i + 5] = char(size.height() >> 8);
+            file[i + 6] = char(size.height() & 0xff);
+            file[i + 7] = char(size.width() >> 8);
+            file[i + 8] = char(size.width() & 0xff);
+            break;
+        }
+        i += 2 + ((uchar(file[i + 2]) << 8) | uchar(file[i + 3]));
+    }
+    return file;
+}
+
+// The file up to the end of its first scan's header: every marker a decoder
+// reads before the picture's data, and none of the data.
+inline QByteArray HeaderOnly(const QByteArray &file)
+{
+    const qsizetype sos = file.indexOf(QByteArray("\xff\xda", 2));
+    return file.left(sos + 2 + ((uchar(file[sos + 2]) << 8) | uchar(file[sos + 3])));
+}
+
+namespace detail {
+
+// libjpeg's compressor on memory, errors ending the test program.
+struct Compressor
+{
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr err{};
+    unsigned char *out = nullptr;
+    unsigned long size = 0;
+
+    Compressor(int width, int height, int components)
+    {
+        cinfo.err = jpeg_std_error(&err);
+        err.error_exit = [](j_common_ptr c) {
+            (*c->err->output_message)(c);
+            std::abort();
+        };
+        jpeg_create_compress(&cinfo);
+        jpeg_mem_dest(&cinfo, &out, &size);
+        cinfo.image_width = JDIMENSION(width);
+        cinfo.image_height = JDIMENSION(height);
+        cinfo.input_components = components;
+        cinfo.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+        jpeg_set_defaults(&cinfo);
+    }
+    ~Compressor()
+    {
+        jpeg_destroy_compress(&cinfo);
+        std::free(out);
+    }
+    // Rows made by row(y, line) one at a time.
+    template <typename Row> QByteArray write(Row row)
+    {
+        jpeg_start_compress(&cinfo, TRUE);
+        std::vector<JSAMPLE> line(size_t(cinfo.image_width) * size_t(cinfo.input_components));
+        while (cinfo.next_scanline < cinfo.image_height) {
+            row(int(cinfo.next_scanline), line.data());
+            JSAMPROW p = line.data();
+            jpeg_write_scanlines(&cinfo, &p, 1);
+        }
+        jpeg_finish_compress(&cinfo);
+        return QByteArray(reinterpret_cast<const char *>(out), qsizetype(size));
+    }
+};
+
+} // namespace detail
+
+// A colour picture of any size written a row at a time (no image of it is
+// held): a soft gradient with a grain of `grain` levels, at quality 80 and
+// libjpeg's default 2x2 chroma subsampling. Grain 0 gives the flattest
+// picture, the fewest bytes any encoder spends on that size.
+inline QByteArray Photo(QSize size, bool progressive, int grain, bool arithmetic = false)
+{
+    detail::Compressor c(size.width(), size.height(), 3);
+    c.cinfo.arith_code = arithmetic ? TRUE : FALSE;
+    jpeg_set_quality(&c.cinfo, 80, TRUE);
+    c.cinfo.optimize_coding = arithmetic ? FALSE : TRUE; // arithmetic coding adapts itself
+    if (progressive)
+        jpeg_simple_progression(&c.cinfo);
+    unsigned seed = 12345;
+    return c.write([&](int y, JSAMPLE *line) {
+        for (int x = 0; x < size.width(); ++x) {
+            seed = seed * 1103515245u + 12345u;
+            const int noise = grain ? int((seed >> 16) % unsigned(grain)) : 0;
+            line[3 * x] = JSAMPLE(std::min(255, 60 + (x * 120) / size.width() + noise));
+            line[3 * x + 1] = JSAMPLE(std::min(255, 90 + (y * 100) / size.height() + noise));
+            line[3 * x + 2] = JSAMPLE(std::min(255, 140 + noise));
+        }
+    });
+}
+
+// A grey 256 x 256 picture in `scans` progressive scans (65 to 127), each a
+// valid one: the DC, each AC coefficient alone at half precision, then the
+// refinements of the first ones.
+inline QByteArray ManyScans(int scans)
+{
+    detail::Compressor c(256, 256, 1);
+    std::vector<jpeg_scan_info> script;
+    script.push_back({1, {0, 0, 0, 0}, 0, 0, 0, 0});
+    for (int k = 1; k <= 63; ++k)
+        script.push_back({1, {0, 0, 0, 0}, k, k, 0, 1});
+    for (int k = 1; int(script.size()) < scans; ++k)
+        script.push_back({1, {0, 0, 0, 0}, k, k, 1, 0});
+    c.cinfo.scan_info = script.data();
+    c.cinfo.num_scans = int(script.size());
+    return c.write([](int y, JSAMPLE *line) {
+        for (int x = 0; x < 256; ++x)
+            line[x] = JSAMPLE((x * 7 + y * 13) % 251);
+    });
 }
 
 } // namespace CraftedJpeg

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QList>
+#include <QtGlobal>
 #include <exception>
 #include <gtest/gtest.h>
 #include <random>
@@ -29,6 +30,15 @@ class MutationFuzz
 {
 public:
     explicit MutationFuzz(unsigned seed) : m_rng(seed) {}
+
+    // A run's number of inputs: `usual`, or RZ_FUZZ_ROUNDS when set (a longer
+    // run, under the sanitizers for one); the same seed gives the same first
+    // inputs either way.
+    static int Rounds(int usual)
+    {
+        const int set = qEnvironmentVariableIntValue("RZ_FUZZ_ROUNDS");
+        return set > 0 ? set : usual;
+    }
 
     QByteArray mutate(const QByteArray &input)
     {

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <limits>
 #include <condition_variable>
 #include <deque>
@@ -248,8 +249,21 @@ public:
     PictureChecks(const PictureChecks &) = delete;
     PictureChecks &operator=(const PictureChecks &) = delete;
 
-    void finish()
+    size_t count() const { return m_why.size(); }
+    size_t done() const { return m_done; }
+
+    // Waits for every check, calling `waiting` between waits.
+    void finish(const std::function<void()> &waiting)
     {
+        if (waiting) {
+            std::unique_lock lock(m_mutex);
+            while (!m_changed.wait_for(lock, std::chrono::milliseconds(TBudgetFileReader::kWaitingMs),
+                                       [this] { return m_done == m_why.size(); })) {
+                lock.unlock();
+                waiting();
+                lock.lock();
+            }
+        }
         join();
         for (size_t i = 0; i < m_why.size(); ++i)
             if (!m_why[i].isEmpty())
@@ -272,6 +286,9 @@ private:
             } catch (...) {
                 m_why[i] = QStringLiteral("图片无法解码");
             }
+            const std::lock_guard lock(m_mutex);
+            ++m_done;
+            m_changed.notify_all();
         }
     }
 
@@ -286,6 +303,9 @@ private:
     std::vector<QVariantList> m_rows;
     std::vector<QString> m_why;
     std::atomic<size_t> m_next{0};
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::atomic<size_t> m_done{0};
     std::vector<std::thread> m_threads;
 };
 
@@ -311,10 +331,16 @@ public:
 
     // The next part in file order; none once all are read. Throws what
     // stopped the reading.
-    std::vector<QVariantList> Next()
+    std::vector<QVariantList> Next(const std::function<void()> &waiting)
     {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return !m_parts.empty() || m_done; });
+        const auto ready = [this] { return !m_parts.empty() || m_done; };
+        while (!m_changed.wait_for(lock, std::chrono::milliseconds(TBudgetFileReader::kWaitingMs), ready))
+            if (waiting) {
+                lock.unlock();
+                waiting();
+                lock.lock();
+            }
         if (!m_parts.empty()) {
             std::vector<QVariantList> part = std::move(m_parts.front());
             m_parts.pop_front();
@@ -391,6 +417,19 @@ private:
     std::thread m_worker; // last: starts once the rest is ready
 };
 
+// A file another program still writes in WAL mode has its last commits in
+// "FILE-wal" (beside the file as named, or as its links resolve); read alone,
+// the file would come without them.
+void refuseWhileWritten(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    for (const QString &name : {info.absoluteFilePath(), info.canonicalFilePath()})
+        if (!name.isEmpty() && QFileInfo(name + QStringLiteral("-wal")).size() > 0)
+            throw TBudgetFileInUse(QStringLiteral("预算文件还在被别的程序写入：它的最后修改还在旁边的“%1”文件里。"
+                                                  "请在那个程序里关闭这个文件后再导入！")
+                                       .arg(QFileInfo(name).fileName() + QStringLiteral("-wal")));
+}
+
 } // namespace
 
 struct TBudgetFileReader::Private
@@ -402,6 +441,7 @@ struct TBudgetFileReader::Private
     std::optional<LinesAhead> lines;
     ItemKeys items;
     qint64 lineCount = 0;
+    std::function<void()> waiting;
 };
 
 TBudgetFileReader::TBudgetFileReader(const QString &fileName) : d(std::make_unique<Private>())
@@ -411,8 +451,11 @@ TBudgetFileReader::TBudgetFileReader(const QString &fileName) : d(std::make_uniq
         refuse(QStringLiteral("文件不存在"));
     if (info.size() > F::kMaxFileBytes)
         refuse(QStringLiteral("文件超过 %1 字节").arg(F::kMaxFileBytes));
-    // From here on only our clean copy is read.
+    refuseWhileWritten(fileName);
+    // From here on only our clean copy is read; a log that came while it was
+    // made may hold commits it lacks.
     const QString clean = d->clean.emplace(fileName).FileName();
+    refuseWhileWritten(fileName);
     Database &file = d->file;
     try {
         file.openUntrusted(clean, static_cast<int>(TUserPictures::kMaxBytes + 1024));
@@ -449,16 +492,31 @@ qint64 TBudgetFileReader::LineCount() const
     return d->lineCount;
 }
 
+qint64 TBudgetFileReader::PicturesToCheck() const
+{
+    return qint64(d->pictures->count());
+}
+
+qint64 TBudgetFileReader::PicturesChecked() const
+{
+    return qint64(d->pictures->done());
+}
+
+void TBudgetFileReader::SetWaiting(std::function<void()> waiting)
+{
+    d->waiting = std::move(waiting);
+}
+
 std::vector<QVariantList> TBudgetFileReader::NextLines()
 {
-    std::vector<QVariantList> part = d->lines->Next();
+    std::vector<QVariantList> part = d->lines->Next(d->waiting);
     checkLineItems(part, d->items);
     return part;
 }
 
 void TBudgetFileReader::Finish()
 {
-    d->pictures->finish();
+    d->pictures->finish(d->waiting);
 }
 
 QString TBudgetFileReader::CleanFileName() const

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,16 @@ class TBudgetFileError : public RzError
 {
 public:
     using RzError::RzError;
+};
+
+// A budget file refused because another program is still writing it: its
+// last commits are in the write-ahead log beside it (FILE-wal), which a
+// reading of the file alone would silently go without. The message says so
+// in full, for the user.
+class TBudgetFileInUse : public TBudgetFileError
+{
+public:
+    using TBudgetFileError::TBudgetFileError;
 };
 
 // A budget file's rows, every one checked, in the exchange tables' column order
@@ -33,7 +44,9 @@ struct TBudgetFileContent
 // section, item and line keys, items and lines that name a section or item of
 // the file, each negative favourite with its picture row, pictures that decode
 // as their kind within the user pictures' limits, no user picture among the
-// highlight favourites, and row limits. Throws TBudgetFileError.
+// highlight favourites, and row limits. Throws TBudgetFileError, and
+// TBudgetFileInUse for a file with a non-empty write-ahead log beside it. The
+// file and what lies beside it are only read.
 //
 // Read does it all at once. An import that writes while the lines are still
 // being read takes the steps itself: the constructor makes every check but
@@ -53,6 +66,14 @@ public:
     TBudgetFileContent &Content();
     // How many lines the file holds.
     qint64 LineCount() const;
+    // How many picture checks there are (a full picture and a thumbnail a
+    // picture the favourites name), and how many have been made.
+    qint64 PicturesToCheck() const;
+    qint64 PicturesChecked() const;
+    // Called every kWaitingMs while NextLines or Finish waits on the reading
+    // threads (so that the windows can keep painting).
+    void SetWaiting(std::function<void()> waiting);
+    static constexpr int kWaitingMs = 20;
     // The next lines in file order; none once all are read.
     std::vector<QVariantList> NextLines();
     // Waits for the picture checks; refuses a picture that failed.

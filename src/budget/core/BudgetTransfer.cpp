@@ -62,6 +62,11 @@ public:
         if (m_p)
             m_p->SetValue(static_cast<int>(n));
     }
+    void waiting()
+    {
+        if (m_p)
+            m_p->Waiting();
+    }
 
 private:
     TTransferProgress *m_p;
@@ -367,15 +372,25 @@ bool TBudgetTransfer::ImportKh(int KhID, const QString &FileName)
     Steps steps(m_progress, QStringLiteral("导入客户预算"));
     const auto refused = [this, &steps](const TBudgetFileError &e) {
         steps.finish();
-        if (m_reporter) {
+        if (!m_reporter)
+            return false;
+        if (dynamic_cast<const TBudgetFileInUse *>(&e)) {
+            // Not damaged: the user is told what to do instead.
+            m_reporter->Refused(e.message());
+        } else {
             m_reporter->FileFault(e.message());
             m_reporter->Refused(QStringLiteral("选择的导入文件已损坏！"));
         }
         return false;
     };
+    // The file's tables are checked first (by the reader program, then here);
+    // its pictures are decoded on other threads while the rows are written,
+    // and waited for before the commit. Each wait lets the windows paint.
     std::optional<TBudgetFileReader> file;
     try {
+        steps.begin(QStringLiteral("正在检查预算文件..."), 0);
         file.emplace(FileName);
+        file->SetWaiting([&steps] { steps.waiting(); });
     } catch (const TBudgetFileError &e) {
         return refused(e);
     }
@@ -439,11 +454,17 @@ bool TBudgetTransfer::ImportKh(int KhID, const QString &FileName)
                 std::vector<std::vector<QVariantList>> parts;
                 for (std::vector<QVariantList> part; !(part = file->NextLines()).empty();)
                     parts.push_back(std::move(part));
-                file->Finish();
             }
             insertFromFile(m_db, table.table, KhID);
             steps.at(table.rows);
         }
+        steps.begin(QStringLiteral("正在检查图片..."), size_t(file->PicturesToCheck()));
+        file->SetWaiting([&steps, &file] {
+            steps.at(size_t(file->PicturesChecked()));
+            steps.waiting();
+        });
+        file->Finish();
+        steps.at(size_t(file->PicturesToCheck()));
         t.commit();
     } catch (const TBudgetFileError &e) {
         return refused(e);

@@ -38,8 +38,9 @@ public:
     // replaced by the file's, after the whole file has passed its checks
     // (TBudgetFileReader). User pictures get new ids (NextUserPictureId, in the
     // order the file's favourites name them); library favourites keep theirs.
-    // A refused file reports "选择的导入文件已损坏！" and returns false, with
-    // the customer as before; database errors throw, likewise changing nothing.
+    // A refused file reports "选择的导入文件已损坏！" (a file another program
+    // still writes: why, and what to do) and returns false, with the customer
+    // as before; database errors throw, likewise changing nothing.
     // A customer missing from KhZl (other than 0) is refused with a message.
     bool ImportKh(int KhID, const QString &FileName);
 

@@ -13,6 +13,10 @@ public:
     virtual void SetInfo(const QString &text) = 0;
     virtual void SetMaxValue(int n) = 0;
     virtual void SetValue(int n) = 0;
+    // Called again and again while a step waits on work of other threads
+    // (the checks of a budget file's pictures and lines), every few tens of
+    // milliseconds: the windows keep painting meanwhile.
+    virtual void Waiting() {}
     // The window hidden again, however the transfer ended.
     virtual void Finish() = 0;
 };

@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
+#include <cstdlib>
 #include <limits>
 
 int TUserPictures::NextUserPictureId(const Database &db)
@@ -35,6 +36,8 @@ QString TUserPictures::CheckPicture(const QByteArray &bytes, int kind)
             return QStringLiteral("图片 %1 x %2 太大").arg(size.width()).arg(size.height());
         return jpeg.error;
     }
+    if (const QString fault = BmpBytesFault(bytes); !fault.isEmpty())
+        return fault;
     QByteArray data = bytes; // QBuffer wants a non-const array; shares the bytes
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
@@ -49,6 +52,41 @@ QString TUserPictures::CheckPicture(const QByteArray &bytes, int kind)
     if (reader.read().isNull())
         return QStringLiteral("%1 图片无法解码").arg(QString::fromLatin1(format.toUpper()));
     return {};
+}
+
+QString TUserPictures::BmpBytesFault(const QByteArray &bytes)
+{
+    if (bytes.size() < 26 || !bytes.startsWith("BM"))
+        return {};
+    // Little-endian fields of the file and DIB headers.
+    const auto le = [&](int at, int size) {
+        quint32 v = 0;
+        for (int k = size - 1; k >= 0; --k)
+            v = (v << 8) | uchar(bytes.at(at + k));
+        return v;
+    };
+    const qint64 offset = le(10, 4);
+    const quint32 header = le(14, 4);
+    qint64 width = 0, height = 0;
+    int bits = 0;
+    if (header == 12) { // OS/2's header: never compressed
+        width = le(18, 2), height = le(20, 2), bits = int(le(24, 2));
+    } else if (header >= 40 && bytes.size() >= 34) {
+        enum { kRgb = 0, kBitFields = 3, kAlphaBitFields = 6 };
+        const quint32 compression = le(30, 4);
+        if (compression != kRgb && compression != kBitFields && compression != kAlphaBitFields)
+            return {};
+        width = qint32(le(18, 4)), height = std::abs(qint64(qint32(le(22, 4)))), bits = int(le(28, 2));
+    } else {
+        return {};
+    }
+    // A size past the limits is refused as too large, by the reader's size.
+    if (width <= 0 || height <= 0 || bits <= 0 || bits > 32 || width > kMaxSide || height > kMaxSide)
+        return {};
+    const qint64 rowBytes = (width * bits + 31) / 32 * 4;
+    if (qint64(bytes.size()) >= offset + rowBytes * height)
+        return {};
+    return QStringLiteral("BMP 图片无法解码（%1 字节的文件容不下 %2 x %3 的图片）").arg(bytes.size()).arg(width).arg(height);
 }
 
 void TUserPictures::DeleteKhPictures(const Database &db, int khId)

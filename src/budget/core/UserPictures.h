@@ -24,6 +24,13 @@ public:
     // Why the bytes are not a picture of the kind (`TpLx` 1 BMP, 2 JPEG)
     // within the limits; empty when they are.
     static QString CheckPicture(const QByteArray &bytes, int kind);
+    // Why a BMP's bytes cannot hold the rows its header declares: an
+    // uncompressed BMP stores every row whole, so a shorter file is cut and
+    // is refused before an image of its size is made. Empty when they can,
+    // and for run-length coded rows (a run may stand for a whole row) or a
+    // header Qt's reader refuses anyway. JPEGs are held to theirs by their
+    // decoder.
+    static QString BmpBytesFault(const QByteArray &bytes);
 
     // Deletes the customer's favourite pictures and highlight favourites, and
     // those of its user pictures that no other customer's favourites name. The

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace {
 
@@ -18,7 +19,7 @@ qint64 threadProcessorMs()
 
 std::atomic<JpegDecoder::Clock> clockInUse{threadProcessorMs};
 
-enum class Stop { None, Corrupt, NotJpeg, TooLarge, Scans, Time, Memory };
+enum class Stop { None, Corrupt, NotJpeg, TooLarge, TooShort, Arithmetic, Scans, Time, Memory };
 
 // One decode: libjpeg's state, its hooks and the way back out of it. The
 // jump skips destructors, so everything with one lives here and everything
@@ -55,7 +56,33 @@ State &stateOf(j_common_ptr cinfo)
     stop(cinfo, Stop::Corrupt);
 }
 
-void onMessage(j_common_ptr, int) {} // warnings (a truncated file, for one) are not printed
+// A warning about the picture's data (it ends early, a code or a scan that is
+// not what the file declared) ends the decode as corrupt: libjpeg would fill
+// what is missing with grey and go on. Warnings about the file's labels alone
+// are not about the picture. Nothing is printed.
+void onMessage(j_common_ptr cinfo, int level)
+{
+    if (level >= 0)
+        return;
+    const int code = cinfo->err->msg_code;
+    if (code == JWRN_ADOBE_XFORM || code == JWRN_JFIF_MAJOR || code == JWRN_BOGUS_ICC)
+        return;
+    (*cinfo->err->format_message)(cinfo, stateOf(cinfo).detail);
+    stop(cinfo, Stop::Corrupt);
+}
+
+// The fewest bits a file's entropy-coded data can take for the picture its
+// header declares. Every block of every component has its DC difference coded,
+// in at least one bit (a Huffman code is never shorter); a sequential file
+// codes at least one more symbol for its AC coefficients (an end of block, or
+// the coefficients themselves), a progressive one may skip them in runs.
+qint64 leastDataBits(const jpeg_decompress_struct &cinfo)
+{
+    qint64 blocks = 0;
+    for (int c = 0; c < cinfo.num_components; ++c)
+        blocks += qint64(cinfo.comp_info[c].width_in_blocks) * cinfo.comp_info[c].height_in_blocks;
+    return blocks * (cinfo.progressive_mode ? 1 : 2);
+}
 
 void onProgress(j_common_ptr cinfo)
 {
@@ -96,6 +123,14 @@ void decode(State &s, const QByteArray &bytes, QSize atLeast, qint64 maxPixels)
         stop(common, Stop::NotJpeg);
     if (qint64(cinfo.image_width) * cinfo.image_height > maxPixels)
         stop(common, Stop::TooLarge);
+    // Arithmetic coding can state a picture of any size in a few bytes, so
+    // nothing bounds its work by its bytes; pictures in it are not taken.
+    if (cinfo.arith_code)
+        stop(common, Stop::Arithmetic);
+    // A file too short for the picture it declares is cut (or made up): it is
+    // refused before libjpeg makes its buffers or this its image.
+    if (qint64(bytes.size()) * 8 < leastDataBits(cinfo))
+        stop(common, Stop::TooShort);
     cinfo.scale_num = 1;
     cinfo.scale_denom = 1;
     if (!atLeast.isEmpty())
@@ -153,6 +188,13 @@ JpegDecoder::Picture JpegDecoder::Decode(const QByteArray &bytes, QSize atLeast,
     case Stop::TooLarge:
         result.error = QStringLiteral("图片 %1 x %2 太大").arg(result.fullSize.width()).arg(result.fullSize.height());
         break;
+    case Stop::TooShort:
+        result.error = QStringLiteral("JPEG 图片无法解码（%1 字节的文件容不下 %2 x %3 的图片）")
+                           .arg(bytes.size())
+                           .arg(result.fullSize.width())
+                           .arg(result.fullSize.height());
+        break;
+    case Stop::Arithmetic: result.error = QStringLiteral("JPEG 图片无法解码（不支持算术编码）"); break;
     case Stop::Scans: result.error = QStringLiteral("JPEG 图片超过 %1 遍扫描").arg(kMaxScans); break;
     case Stop::Time: result.error = QStringLiteral("JPEG 图片解码超时"); break;
     case Stop::Memory: result.error = QStringLiteral("图片太大，内存不够"); break;

@@ -26,20 +26,23 @@ TEST(JpegDecoder, DecodesAtTheCoarsestScaleThatCovers)
     EXPECT_GT(qBlue(full.pixel(60, 60)), 230);
 }
 
-// A file of thousands of empty scans, a cut file, garbage, a picture above
-// the pixel limit: refused with a reason, each at once.
+// A file of thousands of scans, garbage, a picture above the pixel limit:
+// refused with a reason, each at once. A file of no more valid scans than
+// the limit is decoded.
 TEST(JpegDecoder, RefusesWhatIsNotAPictureWithinTheBounds)
 {
     const QByteArray progressive = Picture({1024, 1024}, true);
-    ASSERT_TRUE(JpegDecoder::Decode(WithEmptyScans(progressive, 20)).error.isEmpty());
+    ASSERT_TRUE(JpegDecoder::Decode(CraftedJpeg::ManyScans(JpegDecoder::kMaxScans)).error.isEmpty());
     const struct
     {
         QByteArray bytes;
         qint64 maxPixels;
         const char *reason;
     } cases[] = {
-        {WithEmptyScans(progressive, 10000), 64LL << 20, "扫描"},
-        {WithEmptyScans(progressive, JpegDecoder::kMaxScans), 64LL << 20, "扫描"},
+        {CraftedJpeg::ManyScans(JpegDecoder::kMaxScans + 1), 64LL << 20, "扫描"},
+        {CraftedJpeg::ManyScans(127), 64LL << 20, "扫描"},
+        // Scans without their data are corrupt, from the first.
+        {WithEmptyScans(progressive, 10000), 64LL << 20, "无法解码"},
         {QByteArray("\xff\xd8\xff garbage"), 64LL << 20, "无法解码"},
         {QByteArray("not a picture"), 64LL << 20, "无法解码"},
         {progressive, 1024 * 1024 - 1, "太大"},
@@ -49,8 +52,50 @@ TEST(JpegDecoder, RefusesWhatIsNotAPictureWithinTheBounds)
         EXPECT_TRUE(p.image.isNull());
         EXPECT_TRUE(p.error.contains(QString::fromUtf8(c.reason))) << p.error.toStdString();
     }
-    // A cut file decodes what it has, as libjpeg does.
-    EXPECT_FALSE(JpegDecoder::Decode(progressive.left(progressive.size() * 2 / 3)).image.isNull());
+}
+
+// A picture whose data ends early, or that libjpeg finds corrupt, is refused:
+// libjpeg alone would make it whole with grey. A file too short for the
+// picture its header declares is refused from the header, whatever size it
+// declares; the flattest genuine pictures, the fewest bytes an encoder writes
+// for their size, are well above that bound.
+TEST(JpegDecoder, RefusesCutAndCorruptPictures)
+{
+    using CraftedJpeg::Declaring;
+    using CraftedJpeg::HeaderOnly;
+    for (const bool progressive : {false, true}) {
+        SCOPED_TRACE(progressive ? "progressive" : "baseline");
+        const QByteArray file = CraftedJpeg::Photo({1024, 768}, progressive, 24);
+        const qsizetype end = file.size() - 2; // the end marker
+        const struct
+        {
+            const char *name;
+            QByteArray bytes;
+            const char *reason;
+        } cases[] = {
+            {"the header alone", HeaderOnly(file), "容不下"},
+            {"cut at two thirds", file.left(file.size() * 2 / 3), "Premature end"},
+            {"cut before its end marker", file.left(end), "Premature end"},
+            {"bytes before its end marker", file.left(end) + QByteArray(7, 'x') + file.mid(end), "extraneous"},
+            {"a scan's data lost", file.left(end - 4000) + file.mid(end), "Corrupt"},
+            {"8000 x 8000 declared, the header alone", Declaring(HeaderOnly(file), {8000, 8000}), "容不下"},
+            {"8000 x 8000 declared, cut", Declaring(file, {8000, 8000}).left(64 * 1024), "容不下"},
+        };
+        for (const auto &c : cases) {
+            const JpegDecoder::Picture p = JpegDecoder::Decode(c.bytes, {1, 1});
+            EXPECT_TRUE(p.image.isNull()) << c.name;
+            EXPECT_TRUE(p.error.contains(QStringLiteral("JPEG 图片无法解码"))) << c.name << ": " << p.error.toStdString();
+            EXPECT_TRUE(p.error.contains(QString::fromUtf8(c.reason))) << c.name << ": " << p.error.toStdString();
+        }
+        EXPECT_TRUE(JpegDecoder::Decode(file, {1, 1}).error.isEmpty());
+        // Trailing bytes after the end marker are not the picture's.
+        EXPECT_TRUE(JpegDecoder::Decode(file + QByteArray(100, '\0'), {1, 1}).error.isEmpty());
+        const QByteArray flat = CraftedJpeg::Photo({2048, 2048}, progressive, 0);
+        EXPECT_TRUE(JpegDecoder::Decode(flat, {1, 1}).error.isEmpty()) << flat.size();
+    }
+    const JpegDecoder::Picture arithmetic = JpegDecoder::Decode(CraftedJpeg::Photo({64, 64}, true, 8, true));
+    EXPECT_TRUE(arithmetic.image.isNull());
+    EXPECT_TRUE(arithmetic.error.contains(QStringLiteral("算术编码"))) << arithmetic.error.toStdString();
 }
 
 namespace {
