@@ -19,7 +19,7 @@ qint64 threadProcessorMs()
 
 std::atomic<JpegDecoder::Clock> clockInUse{threadProcessorMs};
 
-enum class Stop { None, Corrupt, NotJpeg, TooLarge, TooShort, Arithmetic, Scans, Time, Memory };
+enum class Stop { None, Corrupt, NotJpeg, TooLarge, TooShort, Cut, Arithmetic, Scans, Time, Memory };
 
 // One decode: libjpeg's state, its hooks and the way back out of it. The
 // jump skips destructors, so everything with one lives here and everything
@@ -84,6 +84,41 @@ qint64 leastDataBits(const jpeg_decompress_struct &cinfo)
     return blocks * (cinfo.progressive_mode ? 1 : 2);
 }
 
+// Whether the file's segments and scans lead to its end-of-image marker. A cut
+// file never does, and one pass over its bytes says so before any buffer of
+// the picture's size is made; libjpeg would only find out at the end of its
+// work (a progressive picture is read whole before its first line is made).
+bool reachesEnd(const QByteArray &bytes)
+{
+    const auto *b = reinterpret_cast<const uchar *>(bytes.constData());
+    const qsizetype n = bytes.size();
+    qsizetype i = 2; // after the start marker
+    while (i + 1 < n) {
+        if (b[i] != 0xFF)
+            return false;
+        const uchar marker = b[i + 1];
+        if (marker == 0xFF) { // fill byte
+            ++i;
+            continue;
+        }
+        if (marker == 0xD9)
+            return true;
+        i += 2;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
+            continue; // markers without a segment
+        if (i + 1 >= n)
+            return false;
+        i += (qsizetype(b[i]) << 8) | b[i + 1];
+        if (marker != 0xDA)
+            continue;
+        // A scan's coded data runs to the next marker other than a stuffed
+        // zero or a restart.
+        while (i + 1 < n && !(b[i] == 0xFF && b[i + 1] != 0x00 && (b[i + 1] < 0xD0 || b[i + 1] > 0xD7)))
+            ++i;
+    }
+    return false;
+}
+
 void onProgress(j_common_ptr cinfo)
 {
     if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > JpegDecoder::kMaxScans)
@@ -131,6 +166,8 @@ void decode(State &s, const QByteArray &bytes, QSize atLeast, qint64 maxPixels)
     // refused before libjpeg makes its buffers or this its image.
     if (qint64(bytes.size()) * 8 < leastDataBits(cinfo))
         stop(common, Stop::TooShort);
+    if (!reachesEnd(bytes))
+        stop(common, Stop::Cut);
     cinfo.scale_num = 1;
     cinfo.scale_denom = 1;
     if (!atLeast.isEmpty())
@@ -194,6 +231,7 @@ JpegDecoder::Picture JpegDecoder::Decode(const QByteArray &bytes, QSize atLeast,
                            .arg(result.fullSize.width())
                            .arg(result.fullSize.height());
         break;
+    case Stop::Cut: result.error = QStringLiteral("JPEG 图片无法解码（文件不完整，缺少结束标记）"); break;
     case Stop::Arithmetic: result.error = QStringLiteral("JPEG 图片无法解码（不支持算术编码）"); break;
     case Stop::Scans: result.error = QStringLiteral("JPEG 图片超过 %1 遍扫描").arg(kMaxScans); break;
     case Stop::Time: result.error = QStringLiteral("JPEG 图片解码超时"); break;

@@ -12,7 +12,9 @@
 // refused for what it is, never for the time it took; kLastStopMs of the
 // decoding thread's processor time is only a last stop, far beyond what the
 // largest picture within the bounds takes. Corrupt data ends the decode with a
-// reason, never the program.
+// reason, never the program. A file too short for the picture its header
+// declares, or one whose scans do not reach its end marker (a cut file), is
+// refused from one pass over its bytes, before any buffer of the picture's size.
 class JpegDecoder
 {
 public:

@@ -74,8 +74,9 @@ TEST(JpegDecoder, RefusesCutAndCorruptPictures)
             const char *reason;
         } cases[] = {
             {"the header alone", HeaderOnly(file), "容不下"},
-            {"cut at two thirds", file.left(file.size() * 2 / 3), "Premature end"},
-            {"cut before its end marker", file.left(end), "Premature end"},
+            {"cut at two thirds", file.left(file.size() * 2 / 3), "缺少结束标记"},
+            {"cut before its end marker", file.left(end), "缺少结束标记"},
+            {"cut at two thirds, an end marker put back", file.left(file.size() * 2 / 3) + file.mid(end), "premature end"},
             {"bytes before its end marker", file.left(end) + QByteArray(7, 'x') + file.mid(end), "extraneous"},
             {"a scan's data lost", file.left(end - 4000) + file.mid(end), "Corrupt"},
             {"8000 x 8000 declared, the header alone", Declaring(HeaderOnly(file), {8000, 8000}), "容不下"},
