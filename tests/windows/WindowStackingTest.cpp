@@ -267,6 +267,8 @@ QWidget *customerBudget()
 QWidget *styleModelBudget()
 {
     styleModel();
+    // As a user can: the style model up before its budget is asked for.
+    EXPECT_TRUE(QTest::qWaitFor([] { return WM::OnTopAndActive(KxMainForm); }, 5000));
     KxMainForm->BtnEnterBudgClick();
     return KxBudgForm;
 }
