@@ -253,7 +253,7 @@ QWidget *modelTile()
 QWidget *styleModel()
 {
     MainForm->ShockwaveFlash1FSCommand(QStringLiteral("yangbanfenlei"), QStringLiteral("jianyue"));
-    EXPECT_TRUE(QTest::qWaitFor([] { return ClassMainForm->isVisible() && ClassMainForm->KxListFrame1->Tile(0); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return WM::OnTopAndActive(ClassMainForm) && ClassMainForm->KxListFrame1->Tile(0); }, 5000));
     QTest::mouseClick(modelTile(), Qt::LeftButton);
     return KxMainForm;
 }

@@ -123,12 +123,17 @@ bool TransientWindows::eventFilter(QObject *watched, QEvent *event)
     auto *w = static_cast<QWidget *>(watched);
     if (!w->isWindow() || !WindowOwner::Ownable(w) || !m_main)
         return false;
-    if (type == QEvent::WindowActivate)
+    if (type == QEvent::WindowActivate) {
         WindowOwner::NoteActing(w);
-    else if (w != m_main && type == QEvent::Show)
+        // Told again once the window is up: a window manager that met the
+        // owner's name before it managed the owner has ignored it.
+        if (const QPointer<QWidget> owner = m_owners.value(w); owner && !w->parentWidget())
+            tellWindowManager(w, owner);
+    } else if (w != m_main && type == QEvent::Show) {
         shown(w);
-    else if (w != m_main && type == QEvent::Hide)
+    } else if (w != m_main && type == QEvent::Hide) {
         hidden(w);
+    }
     return false;
 }
 
