@@ -7,6 +7,7 @@
 #include "LazyFolderTree.h"
 #include "LibraryGrid.h"
 #include "RollPanel.h"
+#include "TransientWindows.h"
 #include "uFormParts.h"
 #include "uPubutils.h"
 #include <QEvent>
@@ -114,7 +115,5 @@ void TClSearchResultForm::ShowDocuments(int description, int sales)
 void TClSearchResultForm::ShowLibrary(bool showTree)
 {
     PnlSmallClList->SetRolled(!showTree);
-    show();
-    raise();
-    activateWindow();
+    TransientWindows::BringUp(this);
 }

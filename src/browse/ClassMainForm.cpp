@@ -8,6 +8,7 @@
 #include "SkinMessage.h"
 #include "TpListFrame.h"
 #include "TpSearchFrame.h"
+#include "TransientWindows.h"
 #include "WjBrowserFrame.h"
 #include "WjLinkOpener.h"
 #include "uFormParts.h"
@@ -194,9 +195,7 @@ void TClassMainForm::ShowCategory(const QString &FlDm)
         m_group.Clear();
         FillPictureList();
     }
-    show();
-    raise();
-    activateWindow();
+    TransientWindows::BringUp(this);
 }
 
 void TClassMainForm::LoadStyleModels()

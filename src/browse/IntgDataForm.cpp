@@ -5,6 +5,7 @@
 #include "FlashFrame.h"
 #include "TpSearchFrame.h"
 #include "TpSearchResultForm.h"
+#include "TransientWindows.h"
 #include "WjBrowserForm.h"
 #include "WjSearchFrame.h"
 #include "XmSearchFrame.h"
@@ -121,9 +122,7 @@ bool TIntgDataForm::eventFilter(QObject *watched, QEvent *event)
 
 void TIntgDataForm::ShowLibrary()
 {
-    show();
-    raise();
-    activateWindow();
+    TransientWindows::BringUp(this);
 }
 
 void TIntgDataForm::showEvent(QShowEvent *event)

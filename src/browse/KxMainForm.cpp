@@ -6,6 +6,7 @@
 #include "LdTpBrowserForm.h"
 #include "TpBrowserForm.h"
 #include "TpListFrame.h"
+#include "TransientWindows.h"
 #include "VideoPanel.h"
 #include "WjBrowserFrame.h"
 #include "uPubDefine.h"
@@ -207,9 +208,7 @@ void TKxMainForm::ShowKx(int FlID, int KxID, const QString &caption)
     TpListFrame1->Arrange();
     TpListFrame2->Arrange();
     BtnEnterBudg->setEnabled(bool(ShowKxBudget));
-    show();
-    raise();
-    activateWindow();
+    TransientWindows::BringUp(this);
 }
 
 void TKxMainForm::LoadModelDocuments()

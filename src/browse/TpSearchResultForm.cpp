@@ -5,6 +5,7 @@
 #include "RollPanel.h"
 #include "SkinMessage.h"
 #include "TpListFrame.h"
+#include "TransientWindows.h"
 #include "uFormParts.h"
 #include "uPubutils.h"
 #include <QEvent>
@@ -115,9 +116,7 @@ void TTpSearchResultForm::ShowWithTree(bool showTree)
 {
     PnlSmallTpList->setVisible(showTree);
     PnlSmallTpList->SetRolled(!showTree);
-    show();
-    raise();
-    activateWindow();
+    TransientWindows::BringUp(this);
 }
 
 void TTpSearchResultForm::showEvent(QShowEvent *event)

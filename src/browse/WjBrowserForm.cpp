@@ -2,6 +2,7 @@
 #include "Database.h"
 #include "ItemListFrame.h"
 #include "RollPanel.h"
+#include "TransientWindows.h"
 #include "WjBrowserFrame.h"
 #include "WjLibrary.h"
 #include "uFormParts.h"
@@ -167,9 +168,7 @@ void TWjBrowserForm::ShowPanels(bool tree, bool list)
     PnlWjList->setVisible(list);
     PnlSpace2->setVisible(list);
     PnlWjList->SetRolled(!list);
-    show();
-    raise();
-    activateWindow();
+    TransientWindows::BringUp(this);
 }
 
 void TWjBrowserForm::ShowSingle(int WjID)

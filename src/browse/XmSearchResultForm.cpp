@@ -6,6 +6,7 @@
 #include "FlashFrame.h"
 #include "LibraryGrid.h"
 #include "RollPanel.h"
+#include "TransientWindows.h"
 #include "uFormParts.h"
 #include "uPubutils.h"
 #include <QEvent>
@@ -124,7 +125,5 @@ void TXmSearchResultForm::ShowDocuments(int description, int sales)
 
 void TXmSearchResultForm::ShowLibrary()
 {
-    show();
-    raise();
-    activateWindow();
+    TransientWindows::BringUp(this);
 }

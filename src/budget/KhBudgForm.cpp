@@ -6,6 +6,7 @@
 #include "KhFavouritePictures.h"
 #include "SkinMessage.h"
 #include "TpListFrame.h"
+#include "TransientWindows.h"
 #include "uPubutils.h"
 #include <QHBoxLayout>
 #include <QPainter>
@@ -116,10 +117,8 @@ void TKhBudgForm::OpenCustomerBudget(int KhID)
     CommitPendingEdits();
     m_khId = KhID;
     // Shown first: the section tabs take their height only in a shown window.
-    show();
+    TransientWindows::BringUp(this);
     load();
-    raise();
-    activateWindow();
 }
 
 void TKhBudgForm::load()

@@ -10,6 +10,7 @@
 #include "PictureUpload.h"
 #include "SkinMessage.h"
 #include "TpBrowserForm.h"
+#include "TransientWindows.h"
 #include "WjBrowserFrame.h"
 #include "uPubDefine.h"
 #include "uPubutils.h"
@@ -223,9 +224,7 @@ int TKhGlForm::NodeLevel(const QTreeWidgetItem *node)
 void TKhGlForm::ShowCustomers()
 {
     LoadCustomerTree();
-    show();
-    raise();
-    activateWindow();
+    TransientWindows::BringUp(this);
 }
 
 void TKhGlForm::LoadCustomerTree()
@@ -410,7 +409,7 @@ void TKhGlForm::UploadPictures()
 
 void TKhGlForm::ImportBudget()
 {
-    TKhBudgetFiles::Import(this, m_khId, QStringLiteral("选择图片"));
+    TKhBudgetFiles::Import(this, m_khId, QStringLiteral("选择预算文件"));
 }
 
 void TKhGlForm::ExportBudget()

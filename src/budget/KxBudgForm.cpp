@@ -9,6 +9,7 @@
 #include "GalleryData.h"
 #include "SkinMessage.h"
 #include "TpListFrame.h"
+#include "TransientWindows.h"
 #include "uPubDefine.h"
 #include "uPubutils.h"
 #include <QHBoxLayout>
@@ -68,7 +69,7 @@ void TKxBudgForm::ShowKxBudget(int FlID, int KxID)
     m_flId = FlID;
     m_kxId = KxID;
     // Shown first: the section tabs take their height only in a shown window.
-    show();
+    TransientWindows::BringUp(this);
     LoadModelPictures();
     FillPictureList();
     BudgXmFrame1->SetFlID(FlID);
@@ -79,8 +80,6 @@ void TKxBudgForm::ShowKxBudget(int FlID, int KxID)
     BudgXmFrame1->SetKxID(KxID);
     BudgXmFrame1->LoadBudget();
     TpListFrame1->Arrange();
-    raise();
-    activateWindow();
 }
 
 void TKxBudgForm::LoadModelPictures()

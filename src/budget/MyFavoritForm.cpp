@@ -11,6 +11,7 @@
 #include "PictureUpload.h"
 #include "TpBrowserForm.h"
 #include "TpListFrame.h"
+#include "TransientWindows.h"
 #include "uFormParts.h"
 #include "uPubDefine.h"
 #include "uPubutils.h"
@@ -98,9 +99,7 @@ void TMyFavoritForm::OpenForCustomer(int KhID)
 {
     m_khId = KhID;
     Reload();
-    show();
-    raise();
-    activateWindow();
+    TransientWindows::BringUp(this);
 }
 
 void TMyFavoritForm::Reload()

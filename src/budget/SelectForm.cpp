@@ -117,8 +117,8 @@ TSelectForm::TSelectForm(Config config, QWidget *parent) : QDialog(parent), m_co
 {
     setObjectName(QString::fromLatin1(m_config.name));
     setWindowTitle(QString::fromUtf8(m_config.caption));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
-                   | Qt::WindowCloseButtonHint);
+    // Modal: no minimise or maximise button.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setModal(true);
     TSelectCatalogue::DefineListFields(m_config.kind, m_list);
     m_list.createDataSet();
@@ -326,7 +326,7 @@ void TSelectForm::listLines()
         return;
     }
     TSelectCatalogue(m_config.kind, DM->AQryTemp).FillLines(m_lines, m_list.asInt(QStringLiteral("DeID")));
-    m_lines.last(); // the lines stand on their last row
+    m_lines.first(); // the lines open at their first row, shown from the top
 }
 
 void TSelectForm::ListCellClick()

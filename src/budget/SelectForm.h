@@ -108,7 +108,7 @@ private:
     void build();
     QMenu *makePopup(QTableView *grid, const char *menuName, const QList<PopupItem> &items, ClientDataSet &data);
     // Where the list stands after a fill: work items on the first row (which
-    // lists its lines once), materials on the last.
+    // lists its lines once, standing on their first), materials on the last.
     void placeAfterFill();
     void listLines();
     void openAt(int id);

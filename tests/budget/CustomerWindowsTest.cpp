@@ -287,6 +287,11 @@ TEST_F(CustomerWindows, BudgetFileFlowsWithEachWindowsTexts)
             EXPECT_EQ(messages.join(QLatin1Char('|')), inRecords ? c.recordsMessage : c.favouritesMessage)
                 << c.what << (inRecords ? " (records)" : " (favourites)");
             EXPECT_EQ(transfers.join(QLatin1Char('|')), c.transfer) << c.what;
+            // The import's dialog names what it opens.
+            if (!c.exportIt && !requests.empty()) {
+                EXPECT_EQ(requests.back().title,
+                          inRecords ? QStringLiteral("选择预算文件") : QStringLiteral("搬进我的预算"));
+            }
         }
     }
     // A customer with a budget is asked before an import replaces it; No

@@ -117,7 +117,8 @@ TEST_F(SelectFormTest, FolderListsItemsAndTheCurrentItemsLines)
     f.ListGrid()->setCurrentIndex(f.ListGrid()->model()->index(1, 1));
     EXPECT_EQ(f.cDatasetDe.asInt(QStringLiteral("DeID")), 101);
     ASSERT_EQ(f.cDatasetDeCl.recordCount(), 3);
-    EXPECT_EQ(f.cDatasetDeCl.recNo(), 2); // the lines stand on their last row
+    EXPECT_EQ(f.cDatasetDeCl.recNo(), 0); // the lines open at their first row
+    EXPECT_EQ(f.LinesGrid()->currentIndex().row(), 0);
     QTableView *lines = f.LinesGrid();
     EXPECT_EQ(cell(lines, 0, "材料名称"), QStringLiteral("抛光砖"));
     EXPECT_EQ(cell(lines, 0, "材料属性"), QStringLiteral("重要主材"));

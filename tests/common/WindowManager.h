@@ -30,12 +30,13 @@ inline xcb_atom_t atom(const char *name)
     return a;
 }
 
-inline QList<WId> windows(xcb_window_t of, xcb_atom_t property)
+// A property of 32-bit values (windows, atoms, cardinals) of a window.
+inline QList<WId> windows(xcb_window_t of, xcb_atom_t property, xcb_atom_t type = XCB_ATOM_WINDOW)
 {
     xcb_connection_t *c = connection();
     QList<WId> ids;
     xcb_get_property_reply_t *r =
-        xcb_get_property_reply(c, xcb_get_property(c, 0, of, property, XCB_ATOM_WINDOW, 0, 4096), nullptr);
+        xcb_get_property_reply(c, xcb_get_property(c, 0, of, property, type, 0, 4096), nullptr);
     if (r && r->format == 32) {
         const auto *v = static_cast<const xcb_window_t *>(xcb_get_property_value(r));
         for (int i = 0; i < xcb_get_property_value_length(r) / 4; ++i)
@@ -70,6 +71,49 @@ inline WId TransientFor(const QWidget *w)
 {
     const QList<WId> ids = windows(xcb_window_t(w->winId()), XCB_ATOM_WM_TRANSIENT_FOR);
     return ids.isEmpty() ? 0 : ids.first();
+}
+
+// The window manager shows the window minimised (hidden until restored).
+inline bool Minimised(WId id)
+{
+    return windows(xcb_window_t(id), atom("_NET_WM_STATE"), XCB_ATOM_ATOM).contains(atom("_NET_WM_STATE_HIDDEN"));
+}
+
+// What the window manager lets the user do with the window (_NET_WM_ACTION_...).
+inline bool Allows(const QWidget *w, const char *action)
+{
+    return windows(xcb_window_t(w->winId()), atom("_NET_WM_ALLOWED_ACTIONS"), XCB_ATOM_ATOM).contains(atom(action));
+}
+
+// The window asks its frame for a minimise or maximise button (Motif hints,
+// which most window managers follow; openbox keeps its minimise button).
+inline bool AsksForMinimiseOrMaximise(const QWidget *w)
+{
+    const xcb_atom_t hints = atom("_MOTIF_WM_HINTS");
+    const QList<WId> v = windows(xcb_window_t(w->winId()), hints, hints);
+    enum { Functions = 1, All = 1, Minimise = 8, Maximise = 16 };
+    return v.size() < 2 || !(v[0] & Functions) || (v[1] & (All | Minimise | Maximise));
+}
+
+// The window belongs to `owner`, directly or through others.
+inline bool OwnedBy(WId window, WId owner)
+{
+    WId w = window;
+    for (int depth = 0; depth < 64; ++depth) {
+        const QList<WId> up = windows(xcb_window_t(w), XCB_ATOM_WM_TRANSIENT_FOR);
+        if (up.isEmpty() || up.first() == 0)
+            return false;
+        w = up.first();
+        if (w == owner)
+            return true;
+    }
+    return false;
+}
+
+// The owners, followed up from the window, come back to it.
+inline bool OwnedInACircle(WId id)
+{
+    return OwnedBy(id, id);
 }
 
 inline void xdotool(const QStringList &args)

@@ -36,10 +36,12 @@
 #include "TpBrowserForm.h"
 #include "WjBrowserForm.h"
 #include "TpListFrame.h"
+#include "WindowOwner.h"
 #include "TpSearchFrame.h"
 #include "TpSearchResultForm.h"
 #include "SingleTpFrame.h"
 #include "XmSelectForm.h"
+#include "common/HangWatch.h"
 #include "common/NoPermissionOverride.h"
 #include "common/ReportFiles.h"
 #include "common/WindowManager.h"
@@ -63,6 +65,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
+#include <list>
 #include <memory>
 #include <gtest/gtest.h>
 
@@ -146,12 +149,15 @@ private:
         auto name = [](WId id) {
             for (QWidget *w : QApplication::topLevelWidgets())
                 if (w->internalWinId() == id)
-                    return w->objectName().isEmpty() ? w->windowTitle() : w->objectName();
+                    return (w->objectName().isEmpty() ? w->windowTitle() : w->objectName());
             return QString::number(id, 16);
         };
         QStringList stack;
-        for (WId id : WM::Stacking())
-            stack << name(id);
+        for (WId id : WM::Stacking()) {
+            const QList<WId> owner = WM::windows(xcb_window_t(id), XCB_ATOM_WM_TRANSIENT_FOR);
+            stack << name(id) + (owner.isEmpty() ? QString() : QStringLiteral(" (owned by %1)").arg(name(owner.first()))) +
+                         (WM::Minimised(id) ? QStringLiteral(" minimised") : QString());
+        }
         return QStringLiteral("stack (bottom to top) %1; active %2").arg(stack.join(QLatin1String(", ")), name(WM::Active()));
     }
 
@@ -257,7 +263,7 @@ QWidget *modelTile()
 QWidget *styleModel()
 {
     MainForm->ShockwaveFlash1FSCommand(QStringLiteral("yangbanfenlei"), QStringLiteral("jianyue"));
-    EXPECT_TRUE(QTest::qWaitFor([] { return ClassMainForm->isVisible() && ClassMainForm->KxListFrame1->Tile(0); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return WM::OnTopAndActive(ClassMainForm) && ClassMainForm->KxListFrame1->Tile(0); }, 5000));
     QTest::mouseClick(modelTile(), Qt::LeftButton);
     return KxMainForm;
 }
@@ -271,6 +277,8 @@ QWidget *customerBudget()
 QWidget *styleModelBudget()
 {
     styleModel();
+    // As a user can: the style model up before its budget is asked for.
+    EXPECT_TRUE(QTest::qWaitFor([] { return WM::OnTopAndActive(KxMainForm); }, 5000));
     KxMainForm->BtnEnterBudgClick();
     return KxBudgForm;
 }
@@ -446,15 +454,18 @@ std::vector<Path> paths()
     };
 }
 
-class WindowStacking : public ::testing::TestWithParam<Path>
+// The program's windows over a demo library, created once for every walk, and
+// watched for a main thread that stops answering.
+class ProgramOnScreen : public ::testing::Environment
 {
-protected:
-    static void SetUpTestSuite()
+public:
+    void SetUp() override
     {
         if (!WM::Running())
             return;
+        m_hangs = std::make_unique<HangWatch>(std::chrono::seconds(10));
         TSqlExtensions::Register();
-        m_dir = new QTemporaryDir;
+        m_dir = std::make_unique<QTemporaryDir>();
         qputenv("REZAVUVIR_DATA_DIR", m_dir->path().toLocal8Bit());
         uPubDefine::DatabasePassword = QStringLiteral("demo42");
         TDemoLibrary::Build(QDir(m_dir->path()).filePath(QStringLiteral("Rezavuvir.dat")), uPubDefine::DatabasePassword);
@@ -472,29 +483,44 @@ protected:
         EXPECT_EQ(said, QStringList());
         EXPECT_TRUE(QTest::qWaitForWindowExposed(MainForm));
     }
-    static void TearDownTestSuite()
+    void TearDown() override
     {
         if (!m_dir)
             return;
         TProgramWindows::Destroy();
         uPubDefine::ClearDatabasePassword();
         qunsetenv("REZAVUVIR_DATA_DIR");
-        delete m_dir;
-        m_dir = nullptr;
+        m_dir.reset();
+        m_hangs.reset();
     }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<HangWatch> m_hangs;
+};
+
+[[maybe_unused]] const auto *const programOnScreen = ::testing::AddGlobalTestEnvironment(new ProgramOnScreen);
+
+// Each walk starts from the menu alone.
+class FromTheMenu : public ::testing::Test
+{
+protected:
     void SetUp() override
     {
         if (!WM::Running())
             GTEST_SKIP() << "needs X with a window manager (tests/common/under-openbox.sh)";
-        // Each path starts from the menu alone.
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w != MainForm && w->isVisible())
                 w->hide();
+        if (MainForm->isMinimized())
+            MainForm->setWindowState(MainForm->windowState() & ~Qt::WindowMinimized);
         MainForm->activateWindow();
-        ASSERT_TRUE(QTest::qWaitFor([] { return WM::Active() == MainForm->winId(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return WM::Active() == MainForm->winId() && !WM::Minimised(MainForm->winId()); }, 5000));
     }
+};
 
-    static inline QTemporaryDir *m_dir = nullptr;
+class WindowStacking : public FromTheMenu, public ::testing::WithParamInterface<Path>
+{
 };
 
 TEST_P(WindowStacking, TheNewWindowIsOnTopAndActiveAndClosingGivesTheFocusBack)
@@ -615,5 +641,230 @@ TEST_F(WindowStacking, WithoutAPrinterTheBookPrintsIntoAPdfFile)
 
 INSTANTIATE_TEST_SUITE_P(Paths, WindowStacking, ::testing::ValuesIn(paths()),
                          [](const ::testing::TestParamInfo<Path> &info) { return std::string(info.param.name); });
+
+// ---- minimise and restore --------------------------------------------------------
+
+// A sequence: windows opened from the menu as a user opens them, up to the
+// window on top; the window the window manager minimises (with all the
+// program's windows: it minimises a window's owners with it), or the menu's
+// 最小化; then a restore.
+struct Sequence
+{
+    const char *name;
+    std::function<QWidget *()> from;               // brought up by the program first
+    std::function<std::vector<Step>()> gesture;    // the user's steps up to the window on top
+    std::function<QWidget *()> top;                // on top and active before and after
+    std::function<QWidget *()> minimised = nullptr; // nullptr: the menu's 最小化
+    std::function<QWidget *()> restored = nullptr;  // the window a taskbar click restores; nullptr: Alt+Tab
+};
+
+void PrintTo(const Sequence &sequence, std::ostream *os)
+{
+    *os << sequence.name;
+}
+
+// Windows of the program that the user sees (shown, minimised or not).
+QList<QWidget *> programWindows()
+{
+    QList<QWidget *> out;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->internalWinId() && WindowOwner::Ownable(w))
+            out << w;
+    return out;
+}
+
+QWidget *box()
+{
+    QWidget *m = activeModal();
+    return m && m->objectName() == QLatin1String("bsSkinMessage1") ? m : nullptr;
+}
+
+// 删除分项工程 in the customer's budget, opened by 我的预算 in 我选我行.
+std::vector<Step> deleteASection()
+{
+    return {clickOn([] { return static_cast<QWidget *>(MyFavoritForm->bsSkinSpeedButton16); }),
+            clickOn([] { return static_cast<QWidget *>(KhBudgForm->bsSkinSpeedButton4); })};
+}
+
+std::vector<Step> menuButton(const char *caption)
+{
+    return {clickOn([caption] { return serviceButton(QString::fromUtf8(caption)); })};
+}
+
+// A command of the menu once `when` holds, as a click on the menu where no
+// window covers it: the menu first made active, as the click makes it.
+std::vector<Step> onTheMenu(std::function<bool()> when, const char *command)
+{
+    return {{std::move(when), [] { WM::xdotool({QStringLiteral("windowactivate"), QString::number(MainForm->winId())}); },
+             "the menu"},
+            {[] { return WM::Active() == MainForm->winId(); },
+             [command] { MainForm->ShockwaveFlash1FSCommand(QString::fromLatin1(command), QString()); },
+             "the menu active"}};
+}
+
+std::vector<Sequence> sequences()
+{
+    const auto kxBudget = [] { return static_cast<QWidget *>(KxBudgForm); };
+    const auto khBudget = [] { return static_cast<QWidget *>(KhBudgForm); };
+    const auto myFavourites = [] { return static_cast<QWidget *>(MyFavoritForm); };
+    const auto itemPicker = [] { return gridMenu([] { return KxBudgForm->BudgXmFrame1->sGridXm; }, QStringLiteral("增加项目")); };
+    const auto materialPicker = [] { return gridMenu([] { return KhBudgForm->BudgXmClFrame1->sGridCl; }, QStringLiteral("整体调换")); };
+    const auto viewer = [] { return std::vector<Step>{clickOn([] { return tileImage(MyFavoritForm->TpListFrame1); })}; };
+    // 我选我行, then 集成资料库 from the menu beside it.
+    const auto twoFromTheMenu = [] {
+        auto steps = menuButton("我选我行");
+        for (Step &s : onTheMenu([] { return WM::OnTopAndActive(MyFavoritForm); }, "jichengziliaoku"))
+            steps.push_back(std::move(s));
+        return steps;
+    };
+    std::vector<Sequence> out;
+    for (const bool byAltTab : {false, true}) {
+        const auto by = [byAltTab](std::function<QWidget *()> w) { return byAltTab ? nullptr : w; };
+        const std::string how = byAltTab ? "RestoredByAltTab" : "RestoredByItsWindow";
+        auto add = [&](const char *name, Sequence s) {
+            static std::list<std::string> names; // the names live as long as the cases
+            names.push_back(name + how);
+            s.name = names.back().c_str();
+            out.push_back(std::move(s));
+        };
+        add("TheBoxMinimised", {nullptr, favourites, deleteASection, box, box, by(khBudget)});
+        add("ItemPickerOverMinimisedBudget", {nullptr, styleModelBudget, itemPicker,
+             [] { return static_cast<QWidget *>(XmSelectForm); }, kxBudget, by(kxBudget)});
+        add("MaterialPickerOverMinimisedBudget", {nullptr, customerBudget, materialPicker,
+             [] { return static_cast<QWidget *>(ClSelectForm); }, khBudget, by(khBudget)});
+        add("ViewerOverMinimisedFavourites", {nullptr, favourites, viewer,
+             [] { return static_cast<QWidget *>(TpBrowserForm); }, myFavourites, by(myFavourites)});
+        add("TheMenuMinimisesAll", {nullptr, [] { return static_cast<QWidget *>(MainForm); }, twoFromTheMenu,
+             [] { return static_cast<QWidget *>(IntgDataForm); }, nullptr, by(myFavourites)});
+    }
+    return out;
+}
+
+class WindowRestore : public FromTheMenu, public ::testing::WithParamInterface<Sequence>
+{
+};
+
+TEST_P(WindowRestore, KeepsEveryOwnerAndTheWindowOnTop)
+{
+    const Sequence &seq = GetParam();
+    QWidget *from = seq.from();
+    ASSERT_NE(from, nullptr);
+    QPointer<QWidget> top;
+    QHash<QWidget *, WId> owners; // as the program gave them
+    QList<QWidget *> shown;
+    double cpuShare = 0;
+    double cpuStart = 0;
+    QElapsedTimer measuring;
+    std::vector<Step> steps = seq.gesture();
+    steps.push_back({[&] { top = seq.top(); return top && WM::OnTopAndActive(top); },
+                     [&] {
+                         shown = programWindows();
+                         for (QWidget *w : shown)
+                             owners.insert(w, WM::TransientFor(w));
+                         if (seq.minimised)
+                             WM::xdotool({QStringLiteral("windowminimize"), QString::number(seq.minimised()->winId())});
+                     },
+                     "the window on top, then minimised"});
+    if (!seq.minimised) // the menu's 最小化: all the program's windows
+        for (Step &s : onTheMenu([] { return true; }, "zuixiaohua"))
+            steps.push_back(std::move(s));
+    steps.push_back({[&] {
+                         for (QWidget *w : shown)
+                             if (!WM::Minimised(w->winId()))
+                                 return false;
+                         return true;
+                     },
+                     [&] {
+                         if (seq.restored)
+                             WM::xdotool({QStringLiteral("windowactivate"), QString::number(seq.restored()->winId())});
+                         else
+                             WM::Key(QStringLiteral("alt+Tab"));
+                     },
+                     "every window minimised, then one restored"});
+    // Restored, all of them; on top stands the window the user restored, or
+    // what it owns.
+    QWidget *expected = nullptr;
+    steps.push_back({[&] {
+                         for (QWidget *w : shown)
+                             if (WM::Minimised(w->winId()))
+                                 return false;
+                         expected = activeModal() ? activeModal() : seq.restored ? seq.restored() : nullptr;
+                         if (expected)
+                             return WM::OnTopAndActive(expected);
+                         // Alt+Tab chose: nothing stands above it but what it owns.
+                         const QList<WId> stack = WM::Stacking();
+                         const qsizetype at = stack.indexOf(WM::Active());
+                         if (at < 0)
+                             return false;
+                         for (qsizetype i = at + 1; i < stack.size(); ++i)
+                             if (!WM::OwnedBy(stack[i], WM::Active()))
+                                 return false;
+                         return true;
+                     },
+                     [&] {
+                         cpuStart = ProcessCpuSeconds();
+                         measuring.start();
+                     },
+                     "every window restored and one on top"});
+    // The processor time the program takes while nothing happens: a program
+    // that spins takes a whole processor. Then how the windows stand, and the
+    // modal window answered (its loop ends before the walk can).
+    QStringList wrong;
+    QPointer<QWidget> modal;
+    steps.push_back({[&] { return measuring.elapsed() >= 1500; },
+                     [&] {
+                         cpuShare = (ProcessCpuSeconds() - cpuStart) * 1000.0 / double(measuring.elapsed());
+                         for (QWidget *w : shown) {
+                             if (WM::TransientFor(w) != owners.value(w))
+                                 wrong << w->objectName() + QStringLiteral(" has another owner");
+                             if (WM::OwnedInACircle(w->winId()))
+                                 wrong << w->objectName() + QStringLiteral(" is owned in a circle");
+                         }
+                         if (!shotDir().isEmpty())
+                             MainForm->screen()->grabWindow(0).save(QDir(shotDir()).filePath(
+                                 QStringLiteral("restored-%1-%2.png").arg(QString::fromUtf8(seq.name), qEnvironmentVariable("RZ_SCREEN_SIZE"))));
+                         modal = activeModal();
+                         if (modal)
+                             WM::Key(QStringLiteral("Escape"));
+                     },
+                     "a moment"});
+    steps.push_back({[&] { return !modal || !modal->isVisible(); }, [] {}, "the modal window answered"});
+    Walk walk(std::move(steps));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return walk.finished(); }, 120000));
+    EXPECT_EQ(walk.failure.toStdString(), "");
+    EXPECT_EQ(wrong.join(QLatin1String("; ")).toStdString(), "");
+    if (top && top->isModal()) {
+        EXPECT_EQ(expected, top.data()) << "the modal window stays on top and active";
+        EXPECT_FALSE(WM::AsksForMinimiseOrMaximise(top));
+    }
+    EXPECT_LT(cpuShare, 0.5) << "the program spins after the restore: " << int(cpuShare * 100) << "% of a processor";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, WindowRestore, ::testing::ValuesIn(sequences()),
+                         [](const ::testing::TestParamInfo<Sequence> &info) { return std::string(info.param.name); });
+
+// 集成资料库 chosen again on the menu, with 材料库 open from it: the library
+// comes up with 材料库 above it and active, so that Alt+F4 closes what is seen.
+TEST_F(FromTheMenu, AWindowChosenAgainComesUpWithTheWindowsItOwns)
+{
+    std::vector<Step> steps = menuButton("集成资料库");
+    steps.push_back(clickOn([] { return static_cast<QWidget *>(IntgDataForm->BtnClData); }));
+    for (Step &s : onTheMenu([] { return WM::OnTopAndActive(ClSearchResultForm); }, "jichengziliaoku"))
+        steps.push_back(std::move(s));
+    auto underTop = [] {
+        const QList<WId> stack = WM::Stacking();
+        return stack.size() >= 2 && stack[stack.size() - 2] == IntgDataForm->winId();
+    };
+    steps.push_back({[&] { return WM::OnTopAndActive(ClSearchResultForm) && underTop(); },
+                     [] { WM::Key(QStringLiteral("alt+F4")); }, "材料库 on top of the library, active"});
+    steps.push_back({[] { return !ClSearchResultForm->isVisible() && WM::OnTopAndActive(IntgDataForm); },
+                     [] { WM::Key(QStringLiteral("alt+F4")); }, "the library on top, active"});
+    steps.push_back({[] { return !IntgDataForm->isVisible() && WM::Active() == MainForm->winId(); }, [] {},
+                     "the menu, still running"});
+    Walk walk(std::move(steps));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return walk.finished(); }, 120000));
+    EXPECT_EQ(walk.failure.toStdString(), "");
+    EXPECT_TRUE(MainForm->isVisible());
+}
 
 } // namespace

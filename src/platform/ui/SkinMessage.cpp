@@ -36,7 +36,8 @@ public:
         setObjectName(QStringLiteral("bsSkinMessage1"));
         setWindowTitle(r.caption);
         setModal(true);
-        setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+        // A box is answered, not minimised or maximised: its frame offers neither.
+        setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
         // Over a stay-on-top window (the find dialog) the box must not open under it.
         if (staysOnTop(owner))
             setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -90,6 +91,8 @@ public:
         v->setSpacing(16);
         v->addLayout(top);
         v->addLayout(buttons);
+        // Of the size its text needs: a window manager offers no maximise for it.
+        v->setSizeConstraint(QLayout::SetFixedSize);
         adjustSize();
         // Over the window it speaks for; centred on the screen when there is none.
         const QRect area = owner ? owner->frameGeometry()

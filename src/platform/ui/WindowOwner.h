@@ -13,7 +13,7 @@ class QWidget;
 //      the next taking the focus none is active;
 //   3. the active window;
 // else the modal window; else nullptr. A window never belongs to itself or to
-// a window that belongs to it.
+// a window that belongs to it, directly or through others.
 class WindowOwner
 {
 public:
@@ -21,6 +21,21 @@ public:
 
     // The window has just been shown or made active: the user acts in it now.
     static void NoteActing(QWidget *window);
+
+    // The window shown or made active last, shown still or not.
+    static QWidget *ActingLast();
+
+    // What the user sees of `window` and the windows it owns (the window
+    // manager keeps them above it): the one of them acted in last, else the
+    // window itself.
+    static QWidget *InSight(QWidget *window);
+
+    // A window that can own and be owned: not a popup, tool tip, splash screen
+    // or the desktop.
+    static bool Ownable(const QWidget *window);
+
+    // `window` belongs to `owner`, directly or through others (or is it).
+    static bool OwnedBy(const QWidget *window, const QWidget *owner);
 
     // While it lives, windows and boxes belong to this window: an operation
     // that runs long or deep (a transfer with its progress window) names the

@@ -1,0 +1,76 @@
+#include "TransientWindows.h"
+#include "WindowOwner.h"
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+#include <memory>
+#include <gtest/gtest.h>
+
+namespace {
+
+QWindow *ownerOf(QWidget &w)
+{
+    return w.windowHandle() ? w.windowHandle()->transientParent() : nullptr;
+}
+
+// A main window watched by TransientWindows, a window opened from it and a
+// modal one opened from that.
+class WindowOwnerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        main = std::make_unique<QWidget>();
+        TransientWindows::Install(main.get());
+        main->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+        WindowOwner::NoteActing(main.get());
+        a.setWindowTitle(QStringLiteral("a"));
+        a.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&a));
+        modal.setWindowModality(Qt::ApplicationModal);
+        modal.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&modal));
+        ASSERT_EQ(ownerOf(a), main->windowHandle());
+        ASSERT_EQ(ownerOf(modal), a.windowHandle());
+    }
+    void TearDown() override
+    {
+        modal.hide();
+        a.hide();
+        main.reset();
+    }
+
+    std::unique_ptr<QWidget> main;
+    QWidget a;
+    QWidget modal;
+};
+
+// The modal window is the last candidate: it owns a, so it cannot own a.
+TEST_F(WindowOwnerTest, NoWindowBelongsToAWindowItOwns)
+{
+    EXPECT_TRUE(WindowOwner::OwnedBy(&modal, &a));
+    EXPECT_FALSE(WindowOwner::OwnedBy(&a, &modal));
+    EXPECT_EQ(WindowOwner::For(&a), nullptr);
+    EXPECT_EQ(WindowOwner::For(&modal), &a);
+}
+
+// Minimised and restored (a spontaneous Hide and Show) after the modal window
+// was acted in last: a keeps its owner, and no circle comes of it.
+TEST_F(WindowOwnerTest, ARestoreChangesNoOwner)
+{
+    WindowOwner::NoteActing(&modal);
+    a.showMinimized();
+    QTRY_VERIFY(a.isMinimized());
+    a.showNormal();
+    QTRY_VERIFY(!a.isMinimized());
+    EXPECT_EQ(ownerOf(a), main->windowHandle());
+    EXPECT_EQ(ownerOf(modal), a.windowHandle());
+    // Shown again by the program, it is given its owner anew, never the modal one.
+    a.hide();
+    a.show();
+    EXPECT_NE(ownerOf(a), modal.windowHandle());
+}
+
+} // namespace
