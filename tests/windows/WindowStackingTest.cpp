@@ -454,6 +454,14 @@ std::vector<Path> paths()
     };
 }
 
+// How long the main thread may answer no event before the walk calls it a
+// hang; the sanitizers slow every step down several times.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::chrono::seconds kHangLimit{40};
+#else
+constexpr std::chrono::seconds kHangLimit{10};
+#endif
+
 // The program's windows over a demo library, created once for every walk, and
 // watched for a main thread that stops answering.
 class ProgramOnScreen : public ::testing::Environment
@@ -463,7 +471,6 @@ public:
     {
         if (!WM::Running())
             return;
-        m_hangs = std::make_unique<HangWatch>(std::chrono::seconds(10));
         TSqlExtensions::Register();
         m_dir = std::make_unique<QTemporaryDir>();
         qputenv("REZAVUVIR_DATA_DIR", m_dir->path().toLocal8Bit());
@@ -482,6 +489,9 @@ public:
         SkinMessage::setInterceptor(nullptr);
         EXPECT_EQ(said, QStringList());
         EXPECT_TRUE(QTest::qWaitForWindowExposed(MainForm));
+        // Watched from here on: building the library and the windows above
+        // handles no events by design, and takes long under the sanitizers.
+        m_hangs = std::make_unique<HangWatch>(kHangLimit);
     }
     void TearDown() override
     {
