@@ -151,20 +151,24 @@ void TSqlExtensions::Install(sqlite3 *db)
                               .arg(QLatin1String(name), QString::fromUtf8(sqlite3_errmsg(db))),
                           rc);
     };
-    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    registered(sqlite3_create_function_v2(db, "RzLineCost", 3, flags, nullptr, &lineCost, nullptr, nullptr, nullptr),
-               "RzLineCost");
-    registered(
-        sqlite3_create_function_v2(db, "RzItemAmount", 3, flags, nullptr, &itemAmount, nullptr, nullptr, nullptr),
-        "RzItemAmount");
-    registered(sqlite3_create_function_v2(db, "RzItemAmountOfLines", 5, flags, nullptr, nullptr, &itemLinesStep,
-                                          &itemLinesFinal, nullptr),
-               "RzItemAmountOfLines");
-    registered(sqlite3_create_function_v2(db, "RzClassCostsOfLines", 4, flags, nullptr, nullptr, &classCostsStep,
-                                          &classCostsFinal, nullptr),
-               "RzClassCostsOfLines");
-    registered(
-        sqlite3_create_function_v2(db, "RzQtyProduct", 2, flags, nullptr, &qtyProduct, nullptr, nullptr, nullptr),
-        "RzQtyProduct");
+    using Scalar = void (*)(sqlite3_context *, int, sqlite3_value **);
+    using Final = void (*)(sqlite3_context *);
+    const struct
+    {
+        const char *name;
+        int args;
+        Scalar func, step;
+        Final final;
+    } functions[] = {
+        {"RzLineCost", 3, &lineCost, nullptr, nullptr},
+        {"RzItemAmount", 3, &itemAmount, nullptr, nullptr},
+        {"RzItemAmountOfLines", 5, nullptr, &itemLinesStep, &itemLinesFinal},
+        {"RzClassCostsOfLines", 4, nullptr, &classCostsStep, &classCostsFinal},
+        {"RzQtyProduct", 2, &qtyProduct, nullptr, nullptr},
+    };
+    for (const auto &f : functions)
+        registered(sqlite3_create_function_v2(db, f.name, f.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, f.func,
+                                              f.step, f.final, nullptr),
+                   f.name);
     registered(TPinyinCollation::install(db), TPinyinCollation::kName);
 }
