@@ -1,5 +1,6 @@
 #include "TpPictureSource.h"
 #include "JpegDecoder.h"
+#include "PictureCodec.h"
 #include <QBuffer>
 #include <QImageReader>
 
@@ -26,7 +27,7 @@ TTpPictureSource::TTpPictureSource(int kind, const QByteArray &bytes) : m_kind(k
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, formatOf(kind));
     reader.setDecideFormatFromContent(false);
-    m_own = reader.size(); // the header alone
+    m_own = PictureCodec::HeaderSize(reader); // the header alone
 }
 
 QImage TTpPictureSource::decode(QSize atLeast) const

@@ -4,6 +4,7 @@
 #include "HelperError.h"
 #include "SkinMessage.h"
 #include "Transaction.h"
+#include "PictureCodec.h"
 #include "UserPictures.h"
 #include "uPubutils.h"
 #include <QBuffer>
@@ -78,7 +79,7 @@ QString readPicture(const QString &fileName, int kind, QByteArray &bytes, QByteA
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     reader.setDecideFormatFromContent(false);
-    const QSize size = reader.size();
+    const QSize size = PictureCodec::HeaderSize(reader);
     if (!reader.canRead() || size.isEmpty())
         return QStringLiteral("不是 %1 图片").arg(QString::fromLatin1(format).toUpper());
     if (size.width() > TUserPictures::kMaxSide || size.height() > TUserPictures::kMaxSide

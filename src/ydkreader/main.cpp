@@ -15,8 +15,9 @@
 // with an untrusted schema and no triggers or views, under a time, memory and
 // value-size bound. SOURCE's schema must be exactly SCHEMA's: the same tables
 // with the same statements, and no index, view, trigger, statistics table or
-// anything else. Each table's rows and bytes are then held to LIMITS, before
-// anything is written. Only then does it write TARGET (which must not exist)
+// anything else. Its whole structure must then pass SQLite's integrity check,
+// and each table's rows and bytes are held to LIMITS, before anything is
+// written. Only then does it write TARGET (which must not exist)
 // with its own fixed statements, owner-only.
 //
 // TARGET, the clean file: a plain SQLite file holding exactly the tables of
@@ -97,6 +98,18 @@ public:
         if (rc != SQLITE_DONE)
             refuse(m_db, what);
         return false;
+    }
+    // Binds a value; a bind that fails (no memory under the heap limit)
+    // would leave the parameter NULL, so it refuses.
+    void bindInt64(int i, sqlite3_int64 value, const char *what)
+    {
+        if (sqlite3_bind_int64(m_stmt, i, value) != SQLITE_OK)
+            refuse(m_db, what);
+    }
+    void bindText(int i, const std::string &value, const char *what)
+    {
+        if (sqlite3_bind_text(m_stmt, i, value.c_str(), int(value.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+            refuse(m_db, what);
     }
     std::string text(int i) const
     {
@@ -253,7 +266,7 @@ void checkLimit(sqlite3 *db, const std::string &table, const std::vector<std::st
     long long rows = 0;
     {
         Statement count(db, "SELECT count(*) FROM (SELECT 1 FROM src." + quoted(table) + " LIMIT ?)", what.c_str());
-        sqlite3_bind_int64(count.get(), 1, limit.maxRows + 1);
+        count.bindInt64(1, limit.maxRows + 1, what.c_str());
         if (count.step(what.c_str()))
             rows = sqlite3_column_int64(count.get(), 0);
     }
@@ -330,6 +343,22 @@ void utf8Checked(sqlite3_context *context, int count, sqlite3_value **args)
         }
     }
     sqlite3_result_int(context, 1);
+}
+
+// The source's whole structure, before a row of it is read: every page of
+// every table reached once and only once, each well formed, the free pages
+// free, every record whole. Pages that are each well formed can still make a
+// wrong tree (a table's root overwritten by one of its own leaves, a leaf of
+// another table or a free page in use), which a read would take as a table
+// of fewer or other rows.
+void checkIntegrity(sqlite3 *db)
+{
+    const char *what = "文件已损坏，无法检查它的结构";
+    Statement check(db, "PRAGMA src.integrity_check(1)", what);
+    if (!check.step(what))
+        refuse(what);
+    if (const std::string first = check.text(0); first != "ok")
+        refuse("文件已损坏（结构检查未通过）：" + first);
 }
 
 std::string literal(const std::string &text)
@@ -419,8 +448,7 @@ void clean(const char *source, const char *target, int maxValueBytes, const std:
              "无法写入干净的副本");
     {
         Statement attach(out, "ATTACH DATABASE ? AS src", "不是数据库文件");
-        const std::string uri = immutableUri(source);
-        sqlite3_bind_text(attach.get(), 1, uri.c_str(), -1, SQLITE_TRANSIENT);
+        attach.bindText(1, immutableUri(source), "不是数据库文件");
         attach.step("不是数据库文件");
     }
 
@@ -428,6 +456,7 @@ void clean(const char *source, const char *target, int maxValueBytes, const std:
     const std::string difference = schemaDifference(expected, found);
     if (!difference.empty())
         refuse("文件的表结构不是预算文件的：" + difference);
+    checkIntegrity(out);
     const int applicationId = pragmaInt(out, "src.application_id");
     const int version = pragmaInt(out, "src.user_version");
     struct Table
@@ -441,7 +470,7 @@ void clean(const char *source, const char *target, int maxValueBytes, const std:
         while (names.step("内部错误")) {
             Table t{names.text(0), {}, {}};
             Statement columns(reference, "SELECT name, type FROM pragma_table_info(?) ORDER BY cid", "内部错误");
-            sqlite3_bind_text(columns.get(), 1, t.name.c_str(), -1, SQLITE_TRANSIENT);
+            columns.bindText(1, t.name, "内部错误");
             while (columns.step("内部错误")) {
                 t.columns.push_back(columns.text(0));
                 t.types.push_back(columns.text(1));

@@ -4,14 +4,18 @@
 #include "BoxTransferReporter.h"
 #include "BudgetTransfer.h"
 #include "CleanBudgetFile.h"
+#include "common/CraftedBmp.h"
 #include "common/CraftedJpeg.h"
 #include "common/FailureInjection.h"
 #include "common/MutationFuzz.h"
 #include "DbError.h"
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QtEndian>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
 #include <random>
 
 using namespace transfer_test;
@@ -120,6 +124,47 @@ QString jpegAsPicture(const QByteArray &bytes)
     return QStringLiteral("UPDATE TpZl SET YsTp = x'%1' WHERE TpID = -2;").arg(QString::fromLatin1(bytes.toHex()));
 }
 
+// The statements that make picture -2 these bytes, and n - 1 more pictures
+// like it (-10, -11, ...) that customer 12's favourites name.
+QString picturesOf(const QByteArray &bytes, int n)
+{
+    return jpegAsPicture(bytes)
+           + QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 10 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                            " INSERT INTO TpZl SELECT -i, TpMc, TpLx, YsTp, YsTpDx, YsTpGd, YsTpKd, SxTp, SxTpDx, SxTpGd,"
+                            " SxTpKd, TpMl, PxBh FROM n, TpZl WHERE TpID = -2;"
+                            " INSERT INTO KhTp SELECT 12, -i, 'x', i FROM (WITH RECURSIVE n(i) AS (SELECT 10 UNION ALL"
+                            " SELECT i + 1 FROM n WHERE i < %1) SELECT i FROM n);")
+                 .arg(n + 8);
+}
+
+// The pixels a file's pictures declare are held to its size before any is
+// decoded: eight flat pictures of 8192 x 8192 at one bit a block (3 MB, and
+// 400 MB of a decoder's memory each) are refused by their headers, four of
+// 2048 x 2048 are decoded and taken.
+TEST_F(BudgetFileImport, PicturesDeclareNoMoreThanTheFileAllows)
+{
+    const QString eight = copy(QStringLiteral("eight.ydk"));
+    onFile(eight, picturesOf(CraftedJpeg::OneBitABlock({8192, 8192}), 8));
+    const QStringList before = state();
+    try {
+        TBudgetFileReader::Read(eight);
+        ADD_FAILURE() << "read";
+    } catch (const TBudgetFileError &e) {
+        const qint64 size = QFileInfo(eight).size();
+        EXPECT_EQ(e.message(), QStringLiteral("图片共声明 %1 像素，超过 %2 字节的文件所容许的 %3 像素")
+                                   .arg(8 * 8192LL * 8192 + 10 * 24 * 18) // and the thumbnails, the small pictures
+                                   .arg(size)
+                                   .arg(TBudgetFileFormat::MaxPicturePixels(size)));
+    }
+    TMessageLog log;
+    EXPECT_FALSE(TBudgetTransfer(f.db(), nullptr, TBoxTransferReporter::Instance()).ImportKh(30, eight));
+    EXPECT_EQ(state(), before);
+
+    const QString four = copy(QStringLiteral("four.ydk"));
+    onFile(four, picturesOf(CraftedJpeg::OneBitABlock({2048, 2048}), 4));
+    EXPECT_EQ(TBudgetFileReader::Read(four).Pictures.size(), 5);
+}
+
 TEST_F(BudgetFileImport, RefusedFilesChangeNothing)
 {
     using CraftedJpeg::Declaring;
@@ -183,15 +228,12 @@ TEST_F(BudgetFileImport, RefusedFilesChangeNothing)
         {"8000 x 8000 declared, a baseline header alone", jpegAsPicture(Declaring(HeaderOnly(baseline), {8000, 8000})), {}},
         {"8000 x 8000 declared, a progressive header alone",
          jpegAsPicture(Declaring(HeaderOnly(progressive), {8000, 8000})), {}},
-        {"8000 x 8000 declared, eight in one file",
-         jpegAsPicture(Declaring(HeaderOnly(progressive), {8000, 8000}))
-             + QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 10 UNION ALL SELECT i + 1 FROM n WHERE i < 16)"
-                              " INSERT INTO TpZl SELECT -i, TpMc, TpLx, YsTp, YsTpDx, YsTpGd, YsTpKd, SxTp, SxTpDx, SxTpGd,"
-                              " SxTpKd, TpMl, PxBh FROM n, TpZl WHERE TpID = -2;"
-                              " INSERT INTO KhTp SELECT 12, -i, 'x', i FROM (WITH RECURSIVE n(i) AS (SELECT 10 UNION ALL"
-                              " SELECT i + 1 FROM n WHERE i < 16) SELECT i FROM n);"),
-         {}},
+        {"8000 x 8000 declared, eight in one file", picturesOf(Declaring(HeaderOnly(progressive), {8000, 8000}), 8), {}},
         {"a BMP cut", "UPDATE TpZl SET YsTp = substr(YsTp, 1, length(YsTp) - 10) WHERE TpID = -1;", {}},
+        {"a BMP in runs cut",
+         QStringLiteral("UPDATE TpZl SET YsTp = x'%1' WHERE TpID = -1;")
+             .arg(QString::fromLatin1(CraftedBmp::Rle8({600, 400}).left(14 + 40 + 1024 + 100).toHex())),
+         {}},
         {"a user picture as a highlight", "UPDATE KhLdTp SET LdTp = -1;", {}},
         {"too many sections",
          "WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 1100)"
@@ -338,6 +380,104 @@ TEST_F(BudgetFileImport, ManyLinesInPartsAndAFaultInTheLast)
     EXPECT_TRUE(TBudgetTransfer(f.db(), nullptr, TBoxTransferReporter::Instance()).ImportKh(30, many));
     EXPECT_EQ(f.db().query(QStringLiteral("SELECT count(*) FROM KhYsXmCl WHERE KhID = 30")).field(0, 0).asInt(),
               int(c.Lines.size()));
+}
+
+// An SQLite file's pages, to spoil one by another: each page stays well
+// formed, the tree they make does not.
+class Pages
+{
+public:
+    explicit Pages(const QString &path) : m_path(path), m_bytes(readAll(path))
+    {
+        m_size = (uchar(m_bytes[16]) << 8) | uchar(m_bytes[17]);
+    }
+    ~Pages() { writeAll(m_path, m_bytes); }
+    Pages(const Pages &) = delete;
+    Pages &operator=(const Pages &) = delete;
+
+    // Page n (from 1) as its bytes, and a 32-bit number at `at` in it.
+    QByteArray page(quint32 n) const { return m_bytes.mid(qsizetype(n - 1) * m_size, m_size); }
+    quint32 number(quint32 n, int at) const
+    {
+        return qFromBigEndian<quint32>(m_bytes.constData() + qsizetype(n - 1) * m_size + at);
+    }
+    void put(quint32 n, const QByteArray &bytes) { m_bytes.replace(qsizetype(n - 1) * m_size, m_size, bytes); }
+    void setNumber(quint32 n, int at, quint32 value)
+    {
+        qToBigEndian<quint32>(value, m_bytes.data() + qsizetype(n - 1) * m_size + at);
+    }
+    // An interior page's last child (its right-most pointer).
+    quint32 lastChild(quint32 n) const { return number(n, 8); }
+
+private:
+    QString m_path;
+    QByteArray m_bytes;
+    int m_size = 0;
+};
+
+quint32 rootPage(const QString &path, const char *table)
+{
+    Database file;
+    file.open(path, QString());
+    return quint32(file.query(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"), {QString::fromLatin1(table)})
+                       .field(0, 0)
+                       .asInt());
+}
+
+// A file whose pages are each well formed but whose tables lost rows to a bad
+// sector or a torn copy is refused as damaged before a row of it is read, by
+// the check and by the import alike; the customer keeps everything. Each spoils
+// a file of 300 more lines, whose line table has leaves under its root.
+TEST_F(BudgetFileImport, DamagedFilesAreRefusedWhole)
+{
+    const QString lines = copy(QStringLiteral("lines.ydk"));
+    onFile(lines, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1000 UNION ALL SELECT i + 1 FROM n WHERE i < 1299)"
+                                 " INSERT INTO KhYsXmCl SELECT KhID, FxID, XmID, i, ClMc, ClDj, ClZk, ClDw, ClPp, ClGg,"
+                                 " ClCd, ClSx, ClBz, ClTp, ClSm, ClGys, ClSl, PxBh, ClDl FROM n,"
+                                 " (SELECT * FROM KhYsXmCl LIMIT 1);"
+                                 // Free pages: a table's, dropped.
+                                 " CREATE TABLE Pad (x); INSERT INTO Pad VALUES (zeroblob(20000)); DROP TABLE Pad;"));
+    ASSERT_EQ(TBudgetFileReader::Read(lines).Lines.size(), 303u);
+    const quint32 root = rootPage(lines, "KhYsXmCl");
+    {
+        const Pages pages(lines);
+        ASSERT_EQ(pages.page(root)[0], char(0x05)); // an interior page
+        ASSERT_GT(pages.number(1, 36), 1u);          // free pages
+    }
+    const struct
+    {
+        const char *name;
+        std::function<void(Pages &)> spoil;
+    } cases[] = {
+        {"a lost root page", [&](Pages &p) { p.put(root, p.page(p.lastChild(root))); }},
+        {"a leaf of another table in its place", [&](Pages &p) { p.put(root, p.page(rootPage(lines, "KhYsFxGc"))); }},
+        {"a free page in use",
+         [&](Pages &p) {
+             const quint32 trunk = p.number(1, 32);
+             p.setNumber(trunk, 8, p.lastChild(root)); // its first free page
+         }},
+    };
+    const QStringList before = state();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QStringLiteral("damaged.ydk"));
+        QFile::remove(path);
+        QFile::copy(lines, path);
+        {
+            Pages pages(path);
+            c.spoil(pages);
+        }
+        try {
+            TBudgetFileReader::Read(path);
+            ADD_FAILURE() << "read";
+        } catch (const TBudgetFileError &e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("文件已损坏"))) << e.message().toStdString();
+        }
+        TMessageLog log;
+        EXPECT_FALSE(TBudgetTransfer(f.db(), nullptr, TBoxTransferReporter::Instance()).ImportKh(30, path));
+        EXPECT_EQ(log.texts, QStringList{QStringLiteral("选择的导入文件已损坏！")});
+        EXPECT_EQ(state(), before);
+    }
 }
 
 // Seeded mutations of a good file, of its bytes and of its rows: an import

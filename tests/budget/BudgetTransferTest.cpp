@@ -4,6 +4,8 @@
 #include "BudgetTransfer.h"
 #include "CustomerDataNotifier.h"
 #include "UserPictures.h"
+#include "uPubutils.h"
+#include "common/CraftedBmp.h"
 #include "common/FailureInjection.h"
 #include "DbError.h"
 #include "Transaction.h"
@@ -289,6 +291,47 @@ TEST(UserPictures, NextIdAndChecks)
     qToLittleEndian<qint32>(20000, huge.data() + 18);
     qToLittleEndian<qint32>(20000, huge.data() + 22);
     EXPECT_FALSE(TUserPictures::CheckPicture(huge, 1).isEmpty());
+}
+
+// BMPs in the forms other programs write: rows stored top down are taken as
+// the picture they are; rows coded in runs must reach their end code, so that
+// a cut file is refused like a cut uncompressed one, not made whole by Qt.
+TEST(UserPictures, BmpFormsAndCutFiles)
+{
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    image.setPixel(0, 0, qRgb(200, 0, 0)); // top left
+    const QByteArray topDown = CraftedBmp::TopDown(image);
+    EXPECT_TRUE(TUserPictures::CheckPicture(topDown, 1).isEmpty()) << TUserPictures::CheckPicture(topDown, 1).toStdString();
+    QByteArray thumbnail;
+    uPubutils::ScaleBmpStreamToWidth(topDown, thumbnail, 140);
+    const QImage shown = QImage::fromData(thumbnail, "BMP");
+    EXPECT_EQ(shown.size(), QSize(140, 105));
+    EXPECT_GT(qRed(shown.pixel(0, 0)), 150);
+    EXPECT_LT(qGreen(shown.pixel(0, 0)), 100);
+    EXPECT_EQ(shown.pixel(139, 104), qRgb(255, 255, 255));
+
+    const QByteArray runs = CraftedBmp::Rle8({600, 400});
+    EXPECT_TRUE(TUserPictures::CheckPicture(runs, 1).isEmpty());
+    const QImage decoded = QImage::fromData(runs, "BMP");
+    EXPECT_EQ(decoded.size(), QSize(600, 400));
+    EXPECT_EQ(qGray(decoded.pixel(10, 10)), 40);
+    EXPECT_EQ(qGray(decoded.pixel(590, 390)), 200);
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+    } cut[] = {
+        {"runs cut at half", runs.left(runs.size() / 2)},
+        {"runs cut after 100 bytes", runs.left(14 + 40 + 1024 + 100)},
+        {"runs cut before the end code", runs.left(runs.size() - 2)},
+        {"runs cut before them", runs.left(14 + 40 + 1024)},
+        {"top-down rows cut", topDown.left(topDown.size() - 10)},
+    };
+    for (const auto &c : cut) {
+        const QString why = TUserPictures::CheckPicture(c.bytes, 1);
+        EXPECT_TRUE(why.startsWith(QStringLiteral("BMP 图片无法解码"))) << c.name << ": " << why.toStdString();
+    }
 }
 
 } // namespace

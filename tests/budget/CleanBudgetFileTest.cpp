@@ -343,37 +343,44 @@ TEST_F(CleanBudgetFile, TheToolImportsWithOneReading)
     }
 }
 
-// A tree installed out of this build runs only the reader installed with it:
-// with that one removed, an import by a program of the installed tree is
-// refused with a clear message, although the build tree's reader (which would
-// read this good file) is still where the build put it.
+// A tree installed out of this build runs only the reader installed with it,
+// wherever it lies (in a folder of its own, or under a prefix inside the build
+// tree): with that one removed, an import by a program of the installed tree
+// is refused with a clear message, although the build tree's reader (which
+// would read this good file) is still where the build put it.
 TEST_F(CleanBudgetFile, AnInstalledProgramRunsOnlyTheReaderInstalledWithIt)
 {
-    const QTemporaryDir prefix;
-    QProcess install;
-    install.setProcessChannelMode(QProcess::MergedChannels);
-    install.start(QStringLiteral(RZ_CMAKE),
-                  {QStringLiteral("--install"), QStringLiteral(RZ_BUILD_TREE), QStringLiteral("--prefix"), prefix.path()});
-    ASSERT_TRUE(install.waitForFinished(120000));
-    ASSERT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
-    const QString bin = prefix.filePath(QStringLiteral("bin"));
-    ASSERT_TRUE(QFileInfo(bin + QStringLiteral("/rezavuvir")).isExecutable());
-    ASSERT_TRUE(QFile::remove(bin + QStringLiteral("/rezavuvir-ydkreader")));
-    ASSERT_TRUE(QFileInfo(TCleanBudgetFile::ReaderProgram()).isExecutable());
-    // The budget-file tool, put into the installed tree, imports as the
-    // installed program does.
-    const QString tool = bin + QStringLiteral("/budgetfile");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(RZ_BUDGETFILE_TOOL), tool));
+    const QTemporaryDir outside;
+    const QTemporaryDir inside(QStringLiteral(RZ_BUILD_TREE "/stage-XXXXXX"));
     const PrivateTemp temp;
-    QProcess import;
-    import.setProcessEnvironment(toolLibrary(temp));
-    import.start(tool, {QStringLiteral("import"), QStringLiteral("30"), good()});
-    ASSERT_TRUE(import.waitForFinished(60000));
-    const QString out = QString::fromUtf8(import.readAllStandardOutput() + import.readAllStandardError());
-    EXPECT_EQ(import.exitCode(), 1) << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("找不到读取预算文件的程序 %1/rezavuvir-ydkreader").arg(bin)))
-        << out.toStdString();
-    EXPECT_FALSE(out.contains(QStringLiteral("after:"))) << out.toStdString();
+    const QProcessEnvironment env = toolLibrary(temp);
+    for (const QTemporaryDir *prefix : {&outside, &inside}) {
+        SCOPED_TRACE(prefix->path().toStdString());
+        ASSERT_TRUE(prefix->isValid());
+        QProcess install;
+        install.setProcessChannelMode(QProcess::MergedChannels);
+        install.start(QStringLiteral(RZ_CMAKE), {QStringLiteral("--install"), QStringLiteral(RZ_BUILD_TREE),
+                                                 QStringLiteral("--prefix"), prefix->path()});
+        ASSERT_TRUE(install.waitForFinished(120000));
+        ASSERT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
+        const QString bin = prefix->filePath(QStringLiteral("bin"));
+        ASSERT_TRUE(QFileInfo(bin + QStringLiteral("/rezavuvir")).isExecutable());
+        ASSERT_TRUE(QFile::remove(bin + QStringLiteral("/rezavuvir-ydkreader")));
+        ASSERT_TRUE(QFileInfo(TCleanBudgetFile::ReaderProgram()).isExecutable());
+        // The budget-file tool, put into the installed tree, imports as the
+        // installed program does.
+        const QString tool = bin + QStringLiteral("/budgetfile");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(RZ_BUDGETFILE_TOOL), tool));
+        QProcess import;
+        import.setProcessEnvironment(env);
+        import.start(tool, {QStringLiteral("import"), QStringLiteral("30"), good()});
+        ASSERT_TRUE(import.waitForFinished(60000));
+        const QString out = QString::fromUtf8(import.readAllStandardOutput() + import.readAllStandardError());
+        EXPECT_EQ(import.exitCode(), 1) << out.toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("找不到读取预算文件的程序 %1/rezavuvir-ydkreader").arg(bin)))
+            << out.toStdString();
+        EXPECT_FALSE(out.contains(QStringLiteral("after:"))) << out.toStdString();
+    }
 }
 
 // While the reader works the windows keep painting: the progress window

@@ -4,6 +4,7 @@
 #include "PictureUpload.h"
 #include "UserPictures.h"
 #include "common/BudgetFixture.h"
+#include "common/CraftedBmp.h"
 #include "common/CraftedJpeg.h"
 #include "common/FailureInjection.h"
 #include "common/MutationFuzz.h"
@@ -256,7 +257,10 @@ TEST(PictureUpload, CutAndCorruptPicturesAreRefused)
                << files.write(kind + QStringLiteral("-8000-cut.jpg"), Declaring(jpeg, {8000, 8000}).left(100000));
     }
     const QByteArray bmp = pictureBytes(1, {300, 200});
-    chosen << files.write(QStringLiteral("cut.bmp"), bmp.left(bmp.size() - 1));
+    const QByteArray runs = CraftedBmp::Rle8({300, 200});
+    chosen << files.write(QStringLiteral("cut.bmp"), bmp.left(bmp.size() - 1))
+           << files.write(QStringLiteral("runs-half.bmp"), runs.left(runs.size() / 2))
+           << files.write(QStringLiteral("runs-100.bmp"), runs.left(14 + 40 + 1024 + 100));
     for (const QString &file : chosen) {
         const TPictureUpload::Result r = TPictureUpload::ImportPictureFile(fx.db(), 1, file);
         EXPECT_EQ(int(r.outcome), int(TPictureUpload::Outcome::Refused)) << file.toStdString();
@@ -273,6 +277,15 @@ TEST(PictureUpload, CutAndCorruptPicturesAreRefused)
     const TPictureUpload::Result r = TPictureUpload::ImportPictureFile(fx.db(), 1, photo);
     EXPECT_EQ(int(r.outcome), int(TPictureUpload::Outcome::Added)) << r.reason.toStdString();
     EXPECT_EQ(QImage::fromData(r.item.SxTp).size(), QSize(140, 140));
+    // Whole BMPs of the other forms are stored: rows in runs, rows top down.
+    QImage image(300, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (const auto &[name, bytes] : {std::pair{"runs.bmp", runs}, std::pair{"top-down.bmp", CraftedBmp::TopDown(image)}}) {
+        const TPictureUpload::Result whole =
+            TPictureUpload::ImportPictureFile(fx.db(), 1, files.write(QString::fromLatin1(name), bytes));
+        EXPECT_EQ(int(whole.outcome), int(TPictureUpload::Outcome::Added)) << name << ": " << whole.reason.toStdString();
+        EXPECT_EQ(QImage::fromData(whole.item.SxTp).size(), QSize(140, 93)) << name;
+    }
 }
 
 TEST(PictureUpload, AFailureEndsTheUploadWithTheFilesBeforeItStored)

@@ -162,4 +162,25 @@ inline QByteArray ManyScans(int scans)
     });
 }
 
+// A flat grey progressive picture of `size` in three full-resolution
+// components, made of its DC scan alone with a one-symbol code: one bit a
+// block, the fewest bytes a picture of that size can take, and the most
+// memory a decoder must set aside for them (every block's coefficients).
+inline QByteArray OneBitABlock(QSize size)
+{
+    const auto u16 = [](int v) { return QByteArray(1, char(v >> 8)) + char(v & 0xff); };
+    QByteArray f("\xff\xd8", 2);
+    f += QByteArray("\xff\xdb", 2) + u16(67) + char(0) + QByteArray(64, 1);               // quantisation
+    f += QByteArray("\xff\xc2", 2) + u16(17) + char(8) + u16(size.height()) + u16(size.width()) + char(3);
+    for (char id : {1, 2, 3})
+        f += QByteArray(1, id) + char(0x11) + char(0);                                       // 1x1 sampling
+    f += QByteArray("\xff\xc4", 2) + u16(20) + char(0) + char(1) + QByteArray(15, 0) + char(0); // DC: "0" = no change
+    f += QByteArray("\xff\xda", 2) + u16(12) + char(3);
+    for (char id : {1, 2, 3})
+        f += QByteArray(1, id) + char(0);
+    f += QByteArray(3, 0);                                                                    // DC, first pass
+    const qint64 blocks = qint64((size.width() + 7) / 8) * ((size.height() + 7) / 8) * 3;
+    return f + QByteArray(qsizetype((blocks + 7) / 8), 0) + QByteArray("\xff\xd9", 2);
+}
+
 } // namespace CraftedJpeg

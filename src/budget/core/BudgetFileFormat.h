@@ -47,6 +47,16 @@ public:
     // Bigger files, values and picture totals are refused unread.
     static constexpr qint64 kMaxFileBytes = qint64(1) << 30;
     static constexpr qint64 kMaxPictureTotal = qint64(256) << 20;
+    // The pixels a file's pictures may declare in all (full pictures and
+    // thumbnails, by their headers): as many as the largest picture may have,
+    // and kPicturePixelsPerByte more for each byte of the file, so that the
+    // work of checking them grows with the file, not with what it claims.
+    static constexpr qint64 kPicturePixelsFree = qint64(64) << 20;
+    static constexpr qint64 kPicturePixelsPerByte = 16;
+    static constexpr qint64 MaxPicturePixels(qint64 fileBytes)
+    {
+        return kPicturePixelsFree + kPicturePixelsPerByte * fileBytes;
+    }
 
     enum Table { TpZl, KhTp, KhLdTp, KhYsFxGc, KhYsXm, KhYsXmCl };
     static const std::array<TExchangeTable, 6> &Tables();

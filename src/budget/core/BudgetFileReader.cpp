@@ -14,6 +14,7 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <shared_mutex>
 #include <optional>
 #include <thread>
 #include <set>
@@ -218,12 +219,14 @@ std::vector<QVariantList> firstOfEach(std::vector<QVariantList> rows)
 
 // The file's own pictures: read, then decoded to check them on worker threads
 // while the caller reads the budget rows (decoding is the larger part of an
-// import's reading). finish() waits and refuses what failed; leaving without it
-// (a refusal elsewhere) still waits for the workers.
+// import's reading). What their headers declare is held to the file's size
+// before any is decoded, and a check whose decoding needs more memory than
+// kLargeCheckBytes runs alone. finish() waits and refuses what failed; leaving
+// without it (a refusal elsewhere) still waits for the workers.
 class PictureChecks
 {
 public:
-    PictureChecks(const Database &file, TBudgetFileContent &c) : m_t(F::table(F::TpZl))
+    PictureChecks(const Database &file, qint64 fileBytes, TBudgetFileContent &c) : m_t(F::table(F::TpZl))
     {
         const QString named = QStringLiteral(" WHERE TpID IN (SELECT KhTp FROM main.KhTp WHERE KhTp < 0)");
         // A blob's length comes from its header, unread; other values count in bytes.
@@ -241,6 +244,7 @@ public:
             else
                 c.Pictures.insert(intAt(row, 0), row);
         m_why.resize(m_rows.size() * 2);
+        checkDemands(fileBytes);
         const size_t workers = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), 4);
         for (size_t i = 0; i < std::min(workers, m_why.size()); ++i)
             m_threads.emplace_back([this] { work(); });
@@ -275,14 +279,40 @@ public:
 private:
     // Check i is the full picture (even) or the thumbnail (odd) of row i / 2.
     int column(size_t i) const { return m_t.IndexOf(i % 2 ? "SxTp" : "YsTp"); }
+    QByteArray bytesOf(size_t i) const { return m_rows[i / 2][column(i)].toByteArray(); }
+    int kindOf(size_t i) const { return intAt(m_rows[i / 2], m_t.IndexOf("TpLx")); }
+
+    // The work the pictures declare, from their headers: the pixels of all of
+    // them within what the file's size allows, and each check's memory.
+    void checkDemands(qint64 fileBytes)
+    {
+        qint64 pixels = 0;
+        m_memory.resize(m_why.size());
+        for (size_t i = 0; i < m_why.size(); ++i) {
+            const TUserPictures::Demand demand = TUserPictures::CheckDemand(bytesOf(i), kindOf(i));
+            pixels += demand.pixels;
+            m_memory[i] = demand.memory;
+        }
+        const qint64 allowed = F::MaxPicturePixels(fileBytes);
+        if (pixels > allowed)
+            refuse(QStringLiteral("图片共声明 %1 像素，超过 %2 字节的文件所容许的 %3 像素")
+                       .arg(pixels)
+                       .arg(fileBytes)
+                       .arg(allowed));
+    }
 
     void work()
     {
-        const int kind = m_t.IndexOf("TpLx");
         for (size_t i = m_next++; i < m_why.size(); i = m_next++) {
-            const QVariantList &row = m_rows[i / 2];
             try {
-                m_why[i] = TUserPictures::CheckPicture(row[column(i)].toByteArray(), intAt(row, kind));
+                // Checks of small pictures share the machine; a large one has it alone.
+                std::shared_lock small(m_large, std::defer_lock);
+                std::unique_lock large(m_large, std::defer_lock);
+                if (m_memory[i] > TUserPictures::kLargeCheckBytes)
+                    large.lock();
+                else
+                    small.lock();
+                m_why[i] = TUserPictures::CheckPicture(bytesOf(i), kindOf(i));
             } catch (...) {
                 m_why[i] = QStringLiteral("图片无法解码");
             }
@@ -302,6 +332,8 @@ private:
     const TExchangeTable &m_t;
     std::vector<QVariantList> m_rows;
     std::vector<QString> m_why;
+    std::vector<qint64> m_memory; // each check's, by its picture's header
+    std::shared_mutex m_large;
     std::atomic<size_t> m_next{0};
     std::mutex m_mutex;
     std::condition_variable m_changed;
@@ -471,7 +503,7 @@ TBudgetFileReader::TBudgetFileReader(const QString &fileName) : d(std::make_uniq
     for (const QVariantList &h : c.Highlights)
         if (intAt(h, 1) < 0)
             refuse(QStringLiteral("亮点收藏 %1 是用户图片").arg(intAt(h, 1)));
-    d->pictures.emplace(file, c);
+    d->pictures.emplace(file, info.size(), c);
     for (const QVariantList &f : c.Favourites)
         if (intAt(f, 1) < 0 && !c.Pictures.contains(intAt(f, 1)))
             refuse(QStringLiteral("收藏的图片 %1 不在文件中").arg(intAt(f, 1)));

@@ -2,6 +2,7 @@
 #include "BudgetFileFormat.h"
 #include "BudgetFileReader.h"
 #include "UserPictures.h"
+#include "RzProgramDirs.h"
 #include "Schema.h"
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -48,13 +49,18 @@ bool runToEnd(QProcess &reader, const QString &program, const QStringList &argum
     return false;
 }
 
-// Whether this program runs from the build tree it was built in (a test, a
-// tool, a benchmark), not from an installed copy.
+// Whether this program runs from the folder the build put it in (a test, a
+// tool, a benchmark), not from an installed copy: a copy installed under a
+// prefix inside the build tree is an installed one too.
 bool runFromBuildTree()
 {
     const QString program = QFileInfo(QCoreApplication::applicationDirPath()).canonicalFilePath();
-    const QString tree = QFileInfo(QStringLiteral(RZ_BUILD_TREE)).canonicalFilePath();
-    return !program.isEmpty() && !tree.isEmpty() && (program == tree || program.startsWith(tree + QLatin1Char('/')));
+    if (program.isEmpty())
+        return false;
+    for (const char *dir : kRzProgramDirs)
+        if (QFileInfo(QString::fromUtf8(dir)).canonicalFilePath() == program)
+            return true;
+    return false;
 }
 
 } // namespace

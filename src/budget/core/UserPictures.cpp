@@ -2,6 +2,7 @@
 #include "Database.h"
 #include "DbError.h"
 #include "JpegDecoder.h"
+#include "PictureCodec.h"
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
@@ -44,7 +45,7 @@ QString TUserPictures::CheckPicture(const QByteArray &bytes, int kind)
     const QByteArray format = QByteArrayLiteral("bmp");
     QImageReader reader(&buffer, format);
     reader.setDecideFormatFromContent(false);
-    const QSize size = reader.size();
+    const QSize size = PictureCodec::HeaderSize(reader);
     if (!reader.canRead() || !size.isValid())
         return QStringLiteral("不是 %1 图片").arg(QString::fromLatin1(format.toUpper()));
     if (size.width() > kMaxSide || size.height() > kMaxSide || qint64(size.width()) * size.height() > kMaxPixels)
@@ -54,39 +55,113 @@ QString TUserPictures::CheckPicture(const QByteArray &bytes, int kind)
     return {};
 }
 
-QString TUserPictures::BmpBytesFault(const QByteArray &bytes)
+namespace {
+
+// The fields of a BMP's file and DIB headers that say how much it holds.
+struct BmpHeader
 {
+    bool read = false; // a header of a kind Qt's reader knows
+    qint64 offset = 0, width = 0, height = 0; // height as stored: below 0 top-down
+    int bits = 0;
+    quint32 compression = 0;
+};
+
+enum BmpCompression : quint32 { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6 };
+
+BmpHeader bmpHeader(const QByteArray &bytes)
+{
+    BmpHeader h;
     if (bytes.size() < 26 || !bytes.startsWith("BM"))
-        return {};
-    // Little-endian fields of the file and DIB headers.
+        return h;
+    // Little-endian fields.
     const auto le = [&](int at, int size) {
         quint32 v = 0;
         for (int k = size - 1; k >= 0; --k)
             v = (v << 8) | uchar(bytes.at(at + k));
         return v;
     };
-    const qint64 offset = le(10, 4);
+    h.offset = le(10, 4);
     const quint32 header = le(14, 4);
-    qint64 width = 0, height = 0;
-    int bits = 0;
     if (header == 12) { // OS/2's header: never compressed
-        width = le(18, 2), height = le(20, 2), bits = int(le(24, 2));
+        h.width = le(18, 2), h.height = le(20, 2), h.bits = int(le(24, 2));
     } else if (header >= 40 && bytes.size() >= 34) {
-        enum { kRgb = 0, kBitFields = 3, kAlphaBitFields = 6 };
-        const quint32 compression = le(30, 4);
-        if (compression != kRgb && compression != kBitFields && compression != kAlphaBitFields)
-            return {};
-        width = qint32(le(18, 4)), height = std::abs(qint64(qint32(le(22, 4)))), bits = int(le(28, 2));
+        h.width = qint32(le(18, 4)), h.height = qint32(le(22, 4)), h.bits = int(le(28, 2));
+        h.compression = le(30, 4);
     } else {
+        return h;
+    }
+    h.read = true;
+    return h;
+}
+
+// Whether run-length coded rows, from byte `at`, reach their end-of-picture
+// code within the bytes. A cut file never does; Qt's reader would make up
+// what is missing.
+bool rleReachesEnd(const QByteArray &bytes, qint64 at, bool fourBits)
+{
+    const auto *b = reinterpret_cast<const uchar *>(bytes.constData());
+    const qint64 n = bytes.size();
+    while (at + 1 < n) {
+        const uchar count = b[at], code = b[at + 1];
+        at += 2;
+        if (count > 0 || code == 0) // a run, or the end of a row
+            continue;
+        if (code == 1)
+            return true;
+        if (code == 2) { // a move: two bytes of offsets
+            at += 2;
+            continue;
+        }
+        // `code` pixels as they are, padded to an even number of bytes.
+        const qint64 length = fourBits ? (code + 1) / 2 : code;
+        at += (length + 1) / 2 * 2;
+    }
+    return false;
+}
+
+QString bmpCut(const QByteArray &bytes, qint64 width, qint64 height)
+{
+    return QStringLiteral("BMP 图片无法解码（%1 字节的文件容不下 %2 x %3 的图片）").arg(bytes.size()).arg(width).arg(height);
+}
+
+} // namespace
+
+QString TUserPictures::BmpBytesFault(const QByteArray &bytes)
+{
+    const BmpHeader h = bmpHeader(bytes);
+    if (!h.read)
+        return {};
+    const qint64 width = h.width, height = std::abs(h.height);
+    // A size past the limits is refused as too large, by the reader's size.
+    if (width <= 0 || height <= 0 || h.bits <= 0 || h.bits > 32 || width > kMaxSide || height > kMaxSide)
+        return {};
+    if (h.compression == kRle8 || h.compression == kRle4) {
+        if (h.offset >= bytes.size())
+            return bmpCut(bytes, width, height);
+        if (!rleReachesEnd(bytes, h.offset, h.compression == kRle4))
+            return QStringLiteral("BMP 图片无法解码（文件不完整，缺少结束标记）");
         return {};
     }
-    // A size past the limits is refused as too large, by the reader's size.
-    if (width <= 0 || height <= 0 || bits <= 0 || bits > 32 || width > kMaxSide || height > kMaxSide)
+    if (h.compression != kRgb && h.compression != kBitFields && h.compression != kAlphaBitFields)
         return {};
-    const qint64 rowBytes = (width * bits + 31) / 32 * 4;
-    if (qint64(bytes.size()) >= offset + rowBytes * height)
+    const qint64 rowBytes = (width * h.bits + 31) / 32 * 4;
+    if (qint64(bytes.size()) >= h.offset + rowBytes * height)
         return {};
-    return QStringLiteral("BMP 图片无法解码（%1 字节的文件容不下 %2 x %3 的图片）").arg(bytes.size()).arg(width).arg(height);
+    return bmpCut(bytes, width, height);
+}
+
+TUserPictures::Demand TUserPictures::CheckDemand(const QByteArray &bytes, int kind)
+{
+    if (kind == 2) {
+        const JpegDecoder::Demand jpeg = JpegDecoder::DemandOf(bytes, QSize(1, 1));
+        return {qint64(jpeg.fullSize.width()) * jpeg.fullSize.height(), jpeg.memory};
+    }
+    const BmpHeader h = bmpHeader(bytes);
+    if (kind != 1 || !h.read || h.width <= 0 || h.height == 0)
+        return {};
+    // Qt's reader makes the whole image: a byte a pixel up to 8 bits, else 4.
+    const qint64 pixels = h.width * std::abs(h.height);
+    return {pixels, pixels * (h.bits <= 8 ? 1 : 4)};
 }
 
 void TUserPictures::DeleteKhPictures(const Database &db, int khId)

@@ -25,12 +25,25 @@ public:
     // within the limits; empty when they are.
     static QString CheckPicture(const QByteArray &bytes, int kind);
     // Why a BMP's bytes cannot hold the rows its header declares: an
-    // uncompressed BMP stores every row whole, so a shorter file is cut and
-    // is refused before an image of its size is made. Empty when they can,
-    // and for run-length coded rows (a run may stand for a whole row) or a
-    // header Qt's reader refuses anyway. JPEGs are held to theirs by their
-    // decoder.
+    // uncompressed BMP stores every row whole, so a shorter file is cut; run-
+    // length coded rows (a run may stand for a whole row) must reach their
+    // end-of-picture code. Either is refused before an image of its size is
+    // made. Empty when they can, and for a header Qt's reader refuses anyway.
+    // JPEGs are held to theirs by their decoder.
     static QString BmpBytesFault(const QByteArray &bytes);
+
+    // What CheckPicture asks of the machine, from the picture's header alone:
+    // the pixels it declares and the bytes of the buffers its decoding makes.
+    // Zero for bytes whose header says neither (the check refuses them before
+    // it makes a buffer).
+    struct Demand
+    {
+        qint64 pixels = 0;
+        qint64 memory = 0;
+    };
+    static Demand CheckDemand(const QByteArray &bytes, int kind);
+    // A check whose decoding needs more than this runs alone.
+    static constexpr qint64 kLargeCheckBytes = qint64(64) << 20;
 
     // Deletes the customer's favourite pictures and highlight favourites, and
     // those of its user pictures that no other customer's favourites name. The

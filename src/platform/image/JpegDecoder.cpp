@@ -35,6 +35,7 @@ struct State
     QImage image;
     QByteArray row;
     Stop stop = Stop::None;
+    qint64 memory = 0; // what the decode needs, once measured
     char detail[JMSG_LENGTH_MAX] = {};
 };
 
@@ -143,10 +144,25 @@ void cmykToRgb(const uchar *in, QRgb *out, int width, bool inverted)
     }
 }
 
-void decode(State &s, const QByteArray &bytes, QSize atLeast, qint64 maxPixels)
+// The coarsest of libjpeg's scales (1, 1/2, 1/4, 1/8) that still covers
+// `atLeast` in both directions; full size for an empty `atLeast`.
+void chooseScale(jpeg_decompress_struct &cinfo, QSize atLeast)
+{
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = 1;
+    if (!atLeast.isEmpty())
+        for (unsigned denom : {8u, 4u, 2u})
+            if ((cinfo.image_width + denom - 1) / denom >= unsigned(atLeast.width())
+                && (cinfo.image_height + denom - 1) / denom >= unsigned(atLeast.height())) {
+                cinfo.scale_denom = denom;
+                break;
+            }
+}
+
+// Sets up the decode of `bytes` and reads the header.
+void readHeader(State &s, const QByteArray &bytes)
 {
     jpeg_decompress_struct &cinfo = s.cinfo;
-    auto *common = reinterpret_cast<j_common_ptr>(&cinfo);
     jpeg_create_decompress(&cinfo);
     cinfo.client_data = &s;
     cinfo.mem->max_memory_to_use = JpegDecoder::kMaxMemory;
@@ -155,7 +171,32 @@ void decode(State &s, const QByteArray &bytes, QSize atLeast, qint64 maxPixels)
     jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char *>(bytes.constData()),
                  static_cast<unsigned long>(bytes.size()));
     if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK)
-        stop(common, Stop::NotJpeg);
+        stop(reinterpret_cast<j_common_ptr>(&cinfo), Stop::NotJpeg);
+}
+
+// Reads the header and the memory a decode at `atLeast` makes: a file of
+// several scans (progressive, or a baseline one that codes its components
+// apart) keeps every coefficient of the whole picture until its last scan,
+// whatever the scale; then the image at the scale.
+void measure(State &s, const QByteArray &file, QSize atLeast)
+{
+    jpeg_decompress_struct &cinfo = s.cinfo;
+    readHeader(s, file);
+    qint64 bytes = 0;
+    if (cinfo.progressive_mode || cinfo.comps_in_scan < cinfo.num_components)
+        for (int c = 0; c < cinfo.num_components; ++c)
+            bytes += qint64(cinfo.comp_info[c].width_in_blocks) * cinfo.comp_info[c].height_in_blocks
+                     * qint64(sizeof(JBLOCK));
+    chooseScale(cinfo, atLeast);
+    jpeg_calc_output_dimensions(&cinfo);
+    s.memory = bytes + qint64(cinfo.output_width) * cinfo.output_height * 4;
+}
+
+void decode(State &s, const QByteArray &bytes, QSize atLeast, qint64 maxPixels)
+{
+    jpeg_decompress_struct &cinfo = s.cinfo;
+    auto *common = reinterpret_cast<j_common_ptr>(&cinfo);
+    readHeader(s, bytes);
     if (qint64(cinfo.image_width) * cinfo.image_height > maxPixels)
         stop(common, Stop::TooLarge);
     // Arithmetic coding can state a picture of any size in a few bytes, so
@@ -168,15 +209,7 @@ void decode(State &s, const QByteArray &bytes, QSize atLeast, qint64 maxPixels)
         stop(common, Stop::TooShort);
     if (!reachesEnd(bytes))
         stop(common, Stop::Cut);
-    cinfo.scale_num = 1;
-    cinfo.scale_denom = 1;
-    if (!atLeast.isEmpty())
-        for (unsigned denom : {8u, 4u, 2u})
-            if ((cinfo.image_width + denom - 1) / denom >= unsigned(atLeast.width())
-                && (cinfo.image_height + denom - 1) / denom >= unsigned(atLeast.height())) {
-                cinfo.scale_denom = denom;
-                break;
-            }
+    chooseScale(cinfo, atLeast);
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
     jpeg_start_decompress(&cinfo);
@@ -196,7 +229,33 @@ void decode(State &s, const QByteArray &bytes, QSize atLeast, qint64 maxPixels)
     jpeg_finish_decompress(&cinfo);
 }
 
+// A decode's state with its hooks in place, its clock started.
+std::unique_ptr<State> newState()
+{
+    auto s = std::make_unique<State>();
+    s->cinfo.err = jpeg_std_error(&s->err);
+    s->err.error_exit = onError;
+    s->err.emit_message = onMessage;
+    s->cinfo.client_data = s.get();
+    s->clock = clockInUse.load();
+    s->started = s->clock();
+    return s;
+}
+
 } // namespace
+
+JpegDecoder::Demand JpegDecoder::DemandOf(const QByteArray &bytes, QSize atLeast)
+{
+    const std::unique_ptr<State> state = newState();
+    State *const s = state.get();
+    if (!setjmp(s->back))
+        measure(*s, bytes, atLeast);
+    Demand demand;
+    if (s->memory > 0)
+        demand = {QSize(int(s->cinfo.image_width), int(s->cinfo.image_height)), s->memory};
+    jpeg_destroy_decompress(&s->cinfo);
+    return demand;
+}
 
 void JpegDecoder::SetClock(Clock clock)
 {
@@ -205,14 +264,8 @@ void JpegDecoder::SetClock(Clock clock)
 
 JpegDecoder::Picture JpegDecoder::Decode(const QByteArray &bytes, QSize atLeast, qint64 maxPixels)
 {
-    const auto state = std::make_unique<State>();
+    const std::unique_ptr<State> state = newState();
     State *const s = state.get();
-    s->cinfo.err = jpeg_std_error(&s->err);
-    s->err.error_exit = onError;
-    s->err.emit_message = onMessage;
-    s->cinfo.client_data = s;
-    s->clock = clockInUse.load();
-    s->started = s->clock();
     if (!setjmp(s->back))
         decode(*s, bytes, atLeast, maxPixels);
     Picture result;

@@ -35,6 +35,16 @@ public:
         QString error;   // why it was refused
     };
 
+    // What Decode(bytes, atLeast) would ask of the machine, from the header
+    // alone: the picture's declared size and the bytes of the buffers the
+    // decode makes. Empty for bytes whose header cannot be read.
+    struct Demand
+    {
+        QSize fullSize;
+        qint64 memory = 0;
+    };
+    static Demand DemandOf(const QByteArray &bytes, QSize atLeast = {});
+
     // Decodes at the coarsest of libjpeg's scales (1, 1/2, 1/4, 1/8) that still
     // covers `atLeast` in both directions; an empty `atLeast` means full size.
     // Pictures larger than maxPixels are refused before anything is decoded.

@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <algorithm>
+#include <cstdlib>
 
 namespace PictureCodec {
 
@@ -43,6 +44,12 @@ bool ScaleBitmapToWidth(const QImage &source, QImage &target, int width)
     if (target.isNull())
         throw HelperError(QStringLiteral("The picture could not be scaled"));
     return true;
+}
+
+QSize HeaderSize(QImageReader &reader)
+{
+    const QSize size = reader.size();
+    return {size.width(), std::abs(size.height())};
 }
 
 QByteArray EncodePicture(const QImage &image, int kind)

@@ -2,6 +2,8 @@
 #include <QByteArray>
 #include <QImage>
 
+class QImageReader;
+
 // Scaling pictures to thumbnails and writing them as the picture table stores
 // them, on Qt Gui alone so that the data builders link no widgets. Failures
 // are HelperError. The shared unit uPubutils offers these under its own name.
@@ -15,6 +17,10 @@ constexpr int kThumbnailWidth = 140;
 int ScaledHeight(int sourceWidth, int sourceHeight, int width);
 // The source stretched over width x ScaledHeight; always true.
 bool ScaleBitmapToWidth(const QImage &source, QImage &target, int width);
+// The size a reader's header declares. Qt's BMP reader gives a BMP whose rows
+// are stored top down (a valid form) its negative height, and reads its rows
+// the right way up.
+QSize HeaderSize(QImageReader &reader);
 // A picture as the bytes of its kind (`TpLx`: 1 BMP, 2 JPEG, 3 GIF), as the
 // picture table stores it.
 QByteArray EncodePicture(const QImage &image, int kind);

@@ -99,6 +99,25 @@ TEST(JpegDecoder, RefusesCutAndCorruptPictures)
     EXPECT_TRUE(arithmetic.error.contains(QStringLiteral("算术编码"))) << arithmetic.error.toStdString();
 }
 
+// What a decode will ask for is read from the header alone: a progressive
+// picture keeps every block's coefficients (64 of 2 bytes) whatever the
+// scale, a baseline one only the image at its scale.
+TEST(JpegDecoder, TheDemandOfADecodeComesFromTheHeader)
+{
+    const QByteArray oneBit = CraftedJpeg::OneBitABlock({8192, 8192});
+    EXPECT_EQ(oneBit.size(), 3 * 1024 * 1024 / 8 + 128);
+    const JpegDecoder::Demand crafted = JpegDecoder::DemandOf(oneBit, {1, 1});
+    EXPECT_EQ(crafted.fullSize, QSize(8192, 8192));
+    EXPECT_EQ(crafted.memory, 3LL * 1024 * 1024 * 128 + 1024 * 1024 * 4);
+    EXPECT_EQ(JpegDecoder::DemandOf(Picture({800, 600}, false), {1, 1}).memory, 100 * 75 * 4);
+    EXPECT_EQ(JpegDecoder::DemandOf(Picture({800, 600}, false)).memory, 800 * 600 * 4);
+    EXPECT_EQ(JpegDecoder::DemandOf(QByteArray("not a picture")).memory, 0);
+    // Such a picture is a flat grey one, decoded as any other.
+    const JpegDecoder::Picture small = JpegDecoder::Decode(CraftedJpeg::OneBitABlock({256, 128}));
+    EXPECT_TRUE(small.error.isEmpty()) << small.error.toStdString();
+    EXPECT_EQ(small.image.size(), QSize(256, 128));
+}
+
 namespace {
 
 std::atomic<qint64> clockMs{0};
