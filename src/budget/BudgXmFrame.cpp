@@ -264,11 +264,6 @@ void TBudgXmFrame::showEmptyBudget()
     m_shownFxID = -1;
 }
 
-Money::Fen TBudgXmFrame::QueryBudgetTotal()
-{
-    return store().BudgetTotal();
-}
-
 void TBudgXmFrame::LoadSectionItems(int index, int fxId)
 {
     // The total comes with the rows: read again with them whenever anything
