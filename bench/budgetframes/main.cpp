@@ -4,6 +4,7 @@
 // line rows, same file and run. Prints the ratios (targets <= 2).
 #include "BudgXmClFrame.h"
 #include "BudgXmFrame.h"
+#include "BudgetStore.h"
 #include "ClientDataSetModel.h"
 #include "Database.h"
 #include "LargeBudget.h"
@@ -69,7 +70,8 @@ int main(int argc, char **argv)
         xm.TbcXm->setCurrentIndex(0);
         reprice = std::min(reprice, LargeBudget::BestOf(1, changePrice));
     }
-    if (xm.SectionList().Total() != xm.QueryBudgetTotal()) {
+    // The store's own sum over every item, as the frame's total must be.
+    if (xm.SectionList().Total() != TBudgetStore(db, TBudgetOwner::Customer(LargeBudget::kCustomer)).BudgetTotal()) {
         std::fprintf(stderr, "the total differs from the database's\n");
         return 1;
     }

@@ -22,8 +22,8 @@ Money::Fen loadThroughViews(const Database &db)
     for (int fx = 1; fx <= kSections; ++fx) {
         const DbResult r = db.query(QStringLiteral("SELECT * FROM V_KhYsXm WHERE KhID = ? AND FxID = ? ORDER BY PxBh"),
                                     {kCustomer, fx});
-        const int zy = r.columnIndex(QStringLiteral("ZyZcHj"));
-        const int gcl = r.columnIndex(QStringLiteral("XmGcl"));
+        const int zy = r.column(QStringLiteral("ZyZcHj"));
+        const int gcl = r.column(QStringLiteral("XmGcl"));
         Money::Fen subtotal = 0;
         for (const QVariantList &row : r.rows()) {
             const Money::Fen material = row[zy].toLongLong() + row[zy + 1].toLongLong() + row[zy + 2].toLongLong();

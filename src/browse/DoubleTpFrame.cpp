@@ -1,5 +1,4 @@
 #include "DoubleTpFrame.h"
-#include "SingleTpFrame.h"
 #include "TileLayout.h"
 #include <QGroupBox>
 #include <QLabel>
@@ -36,11 +35,6 @@ TDoubleTpFrame::TDoubleTpFrame(QWidget *owner, int modelId, const QString &model
 QLabel *TDoubleTpFrame::image(int slot) const
 {
     return slot == 1 ? ImgKxTp1 : slot == 2 ? ImgKxTp2 : nullptr;
-}
-
-void TDoubleTpFrame::LoadPicture(int slot, int kind, const QByteArray &bytes)
-{
-    ShowPicture(slot, TSingleTpFrame::DecodeThumbnail(kind, bytes));
 }
 
 void TDoubleTpFrame::ShowPicture(int slot, const QImage &picture)

@@ -18,10 +18,6 @@ public:
 
     TDoubleTpFrame(QWidget *owner, int modelId, const QString &modelName, int imageHeight, int imageWidth);
 
-    // Shows a picture (kind 1 BMP, 2 JPEG, 3 GIF) in slot 1 or 2. Empty bytes,
-    // another kind or another slot show nothing; bytes that do not decode throw
-    // HelperError.
-    void LoadPicture(int slot, int kind, const QByteArray &bytes);
     // Shows an already decoded picture in slot 1 or 2; a null picture shows
     // nothing.
     void ShowPicture(int slot, const QImage &picture);

@@ -1,6 +1,7 @@
 #include "TpSearchResultForm.h"
 #include "DataMod.h"
 #include "FlashFrame.h"
+#include "GalleryData.h"
 #include "LazyFolderTree.h"
 #include "RollPanel.h"
 #include "SkinMessage.h"
@@ -75,10 +76,7 @@ void TTpSearchResultForm::loadGroup(const QString &sql, const QVariantList &para
     m_group.Clear();
     if (!TDM::IsOpen())
         return;
-    const DbResult r = DM->ACon.query(sql, params);
-    for (int i = 0; i < r.recordCount(); ++i)
-        m_group.Add(TTpItem{r.field(i, 0).asInt(), r.field(i, 2).asInt(), r.field(i, 1).asText(),
-                           r.field(i, 3).asBlob()});
+    TGalleryData::FillPictures(DM->ACon.query(sql, params), m_group);
 }
 
 void TTpSearchResultForm::LoadPictures(int folderId)

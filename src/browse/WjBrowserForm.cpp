@@ -171,15 +171,6 @@ void TWjBrowserForm::ShowPanels(bool tree, bool list)
     TransientWindows::BringUp(this);
 }
 
-void TWjBrowserForm::ShowSingle(int WjID)
-{
-    PnlWjTree->hide();
-    PnlSpace1->hide();
-    PnlWjList->hide();
-    PnlSpace2->hide();
-    ShowDocument(WjID);
-}
-
 void TWjBrowserForm::ShowDocument(int WjID)
 {
     WjBrowserFrame->ShowDocument(WjID);

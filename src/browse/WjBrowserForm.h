@@ -36,8 +36,6 @@ public:
     void SearchRegulations(const QString &text);
     // Shows the window (not modal, raised) with the tree and the list as asked.
     void ShowPanels(bool tree, bool list);
-    // Hides the tree, the list and their spacers and shows document WjID.
-    void ShowSingle(int WjID);
     void ShowDocument(int WjID);
     void LoadDocument(const QByteArray *stream);
     void ClearDocument();

@@ -22,15 +22,19 @@ TWjLibrary::Condition TWjLibrary::BuildLikeCondition(const QString &field, const
 
 namespace {
 
-QList<TWjLibrary::Row> rows(const Database *db, const QString &sql, int key, bool regulations)
+// Category and regulation rows come with one set of column names (Id, Name,
+// Document, Parent, PxBh), which their SELECTs give.
+QList<TWjLibrary::Row> rows(const Database *db, const QString &sql, int key)
 {
     QList<TWjLibrary::Row> out;
     if (!db || !db->isOpen())
         return out;
     const DbResult r = db->query(sql, {key});
+    const auto at = [&r](const char *name) { return r.column(QLatin1String(name)); };
+    const int id = at("Id"), name = at("Name"), document = at("Document"), parent = at("Parent"), order = at("PxBh");
     for (int i = 0; i < r.recordCount(); ++i)
-        out.append({r.field(i, 0).asInt(), r.field(i, 1).asText(), regulations ? r.field(i, 4).asInt() : 0,
-                    r.field(i, 2).asInt(), r.field(i, 3).asInt()});
+        out.append({r.field(i, id).asInt(), r.field(i, name).asText(), r.field(i, document).asInt(),
+                    r.field(i, parent).asInt(), r.field(i, order).asInt()});
     return out;
 }
 
@@ -49,14 +53,18 @@ QList<TWjLibrary::Hit> hits(const Database *db, const QString &sql, const QVaria
 
 QList<TWjLibrary::Row> TWjLibrary::Categories(const Database *db, int parent)
 {
-    return rows(db, QStringLiteral("SELECT MlID, MlMc, FqMl, PxBh FROM FgWjMl WHERE FqMl = ? ORDER BY PxBh"), parent,
-                false);
+    return rows(db,
+                QStringLiteral("SELECT MlID AS Id, MlMc AS Name, 0 AS Document, FqMl AS Parent, PxBh FROM FgWjMl"
+                               " WHERE FqMl = ? ORDER BY PxBh"),
+                parent);
 }
 
 QList<TWjLibrary::Row> TWjLibrary::Regulations(const Database *db, int category)
 {
-    return rows(db, QStringLiteral("SELECT FgID, FgMc, FgWjMl, PxBh, FgWj FROM FgWjZl WHERE FgWjMl = ? ORDER BY PxBh"),
-                category, true);
+    return rows(db,
+                QStringLiteral("SELECT FgID AS Id, FgMc AS Name, FgWj AS Document, FgWjMl AS Parent, PxBh FROM FgWjZl"
+                               " WHERE FgWjMl = ? ORDER BY PxBh"),
+                category);
 }
 
 QList<TWjLibrary::Hit> TWjLibrary::SearchDocuments(const Database *db, const QString &text)

@@ -2,6 +2,7 @@
 #include "BudgetGrid.h"
 #include "BudgetEntry.h"
 #include "BudgetLineOps.h"
+#include "MaterialLineRows.h"
 #include "ClSelectPicker.h"
 #include "TpBrowserForm.h"
 #include "YsDataExportProgressForm.h"
@@ -154,32 +155,7 @@ void TBudgXmClFrame::QueryMaterials(int xmId)
 
 void TBudgXmClFrame::FillXmClDataSet(const DbResult &rows)
 {
-    // Each field from the line table's column of its name (ClJj, which the
-    // table does not hold, is computed); positions resolved once.
-    const QList<FieldDef> &fields = LineFields();
-    std::vector<int> source;
-    source.reserve(size_t(fields.size()));
-    int cost = -1;
-    for (const FieldDef &f : fields) {
-        const bool computed = f.name == QLatin1String("ClJj");
-        if (computed)
-            cost = static_cast<int>(source.size());
-        source.push_back(computed ? -1 : rows.column(f.name));
-    }
-    const auto at = [&rows](const char *name) { return rows.column(QLatin1String(name)); };
-    const int price = at("ClDj"), amount = at("ClSl"), discount = at("ClZk");
-    const auto integer = [](const QVariantList &row, int column) { return row[column].toLongLong(); };
-    std::vector<QVariantList> data;
-    data.reserve(static_cast<size_t>(rows.recordCount()));
-    for (const QVariantList &row : rows.rows()) {
-        QVariantList values;
-        values.reserve(fields.size());
-        for (int c : source)
-            values << (c >= 0 ? row[c] : QVariant());
-        values[cost] = Money::lineCost(integer(row, price), Money::Qty::fromRaw(integer(row, amount)),
-                                       integer(row, discount));
-        data.push_back(std::move(values));
-    }
+    std::vector<QVariantList> data = TMaterialLineRows::Of(rows, LineFields());
     {
         ClientDataSet::ControlsLock lock(cDatasetXmCl);
         cDatasetXmCl.loadData(LineFields(), std::move(data));

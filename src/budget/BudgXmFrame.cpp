@@ -232,8 +232,9 @@ void TBudgXmFrame::LoadFxGcList()
 {
     const DbResult rows = store().Sections();
     m_sections.Clear();
+    const int fxId = rows.column(QStringLiteral("FxID")), fxMc = rows.column(QStringLiteral("FxMc"));
     for (int r = 0; r < rows.recordCount(); ++r)
-        m_sections.Add({rows.field(r, 0).asInt(), rows.field(r, 1).asText(), 0});
+        m_sections.Add({rows.field(r, fxId).asInt(), rows.field(r, fxMc).asText(), 0});
     m_tabsFromCode = true;
     const auto attach = qScopeGuard([this] { m_tabsFromCode = false; });
     while (TbcXm->count() > 0)
@@ -261,11 +262,6 @@ void TBudgXmFrame::showEmptyBudget()
     pnlSubTotal->setText(QStringLiteral("分项合计："));
     EdtSubTotalXmHj->clear();
     m_shownFxID = -1;
-}
-
-Money::Fen TBudgXmFrame::QueryBudgetTotal()
-{
-    return store().BudgetTotal();
 }
 
 void TBudgXmFrame::LoadSectionItems(int index, int fxId)

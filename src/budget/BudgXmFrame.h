@@ -50,7 +50,6 @@ public:
     // Loads and shows the budget the kind and ids name. With no database open
     // the frame shows the empty budget.
     void LoadBudget();
-    Money::Fen QueryBudgetTotal();
     void LoadSectionItems(int index, int fxId);
 
     // The material frame's report: the per-unit cost changes by class.

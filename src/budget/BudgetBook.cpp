@@ -4,7 +4,6 @@
 #include "BudgetBookRows.h"
 #include "BudgetStore.h"
 #include "Database.h"
-#include "DbError.h"
 #include "RmError.h"
 #include "SkinMessage.h"
 #include "uPubDefine.h"
@@ -28,23 +27,14 @@ QString className(int cls)
     }
 }
 
-// Where a named column stands in the rows; a read without it is a fault of
-// the query (DbError), never a silent NULL or another column's value.
-int sourceColumn(const DbResult &r, const QString &name)
-{
-    const int column = r.columnIndex(name);
-    if (column < 0)
-        throw DbError(QStringLiteral("the budget book's rows have no column %1").arg(name));
-    return column;
-}
-
-// The columns of the first `count` fields, by name, looked up once per result.
+// The columns of the first `count` fields, by name, looked up once per result
+// (DbError for one the rows lack).
 std::vector<int> sourceColumns(const DbResult &r, const QList<FieldDef> &fields, int count)
 {
     std::vector<int> columns;
     columns.reserve(size_t(count));
     for (int i = 0; i < count; ++i)
-        columns.push_back(sourceColumn(r, fields[i].name));
+        columns.push_back(r.column(fields[i].name));
     return columns;
 }
 
@@ -232,7 +222,7 @@ TFeeAmounts::Totals TBudgetBook::FillItems(ClientDataSet &items, DbResult r)
     for (size_t i = 0; i < copied.size(); ++i)
         inPlace = inPlace && copied[i] == int(i);
     const TBudgetItemCosts::Columns columns = TBudgetItemCosts::Columns::Of(r);
-    const int xmColumn = sourceColumn(r, QStringLiteral("XmID"));
+    const int xmColumn = r.column(QStringLiteral("XmID"));
     std::vector<QVariantList> rows = r.takeRows();
     QList<TBudgetItemCosts> costs;
     costs.reserve(qsizetype(rows.size()));
@@ -273,10 +263,10 @@ void TBudgetBook::FillMaterials(ClientDataSet &materials, const DbResult &r)
         {QStringLiteral("ClSxMc"), FieldType::Text},  {QStringLiteral("ClJe"), FieldType::Money},
         {QStringLiteral("ClJeCl"), FieldType::Money}, {QStringLiteral("ClJeRg"), FieldType::Money}};
     const std::vector<int> copied = sourceColumns(r, fields, 13);
-    const int classColumn = sourceColumn(r, QStringLiteral("ClSx"));
-    const int priceColumn = sourceColumn(r, QStringLiteral("ClDj"));
-    const int amountColumn = sourceColumn(r, QStringLiteral("ClSlHj"));
-    const int discountColumn = sourceColumn(r, QStringLiteral("ClZk"));
+    const int classColumn = r.column(QStringLiteral("ClSx"));
+    const int priceColumn = r.column(QStringLiteral("ClDj"));
+    const int amountColumn = r.column(QStringLiteral("ClSlHj"));
+    const int discountColumn = r.column(QStringLiteral("ClZk"));
     std::vector<QVariantList> rows;
     rows.reserve(r.recordCount());
     for (const QVariantList &row : r.rows()) {

@@ -263,7 +263,7 @@ TBudgetBookRows TBudgetBookRows::Read(const TBudgetStore &store, const QList<int
 
     QHash<qint64, QVariant> groups;
     const DbResult groupRows = store.MaterialGroups();
-    const int idAt = groupRows.columnIndex(QStringLiteral("LbID")), nameAt = groupRows.columnIndex(QStringLiteral("LbMc"));
+    const int idAt = groupRows.column(QStringLiteral("LbID")), nameAt = groupRows.column(QStringLiteral("LbMc"));
     for (const QVariantList &g : groupRows.rows())
         if (g[idAt].typeId() == QMetaType::LongLong)
             groups.insert(g[idAt].toLongLong(), g[nameAt]);

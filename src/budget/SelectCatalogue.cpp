@@ -2,6 +2,7 @@
 #include "ClientDataSet.h"
 #include "Database.h"
 #include "DbQuery.h"
+#include "MaterialLineRows.h"
 #include "Money.h"
 #include "uDecoList.h"
 #include <QSet>
@@ -65,16 +66,6 @@ QList<FieldDef> lineFields()
             {"ClSm", I}, {"ClGys", I}, {"ClDl", I}, {"PxBh", I}};
 }
 
-// Positions of the named columns in a result, -1 for one it lacks (read NULL).
-std::vector<int> columnsOf(const DbResult &r, const QList<FieldDef> &fields)
-{
-    std::vector<int> at;
-    at.reserve(fields.size());
-    for (const FieldDef &f : fields)
-        at.push_back(r.columnIndex(f.name));
-    return at;
-}
-
 } // namespace
 
 QList<FolderRow> TSelectCatalogue::Folders(int parentId) const
@@ -124,8 +115,8 @@ void TSelectCatalogue::fill(ClientDataSet &list, const QString &where, const DbP
                                             params);
     std::vector<QVariantList> rows = r.takeRows();
     if (m_kind == Materials) {
-        const int price = r.columnIndex(QStringLiteral("ClDj")), discount = r.columnIndex(QStringLiteral("ClZk"));
-        const int real = r.columnIndex(QStringLiteral("ClHj"));
+        const int price = r.column(QStringLiteral("ClDj")), discount = r.column(QStringLiteral("ClZk"));
+        const int real = r.column(QStringLiteral("ClHj"));
         for (QVariantList &v : rows)
             v[real] = Money::discountedPrice(v[price].toLongLong(), v[discount].toLongLong());
     }
@@ -136,20 +127,7 @@ void TSelectCatalogue::FillLines(ClientDataSet &lines, int deId) const
 {
     const QList<FieldDef> fields = lineFields();
     const DbResult &r = m_query.open(QStringLiteral("SELECT * FROM V_DeCl WHERE DeID = ? ORDER BY ClSx, PxBh"), {deId});
-    const std::vector<int> at = columnsOf(r, fields);
-    const int price = 3, amount = 2, discount = 4, cost = 5; // ClDj, ClSl, ClZk, ClJj
-    std::vector<QVariantList> rows;
-    rows.reserve(r.recordCount());
-    for (const QVariantList &src : r.rows()) {
-        QVariantList v;
-        v.reserve(fields.size());
-        for (int c = 0; c < fields.size(); ++c)
-            v.append(at[c] >= 0 ? src.at(at[c]) : QVariant());
-        v[cost] = Money::lineCost(v[price].toLongLong(), Money::Qty::fromRaw(v[amount].toLongLong()),
-                                  v[discount].toLongLong());
-        rows.push_back(std::move(v));
-    }
-    lines.loadData(fields, std::move(rows));
+    lines.loadData(fields, TMaterialLineRows::Of(r, fields));
 }
 
 bool TSelectCatalogue::ClimbFolders(int id, TStackGroup &stack) const

@@ -264,11 +264,6 @@ bool TSelectForm::databaseOpen() const
     return DM && DM->ACon.isOpen();
 }
 
-bool TSelectForm::TreeReady() const
-{
-    return m_tree->treeReady();
-}
-
 void TSelectForm::FormCreate()
 {
     // The root and the top folders; the list starts empty.

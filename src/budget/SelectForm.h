@@ -40,7 +40,6 @@ public:
     // modally and returns its result (1 for "确定").
     int ShowSelect(int id);
     void ClearMarks() { m_marks.ClearMarks(); }
-    bool TreeReady() const;
     ClientDataSet::Bookmark ChosenRow() const { return m_marks.ChosenRow(); }
 
     // The modal run; tests put their own steps here (return the result).

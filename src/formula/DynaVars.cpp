@@ -22,16 +22,6 @@ int TDynaVars::RegisterComponentVarProvider(const QByteArray &name, const QObjec
     return int(m_slots.size()) - 1;
 }
 
-void TDynaVars::UnregisterVarProvider(const QByteArray &name)
-{
-    const QByteArray key = UpperName(name);
-    for (auto &slot : m_slots)
-        if (slot && slot->name == key) {
-            slot.reset();
-            return;
-        }
-}
-
 void TDynaVars::UnregisterVarProviderAt(int provider)
 {
     if (provider >= 0 && size_t(provider) < m_slots.size())

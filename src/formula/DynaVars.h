@@ -34,7 +34,6 @@ public:
     int RegisterComponentVarProvider(const QByteArray &name, const QObject *owner,
                                      TDynaVarItem::Getter getter, TDynaVarItem::Setter setter,
                                      TDynaVarItem::Resolver resolver);
-    void UnregisterVarProvider(const QByteArray &name);
     void UnregisterVarProviderAt(int provider);
     // Asks the providers from the latest to the first, skipping those of other
     // components; the first that knows the name wins.

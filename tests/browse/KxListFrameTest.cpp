@@ -1,6 +1,7 @@
 #include "TileTestSupport.h"
 #include "KxListFrame.h"
 #include "HelperError.h"
+#include "SingleTpFrame.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -75,7 +76,7 @@ TEST_F(KxListFrameTest, TileShowsNameAndBothPicturesSideBySide)
     EXPECT_TRUE(m_list.Tile(1)->HasPicture(2));
 
     // Another slot shows nothing.
-    first->LoadPicture(3, 2, TilePicture(2));
+    first->ShowPicture(3, TSingleTpFrame::DecodeThumbnail(2, TilePicture(2)));
     EXPECT_FALSE(first->HasPicture(2));
 }
 

@@ -140,18 +140,18 @@ TEST_F(WjBrowserFormTest, TreeReadsEachCategoryOnceAndNeverShowsTopLevelRegulati
         EXPECT_NE(tree->topLevelItem(i)->text(0), QStringLiteral("顶层的规定"));
 }
 
-TEST_F(WjBrowserFormTest, ShowSingleThenShowPanelsLeavesTheTreeHidden)
+TEST_F(WjBrowserFormTest, ShowPanelsAfterASingleDocumentLeavesTheTreeHidden)
 {
     fillLibrary();
     TWjBrowserForm form;
     EXPECT_EQ(form.windowTitle(), QStringLiteral("文件浏览"));
     EXPECT_FALSE(form.isModal());
-    form.ShowSingle(1001);
-    EXPECT_TRUE(form.PnlWjTree->isHidden());
-    EXPECT_TRUE(form.PnlWjList->isHidden());
-    EXPECT_TRUE(form.PnlSpace1->isHidden());
-    EXPECT_TRUE(form.PnlSpace2->isHidden());
-    EXPECT_FALSE(form.isVisible()); // the caller shows it
+    // One document alone: the tree, the list and their spacers hidden.
+    for (QWidget *w : {static_cast<QWidget *>(form.PnlWjTree), form.PnlSpace1, static_cast<QWidget *>(form.PnlWjList),
+                       form.PnlSpace2})
+        w->hide();
+    form.ShowDocument(1001);
+    EXPECT_FALSE(form.isVisible());
     form.ShowPanels(false, true);
     EXPECT_TRUE(form.isVisible());
     EXPECT_TRUE(form.PnlWjTree->isHidden());

@@ -114,6 +114,15 @@ TEST_F(BudgetBookRowsTest, MergeKeysAsSqlGroupsThem)
     EXPECT_EQ(ours, texts(sqlMaterials(db, 1, QStringLiteral("1,2,3,4"))));
 }
 
+TEST_F(BudgetBookRowsTest, GroupsWithoutTheirNameColumnAreRefused)
+{
+    f.db().exec(QStringLiteral("DROP TABLE ClDl"));
+    f.db().exec(QStringLiteral("CREATE TABLE ClDl (LbID INTEGER NOT NULL PRIMARY KEY, Mc TEXT(40), PxBh INTEGER)"));
+    EXPECT_THROW(TBudgetBookRows::Read(f.store(), {1}), DbError);
+    // Without a material page the groups are not read.
+    EXPECT_EQ(TBudgetBookRows::Read(f.store(), {}).Items.recordCount(), viewItems(f.db(), 1).recordCount());
+}
+
 TEST_F(BudgetBookRowsTest, MoneyStoredAsTextIsRefusedAsByTheViews)
 {
     f.db().exec(QStringLiteral("UPDATE KhYsXmCl SET ClDj = 'abc' WHERE ClID = 103"));

@@ -327,9 +327,13 @@ TEST_F(BudgetBookTest, RowsWithColumnsInAnotherOrderBookTheSameAmounts)
     same(materials, materialsReordered);
     // Material 101: 2 units at 10.00.
     EXPECT_EQ(materialsReordered.value(0, materialsReordered.fieldIndex(QStringLiteral("ClJe"))).toLongLong(), 2000);
-    // Rows without a column the book needs are refused, not read as nothing.
+    // Rows without a column the book needs are refused, not read as nothing:
+    // a copied one, and one that only the amounts read.
     DbResult missing({QStringLiteral("KhID")}, {{qint64(1)}});
     EXPECT_THROW(TBudgetBook::FillMaterials(materials, missing), DbError);
+    QStringList noLabour = rows.Items.columns();
+    noLabour[noLabour.indexOf(QStringLiteral("RgHj"))] = QStringLiteral("Rg");
+    EXPECT_THROW(TBudgetBook::FillItems(items, DbResult(noLabour, rows.Items.rows())), DbError);
 }
 
 TEST_F(BudgetBookTest, WithoutClassesTheMaterialPageGoesAndComesBack)

@@ -487,7 +487,8 @@ TEST_F(BudgetFileImport, DamagedFilesAreRefusedWhole)
 TEST_F(BudgetFileImport, FuzzedFilesLoseNothing)
 {
     const QByteArray original = readAll(good());
-    MutationFuzz fuzz(20261212);
+    const unsigned seed = 20261212;
+    MutationFuzz fuzz(seed);
     std::mt19937 rng(22);
     auto pick = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(rng)); };
     const QVariantList values = {QVariant(), -1, 0, 1, 5, 2147483648LL, -2147483649LL, 1000000000000LL, 0.5,
@@ -496,7 +497,7 @@ TEST_F(BudgetFileImport, FuzzedFilesLoseNothing)
     const QByteArray photos[] = {CraftedJpeg::Photo({320, 240}, false, 24), CraftedJpeg::Photo({320, 240}, true, 24)};
     TMessageLog log;
     int accepted = 0;
-    for (int round = 0, rounds = MutationFuzz::Rounds(180); round < rounds; ++round) {
+    FuzzCases(seed, 180, [&](int round) {
         const QString path = dir.filePath(QStringLiteral("fuzz.ydk"));
         const bool trick = round % 9 == 8;
         if (trick) {
@@ -546,25 +547,24 @@ TEST_F(BudgetFileImport, FuzzedFilesLoseNothing)
         try {
             imported = TBudgetTransfer(f.db(), nullptr, TBoxTransferReporter::Instance()).ImportKh(30, path);
         } catch (const std::exception &e) {
-            ADD_FAILURE() << "round " << round << ": " << e.what();
+            // The import itself must not throw; the run goes on.
+            ADD_FAILURE() << e.what();
         }
-        EXPECT_EQ(Snapshot(f.db(), 12).filter(QStringLiteral("Kh")), others) << round;
-        EXPECT_FALSE(trick && imported) << round;
+        EXPECT_EQ(Snapshot(f.db(), 12).filter(QStringLiteral("Kh")), others);
+        EXPECT_FALSE(trick && imported);
         if (!imported) {
-            EXPECT_EQ(state(), before) << round;
-            continue;
+            EXPECT_EQ(state(), before);
+            return;
         }
         ++accepted;
         const TBudgetFileContent c = TBudgetFileReader::Read(path);
         EXPECT_EQ(f.db().query(QStringLiteral("SELECT count(*) FROM KhYsXmCl WHERE KhID = 30")).field(0, 0).asInt(),
-                  int(c.Lines.size()))
-            << round;
+                  int(c.Lines.size()));
         EXPECT_EQ(f.db().query(QStringLiteral("SELECT count(*) FROM KhTp WHERE KhID = 30")).field(0, 0).asInt(),
-                  int(c.Favourites.size()))
-            << round;
-    }
+                  int(c.Favourites.size()));
+    });
     // Both outcomes occur, so the run tells something.
-    RecordProperty("accepted", accepted); // of MutationFuzz::Rounds(180), in --gtest_output
+    RecordProperty("accepted", accepted); // of FuzzRounds(180), in --gtest_output
     EXPECT_GT(accepted, 10);
     EXPECT_GT(log.texts.size(), 10);
 }

@@ -39,7 +39,6 @@ TEST_P(BudgetStoreKinds, ReadsTotalsAndKeys)
     EXPECT_EQ(s.ItemLines(1, 10).field(1, QStringLiteral("ClSx")).asInt(), 4);
     // Material and labour truncated apart: 150 + 17, then 1204, then 300 (not 299).
     EXPECT_EQ(s.BudgetTotal(), 167 + 1204 + 300);
-    EXPECT_EQ(s.MaxItemPxBh(1), 2);
     EXPECT_EQ(s.MaxSectionPxBh(), 2);
     EXPECT_EQ(s.MaxFxID(), 2);
     EXPECT_EQ(s.SectionPxBh(2), 1);

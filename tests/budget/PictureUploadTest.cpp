@@ -336,13 +336,14 @@ TEST(PictureUpload, MutatedPicturesAreStoredWholeOrRefused)
 {
     TBudgetFixture fx;
     Files files;
-    MutationFuzz fuzz(20260309);
+    const unsigned seed = 20260309;
+    MutationFuzz fuzz(seed);
     // A BMP, then JPEGs in turn: a small one, a photograph of baseline and
     // one of progressive scans.
     const QByteArray seeds[] = {pictureBytes(1, {48, 32}, 4), pictureBytes(2, {64, 48}, 5),
                                 CraftedJpeg::Photo({200, 150}, false, 24), CraftedJpeg::Photo({200, 150}, true, 24)};
     int stored = 0;
-    for (int i = 0, rounds = MutationFuzz::Rounds(240); i < rounds; ++i) {
+    FuzzCases(seed, 240, [&](int i) {
         const int kind = 1 + i % 2;
         const QByteArray bytes = fuzz.mutate(kind == 1 ? seeds[0] : seeds[1 + (i / 2) % 3]);
         const QString file = files.write(QStringLiteral("m%1.%2").arg(i).arg(kind == 1 ? "bmp" : "jpg"), bytes);
@@ -352,12 +353,12 @@ TEST(PictureUpload, MutatedPicturesAreStoredWholeOrRefused)
         if (r.outcome == TPictureUpload::Outcome::Added) {
             ++stored;
             EXPECT_EQ(rows, 1);
-            EXPECT_FALSE(QImage::fromData(r.item.SxTp).isNull()) << i;
+            EXPECT_FALSE(QImage::fromData(r.item.SxTp).isNull());
         } else {
-            EXPECT_FALSE(r.reason.isEmpty()) << i;
+            EXPECT_FALSE(r.reason.isEmpty());
         }
-    }
+    });
     EXPECT_EQ(count(fx.db(), QStringLiteral("SELECT count(*) FROM KhTp")), stored);
     EXPECT_EQ(count(fx.db(), QStringLiteral("SELECT count(*) FROM TpZl")), stored);
-    RecordProperty("stored", stored); // of MutationFuzz::Rounds(240), in --gtest_output
+    RecordProperty("stored", stored); // of FuzzRounds(240), in --gtest_output
 }

@@ -1,4 +1,5 @@
 #include "ClientDataSet.h"
+#include "DbError.h"
 #include "PickerFixture.h"
 #include "SelectCatalogue.h"
 #include "uDecoList.h"
@@ -54,6 +55,17 @@ TEST_F(SelectCatalogueTest, WorkItemsListWithClassCostsAndLinesWithExactCosts)
     EXPECT_EQ(lines.asInt(QStringLiteral("ClTp")), 71);
     cat.FillLines(lines, 0);
     EXPECT_TRUE(lines.isEmpty());
+}
+
+TEST_F(SelectCatalogueTest, LinesLackingAColumnAreRefusedNotReadAsNull)
+{
+    DM->ACon.exec(QStringLiteral("DROP VIEW V_DeCl"));
+    DM->ACon.exec(QStringLiteral("CREATE VIEW V_DeCl AS SELECT D.DeID, C.ClID, C.ClMc, C.ClDj, C.ClZk, D.ClSl, D.PxBh,"
+                                 " C.ClSx FROM DeClZl D JOIN ClZl C ON C.ClID = D.ClID"));
+    TSelectCatalogue cat(TSelectCatalogue::WorkItems, DM->AQryTemp);
+    ClientDataSet lines;
+    TSelectCatalogue::DefineLineFields(lines);
+    EXPECT_THROW(cat.FillLines(lines, 101), DbError);
 }
 
 TEST_F(SelectCatalogueTest, MaterialsCarryTheirDiscountedPriceIn64Bits)

@@ -89,7 +89,7 @@ TEST_F(SelectFormTest, OpensOnTheRootWithAnEmptyList)
     EXPECT_EQ(root->text(0), QStringLiteral("定额项目库"));
     EXPECT_EQ(root->childCount(), 2);
     EXPECT_EQ(f.Tree()->currentItem(), root);
-    EXPECT_TRUE(f.TreeReady());
+    EXPECT_TRUE(f.Tree()->treeReady());
     EXPECT_TRUE(f.cDatasetDe.active());
     EXPECT_TRUE(f.cDatasetDe.isEmpty());
     for (const char *name : {"sGridXm", "sGridCl", "EdtDeMcSearch", "bsSkinSpeedButton1", "bsSkinSpeedButton2",

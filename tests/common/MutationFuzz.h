@@ -2,17 +2,26 @@
 #include <QByteArray>
 #include <QList>
 #include <QtGlobal>
+#include <algorithm>
 #include <exception>
 #include <gtest/gtest.h>
 #include <random>
 
-// Runs a fixed number of seeded cases, case(i) for i = 0 .. count - 1, the
-// same on every machine and under the sanitizers. A failure, or an exception
-// that escapes a case, names the seed and the case's index, so that the run
-// can be replayed up to it; an escaped exception ends the run.
-template <typename Case> void FuzzCases(unsigned seed, int count, Case &&fuzzCase)
+// A fuzz run's number of cases: `usual`, or RZ_FUZZ_ROUNDS when that is more
+// (a longer run, under the sanitizers for one). The same seed gives the same
+// first cases either way.
+inline int FuzzRounds(int usual)
 {
-    for (int i = 0; i < count; ++i) {
+    return std::max(usual, qEnvironmentVariableIntValue("RZ_FUZZ_ROUNDS"));
+}
+
+// Runs FuzzRounds(usual) seeded cases, case(i) for i = 0, 1, ..., the same on
+// every machine and under the sanitizers. A failure, or an exception that
+// escapes a case, names the seed and the case's index, so that the run can be
+// replayed up to it; an escaped exception ends the run.
+template <typename Case> void FuzzCases(unsigned seed, int usual, Case &&fuzzCase)
+{
+    for (int i = 0, count = FuzzRounds(usual); i < count; ++i) {
         SCOPED_TRACE(::testing::Message() << "fuzz seed " << seed << ", case " << i);
         try {
             fuzzCase(i);
@@ -30,15 +39,6 @@ class MutationFuzz
 {
 public:
     explicit MutationFuzz(unsigned seed) : m_rng(seed) {}
-
-    // A run's number of inputs: `usual`, or RZ_FUZZ_ROUNDS when set (a longer
-    // run, under the sanitizers for one); the same seed gives the same first
-    // inputs either way.
-    static int Rounds(int usual)
-    {
-        const int set = qEnvironmentVariableIntValue("RZ_FUZZ_ROUNDS");
-        return set > 0 ? set : usual;
-    }
 
     QByteArray mutate(const QByteArray &input)
     {

@@ -48,7 +48,7 @@ TEST(NameTables, ProviderIdsSurviveRemovalAndScopesAreRespected)
     EXPECT_EQ(provider, shared);
     EXPECT_FALSE(vars.FindVariable("z", &compA, provider, id));
 
-    vars.UnregisterVarProvider("EARLY");
+    vars.UnregisterVarProviderAt(early);
     EXPECT_EQ(vars.At(early), nullptr);
     ASSERT_NE(vars.At(ownA), nullptr);
     EXPECT_EQ(vars.At(ownA)->getter(0).intValue(), 3);  // its id did not move

@@ -124,21 +124,21 @@ TEST_F(DemoDocumentsTest, DamagedDocumentsNeverCrashTheReaderOrTheLayout)
         " OR WjID % 25 = 0"));
     QImage picture(8, 8, QImage::Format_RGB32);
     picture.fill(Qt::gray);
-    MutationFuzz fuzz(15123);
+    const unsigned seed = 15123;
+    MutationFuzz fuzz(seed);
     int damaged = 0;
-    for (int i = 0; i < docs.recordCount(); ++i) {
-        const QByteArray sample = docs.field(i, 0).asBlob();
-        for (int round = 0; round < 100; ++round) {
-            const QByteArray mutant = fuzz.mutate(sample);
-            const TDocModel m = TDocParser::Parse(mutant);
-            damaged += m.damaged;
-            QTextDocument doc;
-            TDocBuilder::Build(m, doc, [&](const QString &) { return picture; });
-            doc.setTextWidth(400);
-            EXPECT_GE(doc.documentLayout()->documentSize().height(), 0);
-            (void)m.plainText();
-        }
-    }
+    ASSERT_GT(docs.recordCount(), 0);
+    // A hundred mutants of each document in turn.
+    FuzzCases(seed, docs.recordCount() * 100, [&](int i) {
+        const QByteArray mutant = fuzz.mutate(docs.field(i / 100 % docs.recordCount(), 0).asBlob());
+        const TDocModel m = TDocParser::Parse(mutant);
+        damaged += m.damaged;
+        QTextDocument doc;
+        TDocBuilder::Build(m, doc, [&](const QString &) { return picture; });
+        doc.setTextWidth(400);
+        EXPECT_GE(doc.documentLayout()->documentSize().height(), 0);
+        (void)m.plainText();
+    });
     EXPECT_GT(damaged, 0); // the run did reach the fault paths
 }
 

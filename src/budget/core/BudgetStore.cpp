@@ -268,14 +268,6 @@ Money::Fen TBudgetStore::BudgetTotal() const
         .asInt64();
 }
 
-int TBudgetStore::MaxItemPxBh(int fxId) const
-{
-    QVariantList p;
-    const QString w = where(true, p);
-    p << fxId;
-    return maxOf(QStringLiteral("SELECT coalesce(max(PxBh), 0) FROM %1%2 AND FxID = ?").arg(name(tables().Items), w), p);
-}
-
 int TBudgetStore::MaxLinePxBh(int fxId, int xmId) const
 {
     QVariantList p;

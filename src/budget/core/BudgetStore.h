@@ -127,9 +127,8 @@ public:
     // The budget total: the sum of every item's amount (Money::itemAmount), 0
     // for a budget without items.
     Money::Fen BudgetTotal() const;
-    // Highest order number of a section's items (0 for none), of an item's
-    // lines, and of the sections; highest section id (0 for none).
-    int MaxItemPxBh(int fxId) const;
+    // Highest order number of an item's lines (0 for none) and of the
+    // sections; highest section id (0 for none).
     int MaxLinePxBh(int fxId, int xmId) const;
     int MaxSectionPxBh() const;
     int MaxFxID() const;

@@ -224,17 +224,6 @@ void ClientDataSet::next()
     }
 }
 
-void ClientDataSet::prior()
-{
-    requireActive();
-    checkBrowse();
-    if (m_row > 0) {
-        setCurrent(m_row - 1, true);
-    } else {
-        m_bof = true;
-    }
-}
-
 bool ClientDataSet::moveTo(int row)
 {
     requireActive();

@@ -61,7 +61,7 @@ public:
     // Cursor. Moves post a pending edit first, as leaving a row does, and fire
     // the after-scroll handler when they reach a row. eof/bof as the callers'
     // loops expect: first() sets bof, last() sets eof, next() on the last row
-    // sets eof and stays, prior() on the first sets bof; both are true when empty.
+    // sets eof and stays; both are true when empty.
     int recordCount() const { return static_cast<int>(m_rows.size()); }
     bool isEmpty() const { return m_rows.empty(); }
     int recNo() const { return m_row; } // -1 when empty
@@ -70,7 +70,6 @@ public:
     void first(); // fires after-scroll also on an empty table
     void last();  // likewise
     void next();
-    void prior();
     bool moveTo(int row); // false (and no move) outside 0..count-1
     // Exact match on one field; moves to the first match.
     bool locate(const QString &field, const QVariant &value);

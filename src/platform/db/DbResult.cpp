@@ -105,7 +105,10 @@ DbField DbResult::field(int row, const QString &name) const
 
 DbField DbResult::field(int row, int column) const
 {
-    if (row < 0 || row >= recordCount() || column < 0 || column >= m_columns.size())
+    // A column past the SELECT's end is the query's fault, never a silent 0.
+    if (column < 0 || column >= m_columns.size())
+        throw DbError(QStringLiteral("结果没有第 %1 列（共 %2 列）").arg(column + 1).arg(m_columns.size()));
+    if (row < 0 || row >= recordCount())
         return DbField();
     return DbField(m_rows[static_cast<size_t>(row)][column]);
 }

@@ -6,8 +6,9 @@
 #include <utility>
 #include <vector>
 
-// A value read from a result. A NULL, or a field of an empty result, reads as 0
-// or as empty text, as every caller of the scratch query expects.
+// A value read from a result. A NULL, or a field of a row the result does not
+// have (an empty result), reads as 0 or as empty text, as every caller of the
+// scratch query expects.
 class DbField
 {
 public:
@@ -39,8 +40,10 @@ public:
     int recordCount() const { return static_cast<int>(m_rows.size()); }
     bool isEmpty() const { return m_rows.empty(); }
     const QStringList &columns() const { return m_columns; }
-    int columnIndex(const QString &name) const; // -1 when absent
-    // The column of that name, by the same rule; throws DbError when absent.
+    // The column of that name (any case), -1 when absent: for a caller that
+    // asks whether the result has it. A read goes through column().
+    int columnIndex(const QString &name) const;
+    // The column of that name; throws DbError when absent.
     int column(const QString &name) const;
 
     // Cursor over the rows.
@@ -49,8 +52,10 @@ public:
     void next() { ++m_row; }
     bool eof() const { return m_row >= recordCount(); }
 
-    // Field of the current row; throws DbError for a name the result lacks.
-    DbField fieldByName(const QString &name) const;
+    // Fields by name or position. A column the result lacks (a name it does
+    // not have, a position past its last column) throws DbError; a row it
+    // lacks reads as NULL.
+    DbField fieldByName(const QString &name) const; // of the current row
     DbField field(int row, const QString &name) const;
     DbField field(int row, int column) const;
     const std::vector<QVariantList> &rows() const { return m_rows; }

@@ -34,11 +34,6 @@ TransitionPicture::TransitionPicture(QWidget *parent) : QWidget(parent), m_durat
 
 TransitionPicture::~TransitionPicture() = default;
 
-int TransitionPicture::DefaultDuration()
-{
-    return defaultDuration();
-}
-
 void TransitionPicture::SetDefaultDuration(int ms)
 {
     defaultDuration() = ms < 0 ? 0 : ms;

@@ -96,6 +96,15 @@ TEST_F(DatabaseTest, NullsAndEmptyResultsReadAsZeroOrEmpty)
     EXPECT_EQ(none.fieldByName("N").asInt(), 0);
     EXPECT_EQ(none.fieldByName("Mc").asText(), QString());
     EXPECT_THROW(none.fieldByName("NoSuchField"), DbError);
+
+    // A row the result lacks reads as NULL; a column it lacks, by name or by
+    // position, is the query's fault.
+    EXPECT_TRUE(r.field(1, 0).isNull());
+    EXPECT_TRUE(r.field(-1, QStringLiteral("N")).isNull());
+    for (int column : {-1, 2}) {
+        EXPECT_THROW(r.field(0, column), DbError) << column;
+        EXPECT_THROW(none.field(0, column), DbError) << column;
+    }
 }
 
 TEST_F(DatabaseTest, InsertReturnsTheNumberedKey)
