@@ -10,6 +10,8 @@
 #include "common/MutationFuzz.h"
 #include "DbError.h"
 #include "SkinMessage.h"
+#include "SqlExtensions.h"
+#include "Schema.h"
 #include "uPubutils.h"
 #include <QDir>
 #include <QFile>
@@ -17,7 +19,9 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -380,6 +384,57 @@ TEST(PictureUpload, AFailingDiskEndsTheUploadWithItsOwnMessage)
         EXPECT_EQ(storedNames(fx.db()).size(), 4);
         EXPECT_TRUE(messages.texts.isEmpty());
     }
+}
+
+// The same on a real disk that fills up (a tmpfs only root may mount).
+TEST(PictureUpload, ARealFullDiskIsSaidAsSuch)
+{
+    QTemporaryDir mountPoint;
+    const QByteArray disk = QFile::encodeName(mountPoint.path());
+    if (::geteuid() != 0 || ::mount("tmpfs", disk.constData(), "tmpfs", 0, "size=2m") != 0)
+        GTEST_SKIP() << "no tmpfs may be mounted here";
+    struct Unmount
+    {
+        QByteArray path;
+        ~Unmount() { ::umount2(path.constData(), MNT_DETACH); }
+    } unmount{disk};
+    TSqlExtensions::Register();
+    const QString file = QDir(mountPoint.path()).filePath(QStringLiteral("Rezavuvir.dat"));
+    Database::createFile(file, QString());
+    Database db;
+    db.open(file, QString());
+    TSchema::Create(db);
+    // The rest of the disk taken but for a little.
+    const QString filler = QDir(mountPoint.path()).filePath(QStringLiteral("filler"));
+    {
+        QFile f(filler);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (f.write(block) == block.size() && f.flush()) {
+        }
+        f.close();
+        ASSERT_TRUE(f.resize(f.size() - 96 * 1024));
+    }
+    Files files;
+    Messages messages;
+    QStringList chosen;
+    for (int i = 1; i <= 3; ++i)
+        chosen << files.write(QStringLiteral("P%1.bmp").arg(i), pictureBytes(1, {300, 200}, i));
+    QStringList reported;
+    try {
+        TPictureUpload::UploadFiles(db, 1, chosen, [&](const TTpItem &item) { reported << item.TpMc; });
+        ADD_FAILURE() << "the upload went through";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.message(), DbError::FromStatement(DbError::kFull, {}, file).message());
+    }
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(count(db, QStringLiteral("SELECT count(*) FROM KhTp")), reported.size());
+    EXPECT_EQ(count(db, QStringLiteral("SELECT count(*) FROM TpZl")), reported.size());
+    // Room made, the same connection stores the rest; the file is whole.
+    ASSERT_TRUE(QFile::remove(filler));
+    EXPECT_EQ(TPictureUpload::UploadFiles(db, 1, chosen), 3 - reported.size());
+    EXPECT_EQ(db.query(QStringLiteral("PRAGMA integrity_check")).field(0, 0).asText(), QStringLiteral("ok"));
+    EXPECT_TRUE(messages.texts.isEmpty());
 }
 
 TEST(PictureUpload, RemovalKeepsAPictureAnotherCustomerNames)
