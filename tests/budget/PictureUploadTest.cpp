@@ -6,6 +6,7 @@
 #include "common/BudgetFixture.h"
 #include "common/CraftedJpeg.h"
 #include "common/DiskFaults.h"
+#include "common/SmallDisk.h"
 #include "common/FailureInjection.h"
 #include "common/MutationFuzz.h"
 #include "DbError.h"
@@ -19,9 +20,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -390,14 +389,9 @@ TEST(PictureUpload, AFailingDiskEndsTheUploadWithItsOwnMessage)
 TEST(PictureUpload, ARealFullDiskIsSaidAsSuch)
 {
     QTemporaryDir mountPoint;
-    const QByteArray disk = QFile::encodeName(mountPoint.path());
-    if (::geteuid() != 0 || ::mount("tmpfs", disk.constData(), "tmpfs", 0, "size=2m") != 0)
+    TSmallDisk disk(mountPoint.path(), 2 * 1024 * 1024);
+    if (!disk.Mounted())
         GTEST_SKIP() << "no tmpfs may be mounted here";
-    struct Unmount
-    {
-        QByteArray path;
-        ~Unmount() { ::umount2(path.constData(), MNT_DETACH); }
-    } unmount{disk};
     TSqlExtensions::Register();
     const QString file = QDir(mountPoint.path()).filePath(QStringLiteral("Rezavuvir.dat"));
     Database::createFile(file, QString());

@@ -3,14 +3,13 @@
 #include "Schema.h"
 #include "uPubDefine.h"
 #include "common/DiskFaults.h"
+#include "common/SmallDisk.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sys/mount.h>
-#include <unistd.h>
 
 namespace {
 
@@ -289,19 +288,9 @@ TEST_F(FirstCopyTest, AFailingDiskUnderThePasswordChangeLeavesNoLibraryThatRefus
 TEST_F(FirstCopyTest, ADiskWithRoomForTheCopyOnlySaysItIsFull)
 {
     const qint64 size = QFileInfo(TDM::ShippedLibrary()).size();
-    const QByteArray disk = QFile::encodeName(data.path());
-    const auto mountWith = [&](qint64 bytes, unsigned long flags) {
-        const QByteArray options = "size=" + QByteArray::number(bytes / 4096 * 4096);
-        return ::mount("tmpfs", disk.constData(), "tmpfs", flags, options.constData()) == 0;
-    };
-    if (::geteuid() != 0 || !mountWith(size + size / 2, 0))
+    TSmallDisk disk(data.path(), size + size / 2);
+    if (!disk.Mounted())
         GTEST_SKIP() << "no tmpfs may be mounted here";
-    struct Unmount
-    {
-        QByteArray path;
-        ~Unmount() { ::umount2(path.constData(), MNT_DETACH); }
-    } unmount{disk};
-
     for (int start = 1; start <= 2; ++start) {
         shown.clear();
         TDM dm;
@@ -313,7 +302,7 @@ TEST_F(FirstCopyTest, ADiskWithRoomForTheCopyOnlySaysItIsFull)
         EXPECT_EQ(leftovers(), QStringList());
     }
     // Room made, the next start puts the library.
-    ASSERT_TRUE(mountWith(size * 3, MS_REMOUNT));
+    ASSERT_TRUE(disk.Resize(size * 3));
     shown.clear();
     {
         TDM dm;
