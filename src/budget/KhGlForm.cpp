@@ -379,7 +379,19 @@ void TKhGlForm::AddCustomer()
         return;
     const QDateTime now = QDateTime::currentDateTime();
     QTreeWidgetItem *month = FindOrAddDateNode(now);
-    const TCustomerRecords::Row row = TCustomerRecords::InsertCustomer(DM->ACon, now);
+    TCustomerRecords::Row row;
+    try {
+        row = TCustomerRecords::InsertCustomer(DM->ACon, now);
+    } catch (...) {
+        // A customer that was not stored leaves no empty month or year behind.
+        QTreeWidgetItem *year = month->parent();
+        if (month->childCount() == 0 && !month->data(0, RoleUnread).toBool()) {
+            delete month;
+            if (year->childCount() == 0)
+                delete year;
+        }
+        throw;
+    }
     AddCustomerNode(month, row.KhID, row.KhDm, QString());
 }
 

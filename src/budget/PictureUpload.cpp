@@ -147,13 +147,17 @@ TPictureUpload::Result TPictureUpload::ImportPictureFile(const Database &db, int
 int TPictureUpload::UploadFiles(const Database &db, int KhID, const QStringList &fileNames,
                                 const std::function<void(const TTpItem &)> &onAdded)
 {
-    int added = 0;
     // One transaction for the whole choice: a commit per file costs a sync of
-    // its megabytes. What was stored before a failure stays, as with a commit
-    // per file, and the boxes come once the pictures are stored.
+    // its megabytes. Each file is a savepoint in it (ImportPictureFile's own
+    // transaction), so a failing file leaves nothing. Callers hear of the new
+    // favourites and the refusals once the pictures are committed.
+    QList<TTpItem> added;
     QList<std::pair<QString, SkinMessage::Kind>> boxes;
     const auto finish = [&](Transaction &t) {
         t.commit();
+        if (onAdded)
+            for (const TTpItem &item : added)
+                onAdded(item);
         for (const auto &[text, kind] : boxes)
             SkinMessage::MessageDlg(text, kind);
     };
@@ -163,9 +167,7 @@ int TPictureUpload::UploadFiles(const Database &db, int KhID, const QStringList 
             const Result r = ImportPictureFile(db, KhID, fileName);
             switch (r.outcome) {
             case Outcome::Added:
-                ++added;
-                if (onAdded)
-                    onAdded(r.item);
+                added.append(r.item);
                 break;
             case Outcome::AlreadyHeld:
                 break;
@@ -178,9 +180,21 @@ int TPictureUpload::UploadFiles(const Database &db, int KhID, const QStringList 
             }
         }
     } catch (...) {
-        finish(t);
-        throw;
+        // A refused row leaves the transaction open: the files before the
+        // failing one are committed. A full disk or an I/O error may have made
+        // SQLite undo the whole transaction already: then nothing of this
+        // upload is stored, and a COMMIT now would only fail in its turn.
+        // Either way the error that ended the upload is the one reported.
+        const std::exception_ptr failure = std::current_exception();
+        if (db.inTransaction()) {
+            try {
+                finish(t);
+            } catch (...) {
+                // The commit met the same disk; t rolls back.
+            }
+        }
+        std::rethrow_exception(failure);
     }
     finish(t);
-    return added;
+    return added.size();
 }

@@ -47,8 +47,11 @@ public:
 
     // Each file in order, all in one transaction; a refusal is said in a
     // message naming the file (shown once the pictures are stored) and the
-    // others go on. A database error ends the upload with the files before it
-    // stored. onAdded gets each new favourite's record in order. Returns how
+    // others go on. A database error ends the upload and is thrown as it
+    // came: the files before it stay stored when the database still held the
+    // transaction (a refused row); after a full disk or an I/O error that
+    // undid the transaction, nothing of the upload is. onAdded gets each
+    // stored favourite's record in order, once it is committed. Returns how
     // many favourites were added.
     static int UploadFiles(const Database &db, int KhID, const QStringList &fileNames,
                            const std::function<void(const TTpItem &)> &onAdded = {});

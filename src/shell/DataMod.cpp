@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 
 TDM *DM = nullptr;
 
@@ -113,6 +114,50 @@ void TDM::CreateDatabase(const QString &fileName, const QString &password)
     Database::createFile(fileName, password);
 }
 
+namespace {
+
+// A copy that does not count, with the journal a failed rewrite may leave.
+void removeCopy(const QString &part)
+{
+    QFile::remove(part);
+    QFile::remove(part + QStringLiteral("-journal"));
+}
+
+// Whether the target's disk, the copy removed, lacks room for making it: the
+// copy, and for a rewrite under another password its journal, which holds
+// every page once more.
+bool noRoomFor(const QString &target, qint64 librarySize, bool rewrite)
+{
+    QStorageInfo disk(QFileInfo(target).absolutePath());
+    disk.refresh();
+    constexpr qint64 kSlack = 64 * 1024;
+    const qint64 needed = librarySize * (rewrite ? 2 : 1) + kSlack;
+    return disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < needed;
+}
+
+// Why the copy is no library under the password in force, or empty: it opens
+// with that password, its structure is whole and no table is missing.
+QString copyFault(const QString &part)
+{
+    try {
+        Database copy;
+        copy.open(part, uPubDefine::DatabasePassword);
+        const QString integrity = copy.query(QStringLiteral("PRAGMA integrity_check")).field(0, 0).asText();
+        if (integrity != QLatin1String("ok"))
+            return QStringLiteral("复制出的文件不完整");
+        const QStringList missing = TSchema::MissingTables(copy);
+        if (!missing.isEmpty())
+            return QStringLiteral("缺少资料表 %1").arg(missing.first());
+    } catch (const DbError &e) {
+        if (e.code() == DbError::kNotADatabase || e.code() == DbError::kCorrupt)
+            return QStringLiteral("复制出的文件不能用所设的密码打开");
+        return e.message();
+    }
+    return {};
+}
+
+} // namespace
+
 QString TDM::copyShippedLibrary(const QString &target)
 {
     // A file that stands there, whatever it holds, is never replaced.
@@ -122,31 +167,52 @@ QString TDM::copyShippedLibrary(const QString &target)
     if (!QFileInfo(shipped).isFile())
         return QStringLiteral("资料库文件“%1”不存在，随附的资料库“%2”也没有找到。请重新安装本程序。")
             .arg(native(target), native(shipped));
+    const qint64 size = QFileInfo(shipped).size();
+    const auto fullDisk = [&] {
+        return QStringLiteral("无法放入随附的资料库。")
+               + DbError::FromStatement(DbError::kFull, QString(), target).message();
+    };
     // Copied beside the target, then renamed: a half-written copy never counts
     // as a library, and rename refuses a target that appeared meanwhile.
     const QString part = target + QStringLiteral(".part");
-    QFile::remove(part);
+    removeCopy(part);
     if (!QFile::copy(shipped, part)) {
-        QFile::remove(part);
+        removeCopy(part);
+        if (noRoomFor(target, size, false))
+            return fullDisk();
         return QStringLiteral("无法把随附的资料库复制为“%1”。请检查该文件夹能否写入。").arg(native(target));
     }
     QFile::setPermissions(part, QFile::ReadOwner | QFile::WriteOwner);
     // The shipped library has the built password; under a password setting
-    // the copy takes that one before it counts as the library.
+    // the copy takes that one. Either way the copy counts as the library only
+    // once it opens under the password in force, whole: a start never leaves
+    // a library that the next start cannot open.
+    QString fault;
     if (uPubDefine::DatabasePasswordFromSetting) {
         try {
             Database copy;
             copy.open(part, uPubDefine::BuiltInDatabasePassword());
             copy.rekey(uPubDefine::DatabasePassword);
         } catch (const DbError &e) {
-            QFile::remove(part);
-            return QStringLiteral("无法把随附的资料库复制为“%1”并设为环境变量 REZAVUVIR_DB_PASSWORD 所设的密码：%2\n"
-                                  "请检查该文件夹能否写入；如果随附的资料库“%3”已经损坏，请重新安装本程序。")
-                .arg(native(target), e.message(), native(shipped));
+            fault = e.message();
         }
     }
+    if (fault.isEmpty())
+        fault = copyFault(part);
+    if (!fault.isEmpty()) {
+        removeCopy(part);
+        if (noRoomFor(target, size, uPubDefine::DatabasePasswordFromSetting))
+            return fullDisk();
+        return QStringLiteral("无法把随附的资料库复制为“%1”%2：%3\n"
+                              "请检查该文件夹能否写入、磁盘是否正常；如果随附的资料库“%4”已经损坏，请重新安装本程序。")
+            .arg(native(target),
+                 uPubDefine::DatabasePasswordFromSetting
+                     ? QStringLiteral("并设为环境变量 REZAVUVIR_DB_PASSWORD 所设的密码")
+                     : QString(),
+                 fault, native(shipped));
+    }
     if (!QFile::rename(part, target))
-        QFile::remove(part);
+        removeCopy(part);
     return QString();
 }
 

@@ -8,6 +8,8 @@
 #include "FormTransferProgress.h"
 #include "YsDataExportProgressForm.h"
 #include "common/BoxWatch.h"
+#include "common/DiskFaults.h"
+#include "DbError.h"
 #include "CustomerDataNotifier.h"
 #include "CustomerTree.h"
 #include "KhBudgetFiles.h"
@@ -188,6 +190,45 @@ TEST_F(CustomerWindows, TreeByYearAndMonthAndAddingToday)
     // A second customer of the day gets the next number.
     w.N1->trigger();
     EXPECT_EQ(w.EdtKhDm->text(), day + QStringLiteral("0003"));
+}
+
+// "新增客户资料" on a full disk stores nothing and leaves nothing of the
+// customer in the tree: neither the month nor the year made for it.
+TEST_F(CustomerWindows, AFailedAddLeavesNoEmptyMonthOrYear)
+{
+    TDiskFaults faults;
+    DM->ACon.close();
+    DM->ACon.open(); // through the failing disk from here on
+    const QDate today = QDate::currentDate();
+    // A customer of this year in another month: the year is in the tree.
+    db().exec(QStringLiteral("INSERT INTO KhZl (KhDm, KhXm, DjSj, XzBz, ScBz) VALUES ('0', '早', ?, 0, 0)"),
+              {TCustomerRecords::StoredTime(QDateTime(QDate(today.year(), today.month() == 1 ? 2 : 1, 1), QTime(9, 0)))});
+    TKhGlForm w;
+    for (const bool yearShown : {true, false}) {
+        SCOPED_TRACE(yearShown ? "year in the tree" : "year not in the tree");
+        if (!yearShown)
+            db().exec(QStringLiteral("UPDATE KhZl SET ScBz = 1 WHERE substr(DjSj, 1, 4) = ?"),
+                      {QString::number(today.year())});
+        w.ShowCustomers();
+        openEveryMonth(w.TvKhZl);
+        const QStringList before = captions(w.TvKhZl);
+        EXPECT_EQ(before.contains(QStringLiteral(" %1年").arg(today.year())), yearShown);
+        const int rows = db().query(QStringLiteral("SELECT count(*) FROM KhZl")).field(0, 0).asInt();
+        faults.Arm({TDiskFaults::File::Journal, TDiskFaults::Kind::NoSpace, 1, true});
+        try {
+            w.AddCustomer();
+            ADD_FAILURE() << "the customer was added";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.message(), DbError::FromStatement(DbError::kFull, {}, db().fileName()).message());
+        }
+        faults.Clear();
+        EXPECT_EQ(captions(w.TvKhZl), before);
+        EXPECT_EQ(db().query(QStringLiteral("SELECT count(*) FROM KhZl")).field(0, 0).asInt(), rows);
+        // Room again: the same action adds the customer under today's month.
+        w.AddCustomer();
+        EXPECT_EQ(w.TvKhZl->currentItem()->parent()->text(0), QString::number(today.month()) + QStringLiteral("月"));
+        db().exec(QStringLiteral("DELETE FROM KhZl WHERE KhID = ?"), {w.KhID()});
+    }
 }
 
 TEST_F(CustomerWindows, CurrentMarkAsTheUserSetsIt)

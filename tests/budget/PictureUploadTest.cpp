@@ -6,10 +6,14 @@
 #include "common/BudgetFixture.h"
 #include "common/CraftedBmp.h"
 #include "common/CraftedJpeg.h"
+#include "common/DiskFaults.h"
+#include "common/SmallDisk.h"
 #include "common/FailureInjection.h"
 #include "common/MutationFuzz.h"
 #include "DbError.h"
 #include "SkinMessage.h"
+#include "SqlExtensions.h"
+#include "Schema.h"
 #include "uPubutils.h"
 #include <QDir>
 #include <QFile>
@@ -299,14 +303,145 @@ TEST(PictureUpload, AFailureEndsTheUploadWithTheFilesBeforeItStored)
                                 files.write(QStringLiteral("C.gif"), QByteArray("GIF89a")),
                                 files.write(QStringLiteral("B.jpg"), pictureBytes(2, {300, 200}, 2)),
                                 files.write(QStringLiteral("D.jpg"), pictureBytes(2, {300, 200}, 3))};
+    QStringList reported;
     {
         TFailureInjection fail(fx.db(), {QStringLiteral("KhTp")}, 3, TFailureInjection::Insert);
-        EXPECT_THROW(TPictureUpload::UploadFiles(fx.db(), 1, chosen), DbError);
+        EXPECT_THROW(TPictureUpload::UploadFiles(fx.db(), 1, chosen, [&](const TTpItem &item) { reported << item.TpMc; }),
+                     DbError);
     }
+    EXPECT_EQ(reported, (QStringList{QStringLiteral("A.jpg"), QStringLiteral("B.jpg")}));
     EXPECT_FALSE(fx.db().inTransaction());
     EXPECT_EQ(count(fx.db(), QStringLiteral("SELECT count(*) FROM TpZl")), 2);
     EXPECT_EQ(count(fx.db(), QStringLiteral("SELECT count(*) FROM KhTp")), 2);
     EXPECT_EQ(messages.texts, QStringList{QStringLiteral("不支持该图片类型！")});
+}
+
+// An upload that meets a full or failing disk ends with the disk's own
+// message, never with a commit of a transaction the database has undone. The
+// favourites it reported are what is stored, on the same connection and on a
+// new one, the file stays whole, and the next upload on that connection
+// stores the rest.
+TEST(PictureUpload, AFailingDiskEndsTheUploadWithItsOwnMessage)
+{
+    using File = TDiskFaults::File;
+    using Kind = TDiskFaults::Kind;
+    TDiskFaults faults;
+    Files files;
+    QStringList chosen;
+    for (int i = 1; i <= 4; ++i)
+        chosen << files.write(QStringLiteral("P%1.bmp").arg(i), pictureBytes(1, {300, 200}, i));
+    const auto storedNames = [](const Database &db) {
+        QStringList names;
+        const DbResult r =
+            db.query(QStringLiteral("SELECT A.TpMc FROM KhTp A JOIN TpZl B ON A.KhTp = B.TpID ORDER BY A.PxBh"));
+        for (const QVariantList &row : r.rows())
+            names << row[0].toString();
+        return names;
+    };
+    int writes[2], syncs[2];
+    {
+        TBudgetFixture fx;
+        faults.Count();
+        ASSERT_EQ(TPictureUpload::UploadFiles(fx.db(), 1, chosen), 4);
+        for (File f : {File::Database, File::Journal}) {
+            writes[int(f)] = faults.Writes(f);
+            syncs[int(f)] = faults.Syncs(f);
+        }
+    }
+    ASSERT_GT(writes[int(File::Database)], 4);
+    const struct
+    {
+        File file;
+        Kind kind;
+        int nth; // 0: the last
+        bool persists;
+    } plans[] = {
+        {File::Database, Kind::NoSpace, 1, true},
+        {File::Database, Kind::NoSpace, 2, false},
+        {File::Database, Kind::ShortWrite, 0, true},
+        {File::Database, Kind::SyncFails, 1, false},
+        {File::Database, Kind::SyncFails, 0, true},
+        {File::Journal, Kind::NoSpace, 1, false},
+        {File::Journal, Kind::ShortWrite, 0, true},
+        {File::Journal, Kind::SyncFails, 1, true},
+    };
+    for (const auto &plan : plans) {
+        const int count = plan.kind == Kind::SyncFails ? syncs[int(plan.file)] : writes[int(plan.file)];
+        const int nth = plan.nth ? plan.nth : count;
+        SCOPED_TRACE(testing::Message() << "file " << int(plan.file) << " kind " << int(plan.kind) << " nth " << nth);
+        if (count == 0 || nth > count)
+            continue;
+        TBudgetFixture fx;
+        Messages messages;
+        QStringList reported;
+        faults.Arm({plan.file, plan.kind, nth, plan.persists});
+        try {
+            TPictureUpload::UploadFiles(fx.db(), 1, chosen, [&](const TTpItem &item) { reported << item.TpMc; });
+            ADD_FAILURE() << "the upload went through";
+        } catch (const DbError &e) {
+            const int code = plan.kind == Kind::SyncFails ? DbError::kIoErr : DbError::kFull;
+            EXPECT_EQ(e.message(), DbError::FromStatement(code, {}, fx.fileName()).message());
+        }
+        EXPECT_GT(faults.Failed(), 0);
+        EXPECT_FALSE(fx.db().inTransaction());
+        faults.Clear();
+        EXPECT_EQ(storedNames(fx.db()), reported);
+        {
+            Database other;
+            other.open(fx.fileName(), QString());
+            EXPECT_EQ(other.query(QStringLiteral("PRAGMA integrity_check")).field(0, 0).asText(), QStringLiteral("ok"));
+            EXPECT_EQ(storedNames(other), reported);
+        }
+        EXPECT_EQ(TPictureUpload::UploadFiles(fx.db(), 1, chosen), 4 - reported.size());
+        EXPECT_EQ(storedNames(fx.db()).size(), 4);
+        EXPECT_TRUE(messages.texts.isEmpty());
+    }
+}
+
+// The same on a real disk that fills up (a tmpfs only root may mount).
+TEST(PictureUpload, ARealFullDiskIsSaidAsSuch)
+{
+    QTemporaryDir mountPoint;
+    TSmallDisk disk(mountPoint.path(), 2 * 1024 * 1024);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "no tmpfs may be mounted here";
+    TSqlExtensions::Register();
+    const QString file = QDir(mountPoint.path()).filePath(QStringLiteral("Rezavuvir.dat"));
+    Database::createFile(file, QString());
+    Database db;
+    db.open(file, QString());
+    TSchema::Create(db);
+    // The rest of the disk taken but for a little.
+    const QString filler = QDir(mountPoint.path()).filePath(QStringLiteral("filler"));
+    {
+        QFile f(filler);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (f.write(block) == block.size() && f.flush()) {
+        }
+        f.close();
+        ASSERT_TRUE(f.resize(f.size() - 96 * 1024));
+    }
+    Files files;
+    Messages messages;
+    QStringList chosen;
+    for (int i = 1; i <= 3; ++i)
+        chosen << files.write(QStringLiteral("P%1.bmp").arg(i), pictureBytes(1, {300, 200}, i));
+    QStringList reported;
+    try {
+        TPictureUpload::UploadFiles(db, 1, chosen, [&](const TTpItem &item) { reported << item.TpMc; });
+        ADD_FAILURE() << "the upload went through";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.message(), DbError::FromStatement(DbError::kFull, {}, file).message());
+    }
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(count(db, QStringLiteral("SELECT count(*) FROM KhTp")), reported.size());
+    EXPECT_EQ(count(db, QStringLiteral("SELECT count(*) FROM TpZl")), reported.size());
+    // Room made, the same connection stores the rest; the file is whole.
+    ASSERT_TRUE(QFile::remove(filler));
+    EXPECT_EQ(TPictureUpload::UploadFiles(db, 1, chosen), 3 - reported.size());
+    EXPECT_EQ(db.query(QStringLiteral("PRAGMA integrity_check")).field(0, 0).asText(), QStringLiteral("ok"));
+    EXPECT_TRUE(messages.texts.isEmpty());
 }
 
 TEST(PictureUpload, RemovalKeepsAPictureAnotherCustomerNames)

@@ -2,6 +2,9 @@
 #include "DbError.h"
 #include "Schema.h"
 #include "uPubDefine.h"
+#include "common/DiskFaults.h"
+#include "common/SmallDisk.h"
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -45,6 +48,7 @@ protected:
     {
         return dm.AQryTemp.open(QStringLiteral("SELECT FlMc FROM ZxFl")).fieldByName("FlMc").asText();
     }
+    static QString native(const QString &path) { return QDir::toNativeSeparators(path); }
     static void writeFile(const QString &file, const QByteArray &bytes)
     {
         QFile f(file);
@@ -175,6 +179,137 @@ TEST_F(DataModTest, PasswordSettingKeysTheFirstCopyAndIsNamedWhenALibraryRefuses
         EXPECT_FALSE(text.contains(QStringLiteral("mine5x")));
         EXPECT_FALSE(text.contains(builtIn));
     }
+}
+
+// A first start under a password setting whose password change meets a
+// failing disk: the copy never counts, the start says why, and once the disk
+// is mended the next start puts a library that opens with the password.
+class FirstCopyTest : public DataModTest
+{
+protected:
+    void SetUp() override
+    {
+        DataModTest::SetUp();
+        makeLibrary(TDM::ShippedLibrary(), uPubDefine::BuiltInDatabasePassword(), QStringLiteral("随附"));
+        // Pages enough that the password change journals many of them.
+        Database db;
+        db.open(TDM::ShippedLibrary(), uPubDefine::BuiltInDatabasePassword());
+        QByteArray filler(512 * 1024, '\0');
+        QRandomGenerator rng(5);
+        for (char &c : filler)
+            c = char(rng.bounded(256));
+        db.exec(QStringLiteral("INSERT INTO WjZl (WjID, WjMc, YsWj) VALUES (1, '填充', ?)"), {filler});
+        qputenv("REZAVUVIR_DB_PASSWORD", "mine5x");
+        uPubDefine::BuildDatabasePassword();
+    }
+    // What the data folder holds besides nothing: the library, its copy or
+    // a journal of either.
+    QStringList leftovers() const
+    {
+        return QDir(data.path()).entryList(QDir::Files | QDir::Hidden);
+    }
+    // The library there opens with the setting's password, whole.
+    void expectLibrary()
+    {
+        Database db;
+        ASSERT_NO_THROW(db.open(uPubDefine::DatabaseFile(), QStringLiteral("mine5x")));
+        EXPECT_EQ(db.query(QStringLiteral("PRAGMA integrity_check")).field(0, 0).asText(), QStringLiteral("ok"));
+        EXPECT_EQ(db.query(QStringLiteral("SELECT FlMc FROM ZxFl")).field(0, 0).asText(), QStringLiteral("随附"));
+    }
+};
+
+TEST_F(FirstCopyTest, AFailingDiskUnderThePasswordChangeLeavesNoLibraryThatRefusesIt)
+{
+    using File = TDiskFaults::File;
+    using Kind = TDiskFaults::Kind;
+    TDiskFaults faults;
+    const QString file = uPubDefine::DatabaseFile();
+    // What a good first start writes.
+    faults.Count();
+    {
+        TDM dm;
+        ASSERT_TRUE(dm.ACon.isOpen());
+    }
+    ASSERT_TRUE(shown.isEmpty());
+    expectLibrary();
+    const int journalWrites = faults.Writes(File::Journal), journalSyncs = faults.Syncs(File::Journal),
+              libraryWrites = faults.Writes(File::Database), librarySyncs = faults.Syncs(File::Database);
+    ASSERT_GT(journalWrites, 3 * 100); // a hundred pages and more journalled
+    ASSERT_GT(journalSyncs, 0);
+    ASSERT_GT(librarySyncs, 0);
+
+    const TDiskFaults::Plan plans[] = {
+        {File::Journal, Kind::NoSpace, 1, true},
+        {File::Journal, Kind::NoSpace, journalWrites / 2, false},
+        {File::Journal, Kind::ShortWrite, journalWrites, true},
+        {File::Journal, Kind::SyncFails, 1, false},
+        {File::Journal, Kind::SyncFails, journalSyncs, true},
+        {File::Database, Kind::SyncFails, 1, false},
+        {File::Database, Kind::SyncFails, librarySyncs, true},
+        {File::Database, Kind::NoSpace, 1, true},
+    };
+    for (const TDiskFaults::Plan &plan : plans) {
+        SCOPED_TRACE(testing::Message() << "file " << int(plan.file) << " kind " << int(plan.kind) << " nth "
+                                        << plan.nth << (plan.persists ? " on" : ""));
+        if (plan.file == File::Database && plan.kind != Kind::SyncFails && libraryWrites == 0)
+            continue; // the change does not grow the library
+        QFile::remove(file);
+        shown.clear();
+        faults.Arm(plan);
+        {
+            TDM dm;
+            if (dm.ACon.isOpen()) {
+                EXPECT_TRUE(shown.isEmpty());
+            } else {
+                // Nothing of the copy stays, and the box says why.
+                EXPECT_EQ(leftovers(), QStringList());
+                ASSERT_EQ(shown.size(), 1);
+                EXPECT_TRUE(shown[0].text.contains(native(file))) << shown[0].text.toStdString();
+                EXPECT_FALSE(shown[0].text.contains(QStringLiteral("mine5x")));
+            }
+        }
+        faults.Clear();
+        if (QFile::exists(file))
+            expectLibrary();
+        // The next start, on a mended disk.
+        shown.clear();
+        {
+            TDM dm;
+            ASSERT_TRUE(dm.ACon.isOpen());
+            EXPECT_EQ(marker(dm), QStringLiteral("随附"));
+        }
+        EXPECT_TRUE(shown.isEmpty());
+        expectLibrary();
+    }
+}
+
+// The same on a real small disk (a tmpfs only root may mount): room for the
+// copy, none for the journal of its password change.
+TEST_F(FirstCopyTest, ADiskWithRoomForTheCopyOnlySaysItIsFull)
+{
+    const qint64 size = QFileInfo(TDM::ShippedLibrary()).size();
+    TSmallDisk disk(data.path(), size + size / 2);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "no tmpfs may be mounted here";
+    for (int start = 1; start <= 2; ++start) {
+        shown.clear();
+        TDM dm;
+        EXPECT_FALSE(dm.ACon.isOpen());
+        ASSERT_EQ(shown.size(), 1);
+        const QString text = shown[0].text;
+        EXPECT_TRUE(text.contains(DbError::FromStatement(DbError::kFull, {}, uPubDefine::DatabaseFile()).message()))
+            << text.toStdString();
+        EXPECT_EQ(leftovers(), QStringList());
+    }
+    // Room made, the next start puts the library.
+    ASSERT_TRUE(disk.Resize(size * 3));
+    shown.clear();
+    {
+        TDM dm;
+        ASSERT_TRUE(dm.ACon.isOpen());
+    }
+    EXPECT_TRUE(shown.isEmpty());
+    expectLibrary();
 }
 
 TEST(ShippedLibrary, TheBuildLaysItInTheAssetFolder)

@@ -41,6 +41,7 @@
 #include "TpSearchResultForm.h"
 #include "SingleTpFrame.h"
 #include "XmSelectForm.h"
+#include "common/DiskFaults.h"
 #include "common/HangWatch.h"
 #include "common/NoPermissionOverride.h"
 #include "common/ReportFiles.h"
@@ -51,6 +52,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPrintDialog>
@@ -64,6 +67,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <functional>
 #include <list>
 #include <memory>
@@ -337,6 +341,88 @@ void mendTheFeeFormula()
     DM->ACon.exec(QStringLiteral("UPDATE GcSfXm SET SfXmGs = ? WHERE SfXmGs = '材料费 * ('"), {savedFormula()});
 }
 
+// The disk under the library fills up for a path and is mended after it:
+// from the first journal write on, every write needing new room fails.
+std::unique_ptr<TDiskFaults> &failingDisk()
+{
+    static std::unique_ptr<TDiskFaults> faults;
+    return faults;
+}
+
+QString pictureToUpload()
+{
+    return QDir(uPubDefine::DataDir()).filePath(QStringLiteral("上载.bmp"));
+}
+
+void fillTheDisk()
+{
+    QImage picture(640, 480, QImage::Format_RGB32);
+    picture.fill(QColor(180, 140, 90));
+    picture.save(pictureToUpload(), "BMP");
+    DM->ACon.close();
+    failingDisk().reset();
+    failingDisk() = std::make_unique<TDiskFaults>();
+    DM->ACon.open(); // through the disk that fills up at the click
+}
+
+void mendTheDisk()
+{
+    DM->ACon.close();
+    failingDisk().reset();
+    DM->ACon.open();
+    QFile::remove(pictureToUpload());
+}
+
+// The disk full, 上载图片, then the picture's name typed into the picture dialog.
+std::vector<Step> uploadThePicture(std::function<QWidget *()> button)
+{
+    Step click = clickOn(std::move(button));
+    click.act = [act = click.act] {
+        failingDisk()->Arm({TDiskFaults::File::Journal, TDiskFaults::Kind::NoSpace, 1, true});
+        act();
+    };
+    auto steps = std::vector<Step>{click};
+    steps.push_back({[] { QWidget *m = activeModal(); return m && m->inherits("QFileDialog") && WM::OnTopAndActive(m); },
+                     [] {
+                         auto *name = activeModal()->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                         name->setFocus();
+                         name->setText(pictureToUpload());
+                         WM::Key(QStringLiteral("Return"));
+                     },
+                     "the picture dialog"});
+    return steps;
+}
+
+// The disk full, then 新增客户资料 from the customer tree's menu.
+std::vector<Step> addACustomer()
+{
+    return {{[] { return KhGlForm->isVisible() && WM::OnTopAndActive(KhGlForm); },
+             [] {
+                 QTreeWidget *tree = KhGlForm->TvKhZl;
+                 failingDisk()->Arm({TDiskFaults::File::Journal, TDiskFaults::Kind::NoSpace, 1, true});
+                 WM::Click(tree->viewport(), tree->visualItemRect(tree->topLevelItem(0)).center(), 1, 3);
+             },
+             "the tree's menu"},
+            {[] { return QApplication::activePopupWidget() == KhGlForm->bsSkinPopupMenu1; },
+             [] {
+                 QMenu *menu = KhGlForm->bsSkinPopupMenu1;
+                 WM::Click(menu, menu->actionGeometry(KhGlForm->N1).center());
+             },
+             "新增客户资料"}};
+}
+
+// The box that says the disk is full.
+QWidget *fullDiskBox()
+{
+    QWidget *m = activeModal();
+    if (!m || m->objectName() != QLatin1String("bsSkinMessage1"))
+        return nullptr;
+    for (const QLabel *label : m->findChildren<QLabel *>())
+        if (label->text().contains(QStringLiteral("磁盘已满")))
+            return m;
+    return nullptr;
+}
+
 std::vector<Path> paths()
 {
     return {
@@ -416,6 +502,14 @@ std::vector<Path> paths()
              QWidget *m = activeModal();
              return m && m->objectName() != QLatin1String("KhYsPrintSetupForm") ? m : nullptr;
          }},
+        {"AFullDiskUnderAnUploadIsSaidOverTheCustomers", customers,
+         [] { return uploadThePicture([] { return static_cast<QWidget *>(KhGlForm->bsSkinSpeedButton1); }); },
+         fullDiskBox, "Return", fillTheDisk, mendTheDisk},
+        {"AFullDiskUnderANewCustomerIsSaidOverTheCustomers", customers, addACustomer, fullDiskBox, "Return",
+         fillTheDisk, mendTheDisk},
+        {"AFullDiskUnderAnUploadIsSaidOverTheFavourites", favourites,
+         [] { return uploadThePicture([] { return static_cast<QWidget *>(MyFavoritForm->bsSkinSpeedButton15); }); },
+         fullDiskBox, "Return", fillTheDisk, mendTheDisk},
         {"ABrokenFeeFormulaIsSaidOverTheCustomers", customers, printFromTheSettings,
          [] {
              QWidget *m = activeModal();

@@ -321,8 +321,17 @@ void Database::rekey(const QString &key)
     const int rc = sqlite3_rekey(m_db, k.constData(), static_cast<int>(k.size()));
     k.fill('\0');
     check(rc, "rekey");
+    // The library reports success even when a write of the rewrite failed (a
+    // full disk) and it rolled back: only a new connection under the new key
+    // proves the file took it.
     m_key.fill(QChar(0));
     m_key = key;
+    close();
+    try {
+        open();
+    } catch (const DbError &) {
+        throw DbError(QStringLiteral("文件“%1”没有换成新的密码（改写文件时出错）").arg(QFileInfo(m_fileName).fileName()));
+    }
 }
 
 void Database::close()

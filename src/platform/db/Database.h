@@ -53,7 +53,8 @@ public:
     void open(const QString &fileName, const QString &key) { setTarget(fileName, key); open(); }
     void close();
     bool isOpen() const { return m_db != nullptr; }
-    // Encrypts the open file anew with another key (empty: refused).
+    // Encrypts the open file anew with another key (empty: refused) and opens
+    // it again under that key; throws DbError when the file did not take it.
     void rekey(const QString &key);
 
     // Makes a new, empty database file; refuses a file that exists.

@@ -11,7 +11,9 @@ Transaction::Transaction(const Database &db, Mode mode) : m_db(db)
 
 Transaction::~Transaction()
 {
-    if (m_done)
+    // A full disk or an I/O error may have made SQLite undo the transaction
+    // already: there is nothing left to roll back.
+    if (m_done || !m_db.inTransaction())
         return;
     try {
         if (m_nested)
