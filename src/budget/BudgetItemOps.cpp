@@ -1,6 +1,7 @@
 #include "BudgetItemOps.h"
 #include "BudgetItemCosts.h"
 #include "ClientDataSet.h"
+#include "DbError.h"
 #include "PickedRows.h"
 #include "Transaction.h"
 
@@ -51,12 +52,10 @@ int TBudgetItemOps::Add(const QList<TPickedItem> &marked, int listed, const Step
 {
     const QList<const TPickedItem *> adding = newOnes(marked);
     int n = 1;
-    if (m_items.recordCount() > 0) {
-        const int f = m_items.fieldIndex(QStringLiteral("PxBh"));
-        n = m_items.value(m_items.recordCount() - 1, f).toInt() + 1;
-    }
     {
         Transaction t(m_store.Connection());
+        // After the last row as stored: another connection may have added some.
+        n = m_store.MaxItemPxBh(m_fxId) + 1;
         PickedRows::Walk(listed, adding, step, [&](int k) { writeItem(*adding[k], n + k); });
         t.commit();
     }
@@ -74,10 +73,18 @@ int TBudgetItemOps::Insert(const QList<TPickedItem> &marked, int listed, const S
 {
     const QList<const TPickedItem *> adding = newOnes(marked);
     const int at = std::max(m_items.recNo(), 0);
-    const int n = m_items.recNo() >= 0 ? m_items.asInt(QStringLiteral("PxBh")) : 1;
     const int k = static_cast<int>(adding.size());
+    int n = 1;
     {
         Transaction t(m_store.Connection());
+        // The current row's number as stored; the items go before that row,
+        // which must still be there.
+        if (m_items.recNo() >= 0) {
+            const std::optional<int> px = m_store.ItemPxBh(m_fxId, m_items.asInt(QStringLiteral("XmID")));
+            if (!px)
+                throw DbError(TBudgetStore::ItemGone());
+            n = *px;
+        }
         if (k > 0)
             m_store.ShiftItems(m_fxId, n, k);
         PickedRows::Walk(listed, adding, step, [&](int j) { writeItem(*adding[j], n + j); });

@@ -1,5 +1,6 @@
 #include "BudgetLineOps.h"
 #include "ClientDataSet.h"
+#include "DbError.h"
 #include "PickedRows.h"
 #include "Transaction.h"
 
@@ -34,9 +35,10 @@ TClassDeltas TBudgetLineOps::Add(const QList<TPickedMaterial> &marked, int liste
 {
     TClassDeltas d{};
     const QList<const TPickedMaterial *> adding = newOnes(marked);
-    const int n = m_store.MaxLinePxBh(m_fxId, m_xmId) + 1;
+    int n = 1;
     {
         Transaction t(m_store.Connection());
+        n = m_store.MaxLinePxBh(m_fxId, m_xmId) + 1;
         PickedRows::Walk(listed, adding, step, [&](int k) {
             TBudgetLineRow row = adding[k]->Line;
             row.PxBh = n + k;
@@ -58,9 +60,17 @@ TClassDeltas TBudgetLineOps::Insert(const QList<TPickedMaterial> &marked, int li
     TClassDeltas d{};
     const QList<const TPickedMaterial *> adding = newOnes(marked);
     const int k = static_cast<int>(adding.size());
-    const int n = m_lines.recNo() >= 0 ? m_lines.asInt(QStringLiteral("PxBh")) : 1;
+    int n = 1;
     {
         Transaction t(m_store.Connection());
+        // The current line's number as stored; the lines go before it, which
+        // must still be there.
+        if (m_lines.recNo() >= 0) {
+            const std::optional<int> px = m_store.LinePxBh(m_fxId, m_xmId, m_lines.asInt(QStringLiteral("ClID")));
+            if (!px)
+                throw DbError(TBudgetStore::RowGone());
+            n = *px;
+        }
         if (k > 0)
             m_store.ShiftLines(m_fxId, m_xmId, n, k);
         PickedRows::Walk(listed, adding, step, [&](int j) {
