@@ -609,13 +609,12 @@ TEST_F(BudgetEditing, EveryWriteAfterAnotherConnectionsWriteShowsTheTotalAsStore
 // stored: the section's tab gone, the items, the lines and the figures.
 TEST_F(BudgetEditing, AWriteAfterAnotherConnectionRemovedItsRowsIsRefused)
 {
+    // An item without lines: its rows alone show what an item write checks.
     FakeItemPicker items;
     items.listed = 1;
     {
         TPickedItem item;
         item.Item = TBudgetFixture::ItemRow(301, "0", 0);
-        item.Lines << TPickedLine{TBudgetFixture::LineRow(7, 1, 700, "1", Money::kNoDiscount, 1), 700};
-        item.ZyZcHj = 700;
         items.marked = {item};
     }
     xm().SetItemPicker(&items);

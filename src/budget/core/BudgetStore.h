@@ -86,10 +86,10 @@ struct TBudgetLineRow
 //   FlID and KxID where a statement names one item or line and by KxID alone
 //   for the model-wide ones (sections, total, item edits, material-wide
 //   price, discount and remark), KxID alone naming a model.
-// - Each method is one statement (DeleteItem, DeleteSection and DeleteBudget a
-//   few, lines before items before sections) and opens no transaction: a
-//   caller that writes more than one row wraps the whole operation in one
-//   Transaction. Failures throw DbError.
+// - Each method is one statement (DeleteItem, ReplaceItem, ReplaceMaterial,
+//   DeleteSection and DeleteBudget a few, lines before items before sections)
+//   and opens no transaction: a caller that writes more than one row wraps
+//   the whole operation in one Transaction. Failures throw DbError.
 // - Quantities and money are integers (Money); texts go in as given, the
 //   schema refusing any longer than its column.
 class TBudgetStore
