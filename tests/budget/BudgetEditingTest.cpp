@@ -187,6 +187,26 @@ public:
 
     void answerNext(int a) { answer = a; }
 
+    // The pickers offer item 301 (with a line of material 7, or none) and
+    // material 9.
+    void offerPickers(bool itemLines)
+    {
+        TPickedItem item;
+        item.Item = TBudgetFixture::ItemRow(301, "0", 0);
+        if (itemLines) {
+            item.Lines << TPickedLine{TBudgetFixture::LineRow(7, 1, 700, "1", Money::kNoDiscount, 1), 700};
+            item.ZyZcHj = 700;
+        }
+        items.listed = 1;
+        items.marked = {item};
+        xm().SetItemPicker(&items);
+        materials.listed = 1;
+        materials.marked = {catalogueMaterial(0, 9, 2, 300)};
+        cl().SetMaterialPicker(&materials);
+    }
+    FakeItemPicker items;
+    FakeMaterialPicker materials;
+
     // Types a value into row 0 of a grid and presses Enter.
     void typeAndEnter(QTableView *grid, int column, const char *text)
     {
@@ -523,20 +543,7 @@ TEST_F(BudgetEditing, ATabReadAfterAnotherConnectionsWriteShowsTheTotalAsStored)
 // and a recomputation from the lines.
 TEST_F(BudgetEditing, EveryWriteAfterAnotherConnectionsWriteShowsTheTotalAsStored)
 {
-    FakeItemPicker items;
-    items.listed = 1;
-    {
-        TPickedItem item;
-        item.Item = TBudgetFixture::ItemRow(301, "0", 0);
-        item.Lines << TPickedLine{TBudgetFixture::LineRow(7, 1, 700, "1", Money::kNoDiscount, 1), 700};
-        item.ZyZcHj = 700;
-        items.marked = {item};
-    }
-    xm().SetItemPicker(&items);
-    FakeMaterialPicker materials;
-    materials.listed = 1;
-    materials.marked = {catalogueMaterial(0, 9, 2, 300)};
-    cl().SetMaterialPicker(&materials);
+    offerPickers(true);
     const auto typed = [this](QTableView *grid, int column, const char *text) { typeAndEnter(grid, column, text); };
     const QTemporaryDir files;
     const QString file = files.filePath(QStringLiteral("5.ydk"));
@@ -610,18 +617,7 @@ TEST_F(BudgetEditing, EveryWriteAfterAnotherConnectionsWriteShowsTheTotalAsStore
 TEST_F(BudgetEditing, AWriteAfterAnotherConnectionRemovedItsRowsIsRefused)
 {
     // An item without lines: its rows alone show what an item write checks.
-    FakeItemPicker items;
-    items.listed = 1;
-    {
-        TPickedItem item;
-        item.Item = TBudgetFixture::ItemRow(301, "0", 0);
-        items.marked = {item};
-    }
-    xm().SetItemPicker(&items);
-    FakeMaterialPicker materials;
-    materials.listed = 1;
-    materials.marked = {catalogueMaterial(0, 9, 2, 300)};
-    cl().SetMaterialPicker(&materials);
+    offerPickers(false);
 
     enum Removed { Section, Item, Line };
     const QString removals[] = {
