@@ -670,6 +670,23 @@ TEST_F(BudgetEditing, AWriteAfterAnotherConnectionRemovedItsRowsIsRefused)
     EXPECT_EQ(QtWarnings::seen, QStringList());
 }
 
+// Another connection added the very item or material being added: it is
+// skipped as one the window shows would be, without a word.
+TEST_F(BudgetEditing, AnItemOrMaterialStoredMeanwhileIsSkipped)
+{
+    offerPickers(true);
+    reopen();
+    fx.Item(1, 301, "2", 9).Line(1, 101, 9, 2, 300, "1");
+    const QStringList before = storedRows();
+    xm().N1->trigger();
+    xm().cDatasetXm.moveTo(0);
+    cl().mItemAddXmCl->trigger();
+    settle();
+    EXPECT_EQ(messages, QStringList());
+    EXPECT_EQ(storedRows(), before);
+    expectWindowAsStored("skipped");
+}
+
 // The write commits, then reading the budget again fails (another
 // connection stored a value that is not a number): a section delete says so
 // in the words of a refused save, and a model copy still says it copied.
