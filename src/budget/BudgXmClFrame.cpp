@@ -9,6 +9,7 @@
 #include "ClientDataSetModel.h"
 #include "DataMod.h"
 #include "DbError.h"
+#include "GuardedApplication.h"
 #include "uPubutils.h"
 #include <QEvent>
 #include <QScopedValueRollback>
@@ -200,17 +201,17 @@ void TBudgXmClFrame::SaveClSl(int xmId, int clId, Money::Qty amount)
 
 void TBudgXmClFrame::SaveClDj(int clId, Money::Fen price)
 {
-    store().SetMaterialPrice(clId, price);
+    store().SetMaterialPrice(FxID, XmID, clId, price);
 }
 
 void TBudgXmClFrame::SaveClZk(int clId, qint64 discount)
 {
-    store().SetMaterialDiscount(clId, discount);
+    store().SetMaterialDiscount(FxID, XmID, clId, discount);
 }
 
 void TBudgXmClFrame::SaveClBz(int clId, const QString &remark)
 {
-    store().SetMaterialRemark(clId, remark);
+    store().SetMaterialRemark(FxID, XmID, clId, remark);
 }
 
 void TBudgXmClFrame::materialChanging(int clId)
@@ -287,6 +288,10 @@ bool TBudgXmClFrame::sGridClUpdateEditValue(int row, int column, const QString &
     } catch (const DbError &e) {
         materialChanging(0);
         BudgetEntry::SaveFailed(e);
+        // The line may be gone: once the editor has closed, the window shows
+        // what is stored.
+        QMetaObject::invokeMethod(
+            this, [this] { GuardedApplication::guard([this] { catchUp(); }); }, Qt::QueuedConnection);
         return false;
     }
     BudgetEntry::RefuseNumber(text);
@@ -361,9 +366,7 @@ void TBudgXmClFrame::pickMaterials(bool insert)
         return;
     const int listed = picker()->ListedCount();
     const QList<TPickedMaterial> marked = picker()->MarkedMaterials();
-    try {
-        if (!catchUp(insert))
-            return;
+    written([&] {
         TYsDataExportProgressForm::Session run(progress(), QStringLiteral("材料选择"),
                                                QStringLiteral("正在增加材料..."), listed);
         TBudgetLineOps ops(store(), cDatasetXmCl, FxID, XmID);
@@ -371,20 +374,30 @@ void TBudgXmClFrame::pickMaterials(bool insert)
         const TClassDeltas d = insert ? ops.Insert(marked, listed, step) : ops.Add(marked, listed, step);
         updateActions();
         sendDeltas(false, d);
-    } catch (const RzError &e) {
-        BudgetEntry::SaveFailed(e);
-    }
+    });
 }
 
-bool TBudgXmClFrame::catchUp(bool line)
+void TBudgXmClFrame::catchUp()
 {
-    const auto currentLine = [this] {
-        return cDatasetXmCl.active() && cDatasetXmCl.recNo() >= 0 ? cDatasetXmCl.asInt(QStringLiteral("ClID")) : 0;
-    };
-    const int fxId = FxID, xmId = XmID, clId = line ? currentLine() : 0;
-    if (OnCatchUp && !OnCatchUp())
-        return false;
-    return FxID == fxId && XmID == xmId && (!line || currentLine() == clId);
+    if (OnCatchUp)
+        OnCatchUp();
+}
+
+void TBudgXmClFrame::written(const std::function<void()> &write)
+{
+    try {
+        // The deltas bring the item frame up to date, which reads what
+        // another connection wrote (CatchUp) as well.
+        write();
+    } catch (const RzError &e) {
+        // The item or line may be gone: the window shows what is stored,
+        // then says why nothing was written.
+        try {
+            catchUp();
+        } catch (const RzError &) {
+        }
+        BudgetEntry::SaveFailed(e);
+    }
 }
 
 void TBudgXmClFrame::mItemRepXmClAllClick(int tag)
@@ -397,16 +410,12 @@ void TBudgXmClFrame::mItemRepXmClAllClick(int tag)
     const std::optional<TPickedMaterial> chosen = picker()->ChosenMaterial();
     if (!chosen)
         return;
-    try {
-        if (!catchUp(true))
-            return;
+    written([&] {
         TBudgetLineOps ops(store(), cDatasetXmCl, FxID, XmID);
         // Other items may have changed too: the item frame reads the section again.
         if (const std::optional<TClassDeltas> d = ops.Replace(chosen->Line, tag == 0))
             sendDeltas(true, *d);
-    } catch (const RzError &e) {
-        BudgetEntry::SaveFailed(e);
-    }
+    });
 }
 
 void TBudgXmClFrame::mItemDelXmClClick()
@@ -414,16 +423,12 @@ void TBudgXmClFrame::mItemDelXmClClick()
     commitCellEdits();
     if (XmID == 0 || !cDatasetXmCl.active() || cDatasetXmCl.recNo() < 0)
         return;
-    try {
-        if (!catchUp(true))
-            return;
+    written([&] {
         TBudgetLineOps ops(store(), cDatasetXmCl, FxID, XmID);
         if (const std::optional<TClassDeltas> d = ops.Delete()) {
             updateActions();
             sendDeltas(false, *d);
         }
-    } catch (const RzError &e) {
-        BudgetEntry::SaveFailed(e);
-    }
+    });
 }
 

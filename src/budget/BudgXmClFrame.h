@@ -83,9 +83,9 @@ public:
     // Commits a cell still being edited in the host's other grid; called,
     // after the frame's own grid, before every material operation.
     std::function<void()> OnCommitCellEdits;
-    // Before a material operation writes: the host reads the items and these
-    // lines again when another connection wrote since they were read (the
-    // item frame's CatchUp); false when the current item is gone.
+    // After a material operation or an edit was refused: the host reads the
+    // items and these lines again when another connection wrote since they
+    // were read (the item frame's CatchUp).
     std::function<bool()> OnCatchUp;
 
     ClientDataSet cDatasetXmCl;
@@ -117,9 +117,10 @@ private:
     // A cell being typed in either grid is written before the lines change.
     void commitCellEdits();
     void pickMaterials(bool insert);
-    // OnCatchUp; true when the same item (and, for line, the same line) is
-    // still current, so the operation may write.
-    bool catchUp(bool line);
+    void catchUp();
+    // A material operation's write; a refusal or failure shows the stored
+    // lines, then the box.
+    void written(const std::function<void()> &write);
     TMaterialPicker *picker();
     TYsDataExportProgressForm *progress() const;
     void QueryMaterials(int xmId);

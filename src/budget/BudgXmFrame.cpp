@@ -221,6 +221,7 @@ void TBudgXmFrame::LoadBudget()
     }
     m_sections.SetTotal(m_snapshot.Total());
     m_read = m_snapshot.Stamp();
+    m_sectionsRead = m_read;
     showTotals();
     if (any)
         LoadSectionItems(0, first.FxID);
@@ -358,6 +359,7 @@ bool TBudgXmFrame::sGridXmUpdateEditValue(int row, int column, const QString &te
             catchUpAfterEdit();
         } catch (const RzError &e) {
             BudgetEntry::SaveFailed(e);
+            catchUpAfterEdit();
             return false;
         }
         return true;
@@ -369,6 +371,7 @@ bool TBudgXmFrame::sGridXmUpdateEditValue(int row, int column, const QString &te
             catchUpAfterEdit();
         } catch (const RzError &e) {
             BudgetEntry::SaveFailed(e);
+            catchUpAfterEdit();
             return false;
         }
         return true;
@@ -429,8 +432,13 @@ void TBudgXmFrame::ApplyMaterialDelta(bool reload, const TClassDeltas &deltas)
     const int clId = MaterialDataSet && MaterialDataSet->active() && MaterialDataSet->recNo() >= 0
                          ? MaterialDataSet->asInt(QStringLiteral("ClID"))
                          : 0;
+    // The material grid keeps its lines under a closing editor; when another
+    // connection wrote, they are read again once it has closed.
+    m_relist = m_relist || othersWrote();
     m_snapshot.MaterialChanged(store(), clId);
     reloadShown();
+    if (m_relist)
+        catchUpAfterEdit();
 }
 
 bool TBudgXmFrame::othersWrote() const
@@ -439,11 +447,59 @@ bool TBudgXmFrame::othersWrote() const
     return now.connection != m_read.connection || now.othersVersion != m_read.othersVersion;
 }
 
+bool TBudgXmFrame::sectionsStale() const
+{
+    const Database::DataStamp now = db()->dataStamp();
+    return now.connection != m_sectionsRead.connection || now.othersVersion != m_sectionsRead.othersVersion;
+}
+
 bool TBudgXmFrame::CatchUp()
 {
-    if (!connected() || !othersWrote())
+    if (!connected() || (!othersWrote() && !sectionsStale() && !m_relist))
         return true;
+    m_relist = false;
+    const bool onRow = cDatasetXm.active() && cDatasetXm.recNo() >= 0;
+    if (sectionsStale() && !keepShownSection())
+        return !onRow;
     return reloadShown();
+}
+
+bool TBudgXmFrame::keepShownSection()
+{
+    // While a name is typed the tabs hold a placeholder: they wait.
+    if (m_editMode != Mode::None)
+        return true;
+    const Database::DataStamp stamp = db()->dataStamp();
+    const QList<int> stored = store().SectionIds();
+    QList<int> shown;
+    TYsFxGcItem entry;
+    for (int i = 0; m_sections.GetItem(i, entry); ++i)
+        shown << entry.FxID;
+    m_sectionsRead = stamp;
+    if (stored == shown)
+        return true;
+    // Another connection added or removed sections: the tabs follow. The
+    // section shown stays when it is still there; else the one at its place
+    // is shown, as after a delete.
+    const int index = std::max(shownIndex(), 0);
+    const int fxId = m_shownFxID;
+    const Money::Fen total = m_sections.Total();
+    LoadFxGcList();
+    m_sections.SetTotal(total);
+    const int kept = static_cast<int>(stored.indexOf(fxId));
+    const int select = kept >= 0 ? kept : std::min(index, m_sections.Count() - 1);
+    if (select >= 0) {
+        QScopedValueRollback quiet(m_tabsFromCode, true);
+        TbcXm->setCurrentIndex(select);
+    }
+    if (kept >= 0)
+        return true;
+    if (m_sections.GetItem(select, entry))
+        LoadSectionItems(select, entry.FxID);
+    else
+        showEmptyBudget();
+    showTotals();
+    return false;
 }
 
 void TBudgXmFrame::catchUpAfterEdit()
@@ -594,20 +650,36 @@ void TBudgXmFrame::pickItems(bool insert)
         return;
     const int listed = picker()->ListedCount();
     const QList<TPickedItem> marked = picker()->MarkedItems();
-    try {
-        // An insert goes before the current item: it must still be there.
-        if (!CatchUp() && insert)
-            return;
+    written([&] {
         TYsDataExportProgressForm::Session run(progress(), QStringLiteral("项目选择"),
                                                QStringLiteral("正在增加项目..."), listed);
         TBudgetItemOps ops(store(), cDatasetXm, SelectedFxID());
         const auto step = [&run] { run.StepIt(); };
         if ((insert ? ops.Insert(marked, listed, step) : ops.Add(marked, listed, step)) > 0)
             itemChanged();
+    });
+}
+
+void TBudgXmFrame::written(const std::function<void()> &write)
+{
+    try {
+        write();
         CatchUp();
     } catch (const RzError &e) {
-        BudgetEntry::SaveFailed(e);
+        refused(e);
     }
+}
+
+void TBudgXmFrame::refused(const RzError &error)
+{
+    // What the write needed may be gone: the window shows what is stored,
+    // then says why nothing was written. A failure of that reading leaves
+    // the refusal the news.
+    try {
+        CatchUp();
+    } catch (const RzError &) {
+    }
+    BudgetEntry::SaveFailed(error);
 }
 
 void TBudgXmFrame::N2Click()
@@ -619,34 +691,24 @@ void TBudgXmFrame::N2Click()
     const std::optional<TPickedItem> chosen = picker()->ChosenItem();
     if (!chosen)
         return;
-    try {
-        if (!CatchUp())
-            return;
+    written([&] {
         TBudgetItemOps ops(store(), cDatasetXm, SelectedFxID());
         if (const std::optional<Money::Fen> change = ops.Replace(*chosen)) {
             addChange(*change);
             itemChanged();
         }
-        CatchUp();
-    } catch (const RzError &e) {
-        BudgetEntry::SaveFailed(e);
-    }
+    });
 }
 
 void TBudgXmFrame::N3Click()
 {
     if (!beginOperation() || cDatasetXm.recNo() < 0)
         return;
-    try {
-        if (!CatchUp())
-            return;
+    written([&] {
         TBudgetItemOps ops(store(), cDatasetXm, SelectedFxID());
         if (const std::optional<Money::Fen> change = ops.Delete())
             addChange(*change);
-        CatchUp();
-    } catch (const RzError &e) {
-        BudgetEntry::SaveFailed(e);
-    }
+    });
 }
 
 // --- sections ----------------------------------------------------------------
@@ -759,21 +821,27 @@ void TBudgXmFrame::DeleteSection()
         BudgetEntry::SaveFailed(e);
         return;
     }
-    LoadFxGcList();
-    m_sections.SetTotal(total);
-    TYsFxGcItem entry;
-    const int shown = std::min(index, m_sections.Count() - 1);
-    if (m_sections.GetItem(shown, entry)) {
-        {
-            QScopedValueRollback quiet(m_tabsFromCode, true);
-            TbcXm->setCurrentIndex(shown);
+    // The delete committed; a failure to read the budget again is reported
+    // as the write's would be.
+    try {
+        LoadFxGcList();
+        m_sections.SetTotal(total);
+        TYsFxGcItem entry;
+        const int shown = std::min(index, m_sections.Count() - 1);
+        if (m_sections.GetItem(shown, entry)) {
+            {
+                QScopedValueRollback quiet(m_tabsFromCode, true);
+                TbcXm->setCurrentIndex(shown);
+            }
+            LoadSectionItems(shown, entry.FxID);
+        } else {
+            showEmptyBudget();
         }
-        LoadSectionItems(shown, entry.FxID);
-    } else {
-        showEmptyBudget();
+        showTotals();
+        CatchUp();
+    } catch (const RzError &e) {
+        BudgetEntry::SaveFailed(e);
     }
-    showTotals();
-    CatchUp();
 }
 
 void TBudgXmFrame::cancelTabEdit()
@@ -801,6 +869,7 @@ bool TBudgXmFrame::CommitTabEdit()
     QScopedValueRollback guard(m_committing, true);
     const int index = SelectedIndex();
     const QString name = CutToCp936Bytes(EdtTabName->text(), 40);
+    std::optional<int> shown; // a new section, shown once stored
     try {
         const TBudgetSectionOps ops(store());
         if (m_editMode == Mode::Renaming) {
@@ -816,15 +885,22 @@ bool TBudgXmFrame::CommitTabEdit()
             const int id = ops.Insert(name, inserting ? before.FxID : 0);
             m_sections.Insert(index, {id, name, 0});
             TbcXm->setTabText(index, name);
-            m_editMode = Mode::None;
-            LoadSectionItems(index, id);
+            shown = id;
         }
     } catch (const RzError &e) {
         BudgetEntry::SaveFailed(e);
         return false;
     }
     m_editMode = Mode::None;
-    CatchUp();
+    // The name is stored; a failure to read the budget again is reported
+    // as the write's would be, and the box closes all the same.
+    try {
+        if (shown)
+            LoadSectionItems(index, *shown);
+        CatchUp();
+    } catch (const RzError &e) {
+        BudgetEntry::SaveFailed(e);
+    }
     return true;
 }
 

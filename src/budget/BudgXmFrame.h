@@ -15,6 +15,7 @@ class ClientDataSetModel;
 class TItemPicker;
 class TYsDataExportProgressForm;
 class Database;
+class RzError;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -63,12 +64,13 @@ public:
     void MaterialChanging(int clId);
     // The figures shown are kept by adding the changes of this window's own
     // writes, which is right only while no other connection writes. Every
-    // write path calls this after it writes (a cell edit once its editor has
-    // closed), and the operations of the grids' menus before as well, so
-    // that they go by current rows: when another connection or process
-    // committed since the shown section and total were read, both are read
-    // again in one read, with the current item and line kept. Returns false
-    // when the current item is no longer there.
+    // write path calls this after it wrote or was refused (a cell edit once
+    // its editor has closed): when another connection or process committed
+    // since the shown section and total were read, both are read again in
+    // one read, with the current item and line kept, and the tabs follow the
+    // stored sections (a section that is gone loses its tab). Returns false
+    // when the current item is no longer there. The writes themselves check,
+    // in their transaction, that the rows they act on are still stored.
     bool CatchUp();
 
     // Item operations of the grid's popup menu (增加, 插入, 调换, 删除项目). Each
@@ -171,6 +173,16 @@ private:
     bool reloadShown();
     // CatchUp once the event loop runs again, after a cell edit.
     void catchUpAfterEdit();
+    // Whether another connection committed since the tabs were checked.
+    bool sectionsStale() const;
+    // The tabs as the stored sections; false when the section shown is gone
+    // (another one, or the empty budget, is shown then).
+    bool keepShownSection();
+    // An item operation's write, then CatchUp; a refusal or failure (of
+    // either) goes to refused.
+    void written(const std::function<void()> &write);
+    // The window shows what is stored, then the box says why.
+    void refused(const RzError &error);
     static Money::Fen amountOf(const ClientDataSet &ds, Money::Qty quantity);
 
     const Database *m_db = nullptr;
@@ -182,6 +194,8 @@ private:
     int m_shownFxID = -1; // the section whose items the grid shows
     TBudgetSnapshot m_snapshot; // the budget as loaded, for its tabs
     Database::DataStamp m_read; // the state the shown figures were read from
+    Database::DataStamp m_sectionsRead; // the state the tabs were checked against
+    bool m_relist = false; // the material lines are read again at the next CatchUp
     TItemPicker *m_picker = nullptr;
     std::unique_ptr<TItemPicker> m_ownPicker;
     TYsDataExportProgressForm *m_progress = nullptr;

@@ -1,6 +1,7 @@
 #include "BudgetItemOps.h"
 #include "BudgetItemCosts.h"
 #include "ClientDataSet.h"
+#include "DbError.h"
 #include "PickedRows.h"
 #include "Transaction.h"
 
@@ -20,9 +21,10 @@ bool TBudgetItemOps::InSection(int xmId) const
 
 QList<const TPickedItem *> TBudgetItemOps::newOnes(const QList<TPickedItem> &marked) const
 {
+    // Shown or stored: another connection may have added one meanwhile.
     QList<const TPickedItem *> out;
     for (const TPickedItem &p : marked)
-        if (!InSection(p.Item.XmID))
+        if (!InSection(p.Item.XmID) && !m_store.ItemPxBh(m_fxId, p.Item.XmID))
             out << &p;
     return out;
 }
@@ -49,14 +51,13 @@ void TBudgetItemOps::setRecord(const TPickedItem &p, int pxBh)
 
 int TBudgetItemOps::Add(const QList<TPickedItem> &marked, int listed, const Step &step)
 {
-    const QList<const TPickedItem *> adding = newOnes(marked);
+    QList<const TPickedItem *> adding;
     int n = 1;
-    if (m_items.recordCount() > 0) {
-        const int f = m_items.fieldIndex(QStringLiteral("PxBh"));
-        n = m_items.value(m_items.recordCount() - 1, f).toInt() + 1;
-    }
     {
         Transaction t(m_store.Connection());
+        adding = newOnes(marked);
+        // After the last row as stored: another connection may have added some.
+        n = m_store.MaxItemPxBh(m_fxId) + 1;
         PickedRows::Walk(listed, adding, step, [&](int k) { writeItem(*adding[k], n + k); });
         t.commit();
     }
@@ -72,12 +73,22 @@ int TBudgetItemOps::Add(const QList<TPickedItem> &marked, int listed, const Step
 
 int TBudgetItemOps::Insert(const QList<TPickedItem> &marked, int listed, const Step &step)
 {
-    const QList<const TPickedItem *> adding = newOnes(marked);
     const int at = std::max(m_items.recNo(), 0);
-    const int n = m_items.recNo() >= 0 ? m_items.asInt(QStringLiteral("PxBh")) : 1;
-    const int k = static_cast<int>(adding.size());
+    QList<const TPickedItem *> adding;
+    int k = 0;
+    int n = 1;
     {
         Transaction t(m_store.Connection());
+        adding = newOnes(marked);
+        k = static_cast<int>(adding.size());
+        // The current row's number as stored; the items go before that row,
+        // which must still be there.
+        if (m_items.recNo() >= 0) {
+            const std::optional<int> px = m_store.ItemPxBh(m_fxId, m_items.asInt(QStringLiteral("XmID")));
+            if (!px)
+                throw DbError(TBudgetStore::ItemGone());
+            n = *px;
+        }
         if (k > 0)
             m_store.ShiftItems(m_fxId, n, k);
         PickedRows::Walk(listed, adding, step, [&](int j) { writeItem(*adding[j], n + j); });
@@ -115,6 +126,9 @@ std::optional<Money::Fen> TBudgetItemOps::Replace(const TPickedItem &picked)
     const int oldXm = m_items.asInt(QStringLiteral("XmID"));
     {
         Transaction t(m_store.Connection());
+        // Stored in the section meanwhile (another connection): nothing changes.
+        if (m_store.ItemPxBh(m_fxId, picked.Item.XmID))
+            return std::nullopt;
         m_store.ReplaceItem(m_fxId, oldXm, picked.Item);
         for (const TPickedLine &l : picked.Lines)
             m_store.InsertLine(m_fxId, picked.Item.XmID, l.Line);

@@ -9,11 +9,13 @@ class ClientDataSet;
 // The work-item operations of a section: the rows of each one are written in
 // one transaction, and only after it committed does the item table (the
 // grid's cDatasetXm) change alike, so a failure leaves database and grid as
-// they were. Order numbers: added items follow the last row (+1 each);
-// inserted items take the current row's number on, the rows from it moving up
-// by the number inserted; a replaced item keeps its number; a delete leaves a
-// gap. Items already in the section are skipped. Quantity and remark edits of
-// a row go the same way: written first, then the row.
+// they were. Order numbers: added items follow the last stored row (+1 each);
+// inserted items take the current row's stored number on, the rows from it
+// moving up by the number inserted; a replaced item keeps its number; a delete
+// leaves a gap. Items already in the section are skipped. An operation whose
+// section or current row another connection removed is refused (DbError)
+// with nothing written. Quantity and remark edits of a row go the same way:
+// written first, then the row.
 class TBudgetItemOps
 {
 public:

@@ -1,5 +1,6 @@
 #include "BudgetLineOps.h"
 #include "ClientDataSet.h"
+#include "DbError.h"
 #include "PickedRows.h"
 #include "Transaction.h"
 
@@ -10,9 +11,10 @@ int TBudgetLineOps::RowOf(int clId) const
 
 QList<const TPickedMaterial *> TBudgetLineOps::newOnes(const QList<TPickedMaterial> &marked) const
 {
+    // Shown or stored: another connection may have added one meanwhile.
     QList<const TPickedMaterial *> out;
     for (const TPickedMaterial &m : marked)
-        if (RowOf(m.Line.ClID) < 0)
+        if (RowOf(m.Line.ClID) < 0 && !m_store.LinePxBh(m_fxId, m_xmId, m.Line.ClID))
             out << &m;
     return out;
 }
@@ -33,10 +35,12 @@ void TBudgetLineOps::setRecord(const TBudgetLineRow &l, int pxBh, TClassDeltas &
 TClassDeltas TBudgetLineOps::Add(const QList<TPickedMaterial> &marked, int listed, const Step &step)
 {
     TClassDeltas d{};
-    const QList<const TPickedMaterial *> adding = newOnes(marked);
-    const int n = m_store.MaxLinePxBh(m_fxId, m_xmId) + 1;
+    QList<const TPickedMaterial *> adding;
+    int n = 1;
     {
         Transaction t(m_store.Connection());
+        adding = newOnes(marked);
+        n = m_store.MaxLinePxBh(m_fxId, m_xmId) + 1;
         PickedRows::Walk(listed, adding, step, [&](int k) {
             TBudgetLineRow row = adding[k]->Line;
             row.PxBh = n + k;
@@ -56,11 +60,21 @@ TClassDeltas TBudgetLineOps::Add(const QList<TPickedMaterial> &marked, int liste
 TClassDeltas TBudgetLineOps::Insert(const QList<TPickedMaterial> &marked, int listed, const Step &step)
 {
     TClassDeltas d{};
-    const QList<const TPickedMaterial *> adding = newOnes(marked);
-    const int k = static_cast<int>(adding.size());
-    const int n = m_lines.recNo() >= 0 ? m_lines.asInt(QStringLiteral("PxBh")) : 1;
+    QList<const TPickedMaterial *> adding;
+    int k = 0;
+    int n = 1;
     {
         Transaction t(m_store.Connection());
+        adding = newOnes(marked);
+        k = static_cast<int>(adding.size());
+        // The current line's number as stored; the lines go before it, which
+        // must still be there.
+        if (m_lines.recNo() >= 0) {
+            const std::optional<int> px = m_store.LinePxBh(m_fxId, m_xmId, m_lines.asInt(QStringLiteral("ClID")));
+            if (!px)
+                throw DbError(TBudgetStore::RowGone());
+            n = *px;
+        }
         if (k > 0)
             m_store.ShiftLines(m_fxId, m_xmId, n, k);
         PickedRows::Walk(listed, adding, step, [&](int j) {

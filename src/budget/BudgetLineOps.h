@@ -11,9 +11,11 @@ class ClientDataSet;
 // the rows of each are written in one transaction, and the table changes
 // after it committed. Added lines are numbered from the item's highest stored
 // number + 1, so numbers never repeat within an item; inserted lines take the
-// current line's number on, the lines from it moving up; a replaced line keeps
-// its amount and number. Materials the item already holds are skipped. Each
-// returns the change of the item's costs by class.
+// current line's stored number on, the lines from it moving up; a replaced
+// line keeps its amount and number. Materials the item already holds are
+// skipped. An operation whose item or current line another connection
+// removed is refused (DbError) with nothing written. Each returns the change
+// of the item's costs by class.
 class TBudgetLineOps
 {
 public:

@@ -1,4 +1,5 @@
 #include "KhBudgForm.h"
+#include "GuardedApplication.h"
 #include "BudgXmClFrame.h"
 #include "BudgXmFrame.h"
 #include "CustomerDataNotifier.h"
@@ -187,6 +188,8 @@ void TKhBudgForm::customerDataReplacing(int KhID)
 
 void TKhBudgForm::customerDataReplaced(int KhID)
 {
+    // The replacement has committed: a failure to show it is this window's
+    // to report, and does not stop the transfer from saying it is done.
     if (isVisible() && KhID == m_khId)
-        load();
+        GuardedApplication::guard([this] { load(); });
 }

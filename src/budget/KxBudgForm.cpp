@@ -117,10 +117,18 @@ void TKxBudgForm::BtnCopyBudgClick()
     if (!CommitPendingEdits())
         return;
     copyKxYsToKh(khId);
-    // What another connection wrote to the model meanwhile shows as well.
-    BudgXmFrame1->CatchUp();
     // Reached only when the copy committed; a failure went to the error box.
+    // What another connection wrote to the model meanwhile shows as well; a
+    // failure to read it goes to the same box, after the copy's own word.
+    std::exception_ptr readFailure;
+    try {
+        BudgXmFrame1->CatchUp();
+    } catch (const RzError &) {
+        readFailure = std::current_exception();
+    }
     SkinMessage::MessageDlg(QStringLiteral("预算拷贝成功！"), SkinMessage::Information);
+    if (readFailure)
+        std::rethrow_exception(readFailure);
 }
 
 void TKxBudgForm::copyKxYsToKh(int KhID)

@@ -8,6 +8,7 @@
 #include "BudgetTransfer.h"
 #include "BudgetWindowsFixture.h"
 #include "FakePickers.h"
+#include "GuardedApplication.h"
 #include "ClientDataSetModel.h"
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -185,6 +186,126 @@ public:
     }
 
     void answerNext(int a) { answer = a; }
+
+    // The pickers offer item 301 (with a line of material 7, or none) and
+    // material 9.
+    void offerPickers(bool itemLines)
+    {
+        TPickedItem item;
+        item.Item = TBudgetFixture::ItemRow(301, "0", 0);
+        if (itemLines) {
+            item.Lines << TPickedLine{TBudgetFixture::LineRow(7, 1, 700, "1", Money::kNoDiscount, 1), 700};
+            item.ZyZcHj = 700;
+        }
+        items.listed = 1;
+        items.marked = {item};
+        xm().SetItemPicker(&items);
+        materials.listed = 1;
+        materials.marked = {catalogueMaterial(0, 9, 2, 300)};
+        cl().SetMaterialPicker(&materials);
+    }
+    FakeItemPicker items;
+    FakeMaterialPicker materials;
+
+    // Types a value into row 0 of a grid and presses Enter.
+    void typeAndEnter(QTableView *grid, int column, const char *text)
+    {
+        QLineEdit *editor = typeInto(grid, 0, column, QLatin1String(text));
+        ASSERT_NE(editor, nullptr) << text;
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+
+    // A cell editor is still open in either grid.
+    bool editing()
+    {
+        for (QTableView *grid : {xm().sGridXm, cl().sGridCl})
+            for (const QLineEdit *editor : grid->viewport()->findChildren<QLineEdit *>())
+                if (editor->isVisible())
+                    return true;
+        return false;
+    }
+
+    // Enter commits a cell once the key is handled, and the window catches
+    // up once the editor has closed.
+    void settle()
+    {
+        QTRY_VERIFY(!editing());
+        QCoreApplication::processEvents();
+    }
+
+    // The fixture's budget, kept once and put back before each case.
+    void keepBudget()
+    {
+        DM->ACon.execScript(QStringLiteral("CREATE TEMP TABLE Fx AS SELECT * FROM KhYsFxGc WHERE KhID = 5;"
+                                           " CREATE TEMP TABLE Xm AS SELECT * FROM KhYsXm WHERE KhID = 5;"
+                                           " CREATE TEMP TABLE Cl AS SELECT * FROM KhYsXmCl WHERE KhID = 5;"));
+    }
+    void restoreBudget()
+    {
+        DM->ACon.execScript(QStringLiteral("DELETE FROM KhYsXmCl WHERE KhID = 5; DELETE FROM KhYsXm WHERE KhID = 5;"
+                                           " DELETE FROM KhYsFxGc WHERE KhID = 5; INSERT INTO KhYsFxGc SELECT * FROM Fx;"
+                                           " INSERT INTO KhYsXm SELECT * FROM Xm; INSERT INTO KhYsXmCl SELECT * FROM Cl;"));
+    }
+
+    // Every stored row of the budget.
+    static QStringList storedRows()
+    {
+        QStringList rows;
+        for (const char *table : {"KhYsFxGc", "KhYsXm", "KhYsXmCl"}) {
+            const DbResult r = DM->ACon.query(
+                QStringLiteral("SELECT * FROM %1 WHERE KhID = 5 ORDER BY FxID").arg(QLatin1String(table)));
+            for (const QVariantList &row : r.rows())
+                rows << QVariant(row).toStringList().join(QLatin1Char('|'));
+        }
+        rows.sort();
+        return rows;
+    }
+
+    // The ids a dataset lists, in its order.
+    static QList<int> ids(const ClientDataSet &ds, const char *field)
+    {
+        QList<int> out;
+        const int f = ds.fieldIndex(QLatin1String(field));
+        for (int i = 0; i < ds.recordCount(); ++i)
+            out << ds.value(i, f).toInt();
+        return out;
+    }
+
+    // The material grid lists exactly the stored lines of the current item.
+    void expectLinesAsStored(const char *step)
+    {
+        ClientDataSet &items = xm().cDatasetXm;
+        const int xmId = items.active() && items.recNo() >= 0 ? items.asInt(QStringLiteral("XmID")) : 0;
+        EXPECT_EQ(cl().XmID, xmId) << step;
+        QList<int> stored;
+        const DbResult r = DM->ACon.query(QStringLiteral("SELECT ClID FROM KhYsXmCl WHERE KhID = 5 AND FxID = ?"
+                                                         " AND XmID = ? ORDER BY ClSx, PxBh"),
+                                          {cl().FxID, xmId});
+        for (int i = 0; i < r.recordCount(); ++i)
+            stored << r.field(i, 0).asInt();
+        EXPECT_EQ(ids(cl().cDatasetXmCl, "ClID"), stored) << step;
+    }
+
+    // Tabs, items, lines and figures all as stored.
+    void expectWindowAsStored(const char *step)
+    {
+        const TBudgetStore store(DM->ACon, TBudgetOwner::Customer(kKhID));
+        QList<int> tabs;
+        TYsFxGcItem entry;
+        for (int i = 0; xm().SectionList().GetItem(i, entry); ++i)
+            tabs << entry.FxID;
+        EXPECT_EQ(tabs, store.SectionIds()) << step;
+        EXPECT_EQ(xm().TbcXm->count(), tabs.size()) << step;
+        QList<int> items;
+        const DbResult r = DM->ACon.query(
+            QStringLiteral("SELECT XmID FROM KhYsXm WHERE KhID = 5 AND FxID = ? ORDER BY PxBh, XmID"),
+            {xm().SelectedFxID()});
+        for (int i = 0; i < r.recordCount(); ++i)
+            items << r.field(i, 0).asInt();
+        EXPECT_EQ(ids(xm().cDatasetXm, "XmID"), items) << step;
+        expectLinesAsStored(step);
+        expectTotalsAgree(step);
+    }
 
     std::unique_ptr<TKhBudgForm> form;
 };
@@ -422,32 +543,8 @@ TEST_F(BudgetEditing, ATabReadAfterAnotherConnectionsWriteShowsTheTotalAsStored)
 // and a recomputation from the lines.
 TEST_F(BudgetEditing, EveryWriteAfterAnotherConnectionsWriteShowsTheTotalAsStored)
 {
-    FakeItemPicker items;
-    items.listed = 1;
-    {
-        TPickedItem item;
-        item.Item = TBudgetFixture::ItemRow(301, "0", 0);
-        item.Lines << TPickedLine{TBudgetFixture::LineRow(7, 1, 700, "1", Money::kNoDiscount, 1), 700};
-        item.ZyZcHj = 700;
-        items.marked = {item};
-    }
-    xm().SetItemPicker(&items);
-    FakeMaterialPicker materials;
-    materials.listed = 1;
-    materials.marked = {catalogueMaterial(0, 9, 2, 300)};
-    cl().SetMaterialPicker(&materials);
-    const auto typed = [this](QTableView *grid, int column, const char *text) {
-        QLineEdit *editor = typeInto(grid, 0, column, QLatin1String(text));
-        ASSERT_NE(editor, nullptr) << text;
-        QTest::keyClick(editor, Qt::Key_Return);
-    };
-    const auto editing = [this] {
-        for (QTableView *grid : {xm().sGridXm, cl().sGridCl})
-            for (const QLineEdit *editor : grid->viewport()->findChildren<QLineEdit *>())
-                if (editor->isVisible())
-                    return true;
-        return false;
-    };
+    offerPickers(true);
+    const auto typed = [this](QTableView *grid, int column, const char *text) { typeAndEnter(grid, column, text); };
     const QTemporaryDir files;
     const QString file = files.filePath(QStringLiteral("5.ydk"));
     const struct
@@ -489,31 +586,132 @@ TEST_F(BudgetEditing, EveryWriteAfterAnotherConnectionsWriteShowsTheTotalAsStore
          }},
     };
     // Each path starts from the fixture's budget.
-    DM->ACon.execScript(QStringLiteral("CREATE TEMP TABLE Fx AS SELECT * FROM KhYsFxGc WHERE KhID = 5;"
-                                       " CREATE TEMP TABLE Xm AS SELECT * FROM KhYsXm WHERE KhID = 5;"
-                                       " CREATE TEMP TABLE Cl AS SELECT * FROM KhYsXmCl WHERE KhID = 5;"));
+    keepBudget();
     QtWarnings warnings;
     int n = 0;
     for (const auto &path : paths) {
-        DM->ACon.execScript(QStringLiteral("DELETE FROM KhYsXmCl WHERE KhID = 5; DELETE FROM KhYsXm WHERE KhID = 5;"
-                                           " DELETE FROM KhYsFxGc WHERE KhID = 5; INSERT INTO KhYsFxGc SELECT * FROM Fx;"
-                                           " INSERT INTO KhYsXm SELECT * FROM Xm; INSERT INTO KhYsXmCl SELECT * FROM Cl;"));
+        restoreBudget();
         reopen();
         ++n;
         fx.db().exec(QStringLiteral("UPDATE KhYsXm SET XmGcl = ? WHERE KhID = 5 AND XmID = 102"),
                      {TBudgetFixture::Qty("7").raw + n});
         fx.db().exec(QStringLiteral("UPDATE KhYsXmCl SET ClDj = ClDj + ? WHERE KhID = 5 AND FxID = 2"), {100 * n});
+        // And a line of the current item the window has not read.
+        fx.Line(1, 101, 8, 3, 250 + n, "2");
         path.write();
-        // Enter commits a cell once the key is handled, and the window
-        // catches up once the editor has closed.
-        QTRY_VERIFY(!editing());
-        QCoreApplication::processEvents();
+        settle();
         const Money::Fen stored = TBudgetStore(DM->ACon, TBudgetOwner::Customer(kKhID)).BudgetTotal();
         EXPECT_EQ(stored, recompute(DM->ACon, kKhID).total) << path.name;
         expectTotalsAgree(path.name);
+        expectLinesAsStored(path.name);
         EXPECT_EQ(messages, path.boxes) << path.name;
     }
     EXPECT_EQ(QtWarnings::seen, QStringList());
+}
+
+// Every write path of the item and material grids, each right after another
+// connection removed what it acts on or hangs rows on (the shown section 客厅,
+// the current item 101, or its current line, material 1): the write is
+// refused with a word, nothing is written, and the window then shows what is
+// stored: the section's tab gone, the items, the lines and the figures.
+TEST_F(BudgetEditing, AWriteAfterAnotherConnectionRemovedItsRowsIsRefused)
+{
+    // An item without lines: its rows alone show what an item write checks.
+    offerPickers(false);
+
+    enum Removed { Section, Item, Line };
+    const QString removals[] = {
+        QStringLiteral("DELETE FROM KhYsXmCl WHERE KhID = 5 AND FxID = 1; DELETE FROM KhYsXm WHERE KhID = 5 AND FxID = 1;"
+                       " DELETE FROM KhYsFxGc WHERE KhID = 5 AND FxID = 1;"),
+        QStringLiteral("DELETE FROM KhYsXmCl WHERE KhID = 5 AND XmID = 101; DELETE FROM KhYsXm WHERE KhID = 5 AND XmID = 101;"),
+        QStringLiteral("DELETE FROM KhYsXmCl WHERE KhID = 5 AND XmID = 101 AND ClID = 1;"),
+    };
+    const QString section = QStringLiteral("保存失败，数据未作改动：预算中已没有这个分项工程");
+    const QString item = QStringLiteral("保存失败，数据未作改动：预算中已没有这个项目");
+    const QString row = QStringLiteral("保存失败，数据未作改动：预算中已没有这条记录");
+    const struct
+    {
+        const char *name;
+        std::function<void()> write;
+        QList<QPair<Removed, QString>> refusals;
+    } paths[] = {
+        {"增加项目", [this] { xm().N1->trigger(); }, {{Section, section}}},
+        {"插入项目", [this] { xm().N7->trigger(); }, {{Section, item}, {Item, item}}},
+        {"调换项目", [this] { xm().N2->trigger(); }, {{Section, item}, {Item, item}}},
+        {"删除项目", [this] { xm().N3->trigger(); }, {{Section, item}, {Item, item}}},
+        {"增加材料", [this] { cl().mItemAddXmCl->trigger(); }, {{Section, item}, {Item, item}}},
+        {"插入材料", [this] { cl().mItemInsXmCl->trigger(); }, {{Item, row}, {Line, row}}},
+        {"整体调换", [this] { cl().mItemRepXmClAll->trigger(); }, {{Item, row}, {Line, row}}},
+        {"单项调换", [this] { cl().mItemRepXmClSingle->trigger(); }, {{Item, row}, {Line, row}}},
+        {"删除材料", [this] { cl().mItemDelXmCl->trigger(); }, {{Item, row}, {Line, row}}},
+        {"工程量", [this] { typeAndEnter(xm().sGridXm, 2, "4.5"); }, {{Section, row}, {Item, row}}},
+        {"配比数量", [this] { typeAndEnter(cl().sGridCl, 2, "2.5"); }, {{Item, row}, {Line, row}}},
+        {"单价", [this] { typeAndEnter(cl().sGridCl, 4, "13.5"); }, {{Item, row}, {Line, row}}},
+        {"折扣", [this] { typeAndEnter(cl().sGridCl, 5, "9.5"); }, {{Line, row}}},
+    };
+    const char *const removedNames[] = {"section", "item", "line"};
+    keepBudget();
+    QtWarnings warnings;
+    for (const auto &path : paths) {
+        for (const auto &[removed, message] : path.refusals) {
+            const std::string step = std::string(path.name) + " after the " + removedNames[removed] + " went";
+            restoreBudget();
+            reopen();
+            ASSERT_EQ(cl().cDatasetXmCl.asInt(QStringLiteral("ClID")), 1);
+            fx.db().execScript(removals[removed]);
+            const QStringList before = storedRows();
+            path.write();
+            settle();
+            EXPECT_EQ(storedRows(), before) << step;
+            EXPECT_EQ(messages, QStringList{message}) << step;
+            expectWindowAsStored(step.c_str());
+        }
+    }
+    EXPECT_EQ(QtWarnings::seen, QStringList());
+}
+
+// Another connection added the very item or material being added: it is
+// skipped as one the window shows would be, without a word.
+TEST_F(BudgetEditing, AnItemOrMaterialStoredMeanwhileIsSkipped)
+{
+    offerPickers(true);
+    reopen();
+    fx.Item(1, 301, "2", 9).Line(1, 101, 9, 2, 300, "1");
+    const QStringList before = storedRows();
+    xm().N1->trigger();
+    xm().cDatasetXm.moveTo(0);
+    cl().mItemAddXmCl->trigger();
+    settle();
+    EXPECT_EQ(messages, QStringList());
+    EXPECT_EQ(storedRows(), before);
+    expectWindowAsStored("skipped");
+}
+
+// The write commits, then reading the budget again fails (another
+// connection stored a value that is not a number): a section delete says so
+// in the words of a refused save, and a model copy still says it copied.
+TEST_F(BudgetEditing, AReadFailingAfterACommittedWriteIsReportedLikeItsWrite)
+{
+    reopen();
+    fx.db().exec(QStringLiteral("UPDATE KhYsXm SET XmGcl = 'x' WHERE KhID = 5 AND XmID = 201"));
+    QTest::mouseClick(form->bsSkinSpeedButton4, Qt::LeftButton);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[0], QStringLiteral("是否确信要删除该分项工程？"));
+    EXPECT_TRUE(messages[1].startsWith(QStringLiteral("保存失败，数据未作改动："))) << messages[1].toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM KhYsFxGc WHERE KhID = 5 AND FxID = 1")), 0);
+
+    messages.clear();
+    TKxBudgForm kx;
+    kx.ShowKxBudget(3, 7);
+    fx.db().exec(QStringLiteral("UPDATE KxYsXmCl SET ClDj = 'x' WHERE KxID = 7 AND XmID = 101 AND ClID = 2"));
+    uPubDefine::CurrentKhID = kKhID;
+    EXPECT_FALSE(GuardedApplication::guard([&] { kx.BtnCopyBudgClick(); }));
+    // The customer window open on the budget fails to show the copy, the
+    // model's window to read the model again.
+    const QString failed = QStringLiteral("数据库错误：money and quantities must be stored as integers");
+    EXPECT_EQ(messages, QStringList({QStringLiteral("该客户已有预算，是否用样板预算替换？"), failed,
+                                     QStringLiteral("预算拷贝成功！"), failed}));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM KhYsXmCl WHERE KhID = 5 AND XmID = 101 AND ClDj = 'x'")), 1);
 }
 
 // A quantity typed in the item grid and left open is written before any

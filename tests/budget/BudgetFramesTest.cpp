@@ -153,7 +153,9 @@ TEST_P(BudgetFramesKinds, MaterialWideChangesKeepEveryTabRight)
         f.Item(fx, fx * 10 + 1, "1.5", 1).Line(fx, fx * 10 + 1, 1, fx, 333, "0.7", 950).Line(fx, fx * 10 + 1, 2, 4, 50, "2");
         f.Item(fx, fx * 10 + 2, "3", 2).Line(fx, fx * 10 + 2, 1, 4, 333, "1.25").Line(fx, fx * 10 + 2, 3, 1, 7, "1");
     }
-    f.Line(2, 99, 1, 1, 333, "5"); // of no item: counts nowhere
+    // A line of no item (left from an older writer) counts nowhere.
+    f.Item(2, 99, "1", 9).Line(2, 99, 1, 1, 333, "5");
+    f.db().exec(QStringLiteral("DELETE FROM %1 WHERE FxID = 2 AND XmID = 99").arg(items));
     f.Item(3, 33, "2", 3).Line(3, 33, 1, 1, 333, "1");
     f.db().exec(QStringLiteral("UPDATE %1 SET ClSx = 5 WHERE FxID = 3 AND XmID = 33").arg(lines)); // of no class
     f.Item(2, 23, "1", 3).Line(2, 23, 3, 1, 7, "1");

@@ -51,9 +51,9 @@ TEST_P(BudgetStoreKinds, ReadsTotalsAndKeys)
     s.InsertItem(2, TBudgetFixture::ItemRow(11, "1", 2)); // the same item in another section is fine
 
     // Price, discount and remark reach every line of the material in the budget.
-    s.SetMaterialPrice(101, 400);
-    s.SetMaterialDiscount(101, 950);
-    s.SetMaterialRemark(101, QStringLiteral("新备注"));
+    s.SetMaterialPrice(1, 10, 101, 400);
+    s.SetMaterialDiscount(1, 10, 101, 950);
+    s.SetMaterialRemark(1, 10, 101, QStringLiteral("新备注"));
     const QString table = QString::fromLatin1(TBudgetStore::Tables(GetParam()).Lines);
     EXPECT_EQ(count(f.db(), QStringLiteral("SELECT count(*) FROM %1 WHERE ClID = 101 AND ClDj = 400 AND ClZk = 950"
                                            " AND ClBz = '新备注'").arg(table)),
@@ -80,9 +80,9 @@ TEST_P(BudgetStoreKinds, EditsOfNoRowAreRefused)
         {"quantity", [&] { s.SetItemQuantity(2, 11, TBudgetFixture::Qty("5")); }},
         {"item remark", [&] { s.SetItemRemark(9, 10, QStringLiteral("x")); }},
         {"line amount", [&] { s.SetLineAmount(1, 11, 104, TBudgetFixture::Qty("5")); }},
-        {"price", [&] { s.SetMaterialPrice(999, 5); }},
-        {"discount", [&] { s.SetMaterialDiscount(999, 5); }},
-        {"material remark", [&] { s.SetMaterialRemark(999, QStringLiteral("x")); }},
+        {"price", [&] { s.SetMaterialPrice(1, 10, 999, 5); }},
+        {"discount", [&] { s.SetMaterialDiscount(1, 10, 999, 5); }},
+        {"material remark", [&] { s.SetMaterialRemark(1, 10, 999, QStringLiteral("x")); }},
         {"section name", [&] { s.RenameSection(0, QStringLiteral("x")); }},
     };
     for (const auto &e : edits)

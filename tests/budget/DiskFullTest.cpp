@@ -101,7 +101,7 @@ const Operation kOperations[] = {
     {"budget edit", [](const Database &db) { TBudgetStore(db, TBudgetOwner::Customer(1)).SetItemQuantity(1, 1001, Money::Qty::fromWhole(7)); },
      false},
     {"material price in every item",
-     [](const Database &db) { TBudgetStore(db, TBudgetOwner::Customer(1)).SetMaterialPrice(3, 4321); }},
+     [](const Database &db) { TBudgetStore(db, TBudgetOwner::Customer(1)).SetMaterialPrice(1, 1001, 3, 4321); }},
     {"section delete", [](const Database &db) { TBudgetSectionOps(TBudgetStore(db, TBudgetOwner::Customer(1))).Delete(2); }},
     {"budget copy", [](const Database &db) { TBudgetTransfer(db, nullptr).CopyKxYsToKh(1, 1, 1); }},
 };

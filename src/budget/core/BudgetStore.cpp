@@ -23,16 +23,27 @@ void addMaterialValues(QVariantList &p, const TBudgetLineRow &r)
 constexpr int kMaterialValues = 14;
 
 // "INSERT INTO table (<the owner's columns>, columns) VALUES (?, ...)" for a
-// budget kind.
-QString insertText(int kind, const char *table, const char *columns)
+// budget kind; with a parent, "... SELECT ?, ... WHERE EXISTS (<the parent's
+// row>)" instead, the parent row named by its owner and keys.
+QString insertText(int kind, const char *table, const char *columns, const char *parent = nullptr,
+                   const char *parentKeys = nullptr)
 {
     const QString owner = kind == 1 ? QStringLiteral("KhID, ") : QStringLiteral("FlID, KxID, ");
     const QString all = owner + QLatin1String(columns);
     QString marks = QStringLiteral("?");
     for (qsizetype i = 0, n = all.count(QLatin1Char(',')); i < n; ++i)
         marks += QStringLiteral(", ?");
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(name(table), all, marks);
+    if (!parent)
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(name(table), all, marks);
+    return QStringLiteral("INSERT INTO %1 (%2) SELECT %3 WHERE EXISTS (SELECT 1 FROM %4 WHERE %5)")
+        .arg(name(table), all, marks, name(parent), QLatin1String(parentKeys));
 }
+
+// The parent rows an insert checks: a customer's section and item, a model's
+// section (by KxID, as the model-wide statements name a model) and item.
+const char *const kSectionKeys[2] = {"KxID = ? AND FxID = ?", "KhID = ? AND FxID = ?"};
+const char *const kItemKeys[2] = {"FlID = ? AND KxID = ? AND FxID = ? AND XmID = ?",
+                                  "KhID = ? AND FxID = ? AND XmID = ?"};
 
 const char *const kItemColumns = "FxID, XmID, XmDm, XmMc, XmDw, XmBz, XmSm, XmGys, XmGcl, PxBh";
 const char *const kLineColumns = "FxID, XmID, ClID, ClMc, ClDj, ClZk, ClDw, ClPp, ClGg, ClCd, ClSx, ClBz, ClTp, ClSm,"
@@ -105,7 +116,54 @@ void TBudgetStore::updateEdited(const char *table, const char *set, const QVaria
                                 const QVariantList &keyValues) const
 {
     if (updateRows(table, set, value, keys, keyValues) == 0)
-        throw DbError(QStringLiteral("预算中已没有这条记录"));
+        throw DbError(RowGone());
+}
+
+QString TBudgetStore::SectionGone()
+{
+    return QStringLiteral("预算中已没有这个分项工程");
+}
+
+QString TBudgetStore::ItemGone()
+{
+    return QStringLiteral("预算中已没有这个项目");
+}
+
+QString TBudgetStore::RowGone()
+{
+    return QStringLiteral("预算中已没有这条记录");
+}
+
+QString TBudgetStore::rowExists(const char *table, bool withFlID, const char *keys, const QVariantList &keyValues,
+                                QVariantList &params) const
+{
+    // Unqualified names inside the sub-select are the sub-select's own.
+    const QString w = where(withFlID, params);
+    params << keyValues;
+    return QStringLiteral(" AND EXISTS (SELECT 1 FROM %1%2 AND %3)").arg(name(table), w, QLatin1String(keys));
+}
+
+void TBudgetStore::updateMaterial(const char *set, const QVariant &value, int fxId, int xmId, int clId) const
+{
+    QVariantList p{value};
+    const QString w = where(false, p);
+    p << clId;
+    const QString line = rowExists(tables().Lines, true, "FxID = ? AND XmID = ? AND ClID = ?", {fxId, xmId, clId}, p);
+    if (m_db.exec(QStringLiteral("UPDATE %1 SET %2%3 AND ClID = ?%4").arg(name(tables().Lines), QLatin1String(set), w, line),
+                  p)
+        == 0)
+        throw DbError(RowGone());
+}
+
+std::optional<int> TBudgetStore::pxBhOf(const char *table, const char *keys, const QVariantList &keyValues) const
+{
+    QVariantList p;
+    const QString w = where(table != tables().Sections, p);
+    p << keyValues;
+    const DbResult r = m_db.query(QStringLiteral("SELECT PxBh FROM %1%2 AND %3").arg(name(table), w, QLatin1String(keys)), p);
+    if (r.isEmpty())
+        return std::nullopt;
+    return r.field(0, 0).asInt();
 }
 
 QVariantList TBudgetStore::ownerValues(qsizetype more) const
@@ -268,6 +326,14 @@ Money::Fen TBudgetStore::BudgetTotal() const
         .asInt64();
 }
 
+int TBudgetStore::MaxItemPxBh(int fxId) const
+{
+    QVariantList p;
+    const QString w = where(true, p);
+    p << fxId;
+    return maxOf(QStringLiteral("SELECT coalesce(max(PxBh), 0) FROM %1%2 AND FxID = ?").arg(name(tables().Items), w), p);
+}
+
 int TBudgetStore::MaxLinePxBh(int fxId, int xmId) const
 {
     QVariantList p;
@@ -308,14 +374,30 @@ bool TBudgetStore::HasBudget() const
 
 std::optional<int> TBudgetStore::SectionPxBh(int fxId) const
 {
+    return pxBhOf(tables().Sections, "FxID = ?", {fxId});
+}
+
+std::optional<int> TBudgetStore::ItemPxBh(int fxId, int xmId) const
+{
+    return pxBhOf(tables().Items, "FxID = ? AND XmID = ?", {fxId, xmId});
+}
+
+std::optional<int> TBudgetStore::LinePxBh(int fxId, int xmId, int clId) const
+{
+    return pxBhOf(tables().Lines, "FxID = ? AND XmID = ? AND ClID = ?", {fxId, xmId, clId});
+}
+
+QList<int> TBudgetStore::SectionIds() const
+{
     QVariantList p;
     const QString w = where(false, p);
-    p << fxId;
     const DbResult r =
-        m_db.query(QStringLiteral("SELECT PxBh FROM %1%2 AND FxID = ?").arg(name(tables().Sections), w), p);
-    if (r.isEmpty())
-        return std::nullopt;
-    return r.field(0, 0).asInt();
+        m_db.query(QStringLiteral("SELECT FxID FROM %1%2 ORDER BY PxBh").arg(name(tables().Sections), w), p);
+    QList<int> ids;
+    ids.reserve(r.recordCount());
+    for (int i = 0; i < r.recordCount(); ++i)
+        ids << r.field(i, 0).asInt();
+    return ids;
 }
 
 std::optional<Money::Qty> TBudgetStore::ItemQuantity(int fxId, int xmId) const
@@ -358,31 +440,33 @@ void TBudgetStore::SetLineAmount(int fxId, int xmId, int clId, Money::Qty amount
     updateEdited(tables().Lines, "ClSl = ?", amount.raw, "FxID = ? AND XmID = ? AND ClID = ?", {fxId, xmId, clId});
 }
 
-void TBudgetStore::SetMaterialPrice(int clId, Money::Fen price) const
+void TBudgetStore::SetMaterialPrice(int fxId, int xmId, int clId, Money::Fen price) const
 {
-    updateEdited(tables().Lines, "ClDj = ?", price, "ClID = ?", {clId});
+    updateMaterial("ClDj = ?", price, fxId, xmId, clId);
 }
 
-void TBudgetStore::SetMaterialDiscount(int clId, qint64 discount) const
+void TBudgetStore::SetMaterialDiscount(int fxId, int xmId, int clId, qint64 discount) const
 {
-    updateEdited(tables().Lines, "ClZk = ?", discount, "ClID = ?", {clId});
+    updateMaterial("ClZk = ?", discount, fxId, xmId, clId);
 }
 
-void TBudgetStore::SetMaterialRemark(int clId, const QString &remark) const
+void TBudgetStore::SetMaterialRemark(int fxId, int xmId, int clId, const QString &remark) const
 {
-    updateEdited(tables().Lines, "ClBz = ?", remark, "ClID = ?", {clId});
+    updateMaterial("ClBz = ?", remark, fxId, xmId, clId);
 }
 
 void TBudgetStore::InsertItem(int fxId, const TBudgetItemRow &item) const
 {
     // Texts made once: adding items inserts many rows.
-    static const QString sql[2] = {insertText(0, kTables[0].Items, kItemColumns),
-                                   insertText(1, kTables[1].Items, kItemColumns)};
+    static const QString sql[2] = {insertText(0, kTables[0].Items, kItemColumns, kTables[0].Sections, kSectionKeys[0]),
+                                   insertText(1, kTables[1].Items, kItemColumns, kTables[1].Sections, kSectionKeys[1])};
     tables(); // refuses an unknown kind
-    QVariantList p = ownerValues(10);
+    QVariantList p = ownerValues(12);
     p << fxId << item.XmID << item.XmDm << item.XmMc << item.XmDw << item.XmBz << item.XmSm << item.XmGys
       << item.XmGcl.raw << item.PxBh;
-    m_db.exec(sql[m_owner.Kind], p);
+    p << (m_owner.Kind == 1 ? m_owner.KhID : m_owner.KxID) << fxId;
+    if (m_db.exec(sql[m_owner.Kind], p) == 0)
+        throw DbError(SectionGone());
 }
 
 void TBudgetStore::ShiftItems(int fxId, int from, int by) const
@@ -396,17 +480,19 @@ void TBudgetStore::ShiftItems(int fxId, int from, int by) const
 
 void TBudgetStore::ReplaceItem(int fxId, int oldXmId, const TBudgetItemRow &item) const
 {
-    QVariantList p;
+    QVariantList p{item.XmID, item.XmDm, item.XmMc, item.XmDw, item.XmBz, item.XmSm, item.XmGys};
     QString w = where(true, p);
     p << fxId << oldXmId;
-    m_db.exec(QStringLiteral("DELETE FROM %1%2 AND FxID = ? AND XmID = ?").arg(name(tables().Lines), w), p);
-    p = {item.XmID, item.XmDm, item.XmMc, item.XmDw, item.XmBz, item.XmSm, item.XmGys};
+    if (m_db.exec(QStringLiteral("UPDATE %1 SET XmID = ?, XmDm = ?, XmMc = ?, XmDw = ?, XmBz = ?, XmSm = ?, XmGys = ?%2"
+                                 " AND FxID = ? AND XmID = ?")
+                      .arg(name(tables().Items), w),
+                  p)
+        == 0)
+        throw DbError(ItemGone());
+    p.clear();
     w = where(true, p);
     p << fxId << oldXmId;
-    m_db.exec(QStringLiteral("UPDATE %1 SET XmID = ?, XmDm = ?, XmMc = ?, XmDw = ?, XmBz = ?, XmSm = ?, XmGys = ?%2"
-                             " AND FxID = ? AND XmID = ?")
-                  .arg(name(tables().Items), w),
-              p);
+    m_db.exec(QStringLiteral("DELETE FROM %1%2 AND FxID = ? AND XmID = ?").arg(name(tables().Lines), w), p);
 }
 
 void TBudgetStore::DeleteItem(int fxId, int xmId) const
@@ -415,19 +501,22 @@ void TBudgetStore::DeleteItem(int fxId, int xmId) const
     const QString w = where(true, p);
     p << fxId << xmId;
     m_db.exec(QStringLiteral("DELETE FROM %1%2 AND FxID = ? AND XmID = ?").arg(name(tables().Lines), w), p);
-    m_db.exec(QStringLiteral("DELETE FROM %1%2 AND FxID = ? AND XmID = ?").arg(name(tables().Items), w), p);
+    if (m_db.exec(QStringLiteral("DELETE FROM %1%2 AND FxID = ? AND XmID = ?").arg(name(tables().Items), w), p) == 0)
+        throw DbError(ItemGone());
 }
 
 void TBudgetStore::InsertLine(int fxId, int xmId, const TBudgetLineRow &line) const
 {
-    static const QString sql[2] = {insertText(0, kTables[0].Lines, kLineColumns),
-                                   insertText(1, kTables[1].Lines, kLineColumns)};
+    static const QString sql[2] = {insertText(0, kTables[0].Lines, kLineColumns, kTables[0].Items, kItemKeys[0]),
+                                   insertText(1, kTables[1].Lines, kLineColumns, kTables[1].Items, kItemKeys[1])};
     tables();
-    QVariantList p = ownerValues(4 + kMaterialValues);
+    QVariantList p = ownerValues(8 + kMaterialValues);
     p << fxId << xmId;
     addMaterialValues(p, line);
     p << line.ClSl.raw << line.PxBh;
-    m_db.exec(sql[m_owner.Kind], p);
+    p << ownerValues(2) << fxId << xmId;
+    if (m_db.exec(sql[m_owner.Kind], p) == 0)
+        throw DbError(ItemGone());
 }
 
 void TBudgetStore::ShiftLines(int fxId, int xmId, int from, int by) const
@@ -445,6 +534,9 @@ int TBudgetStore::ReplaceMaterial(int fxId, int xmId, int oldClId, const TBudget
 {
     // An item keeps the old material when the same item (section and item)
     // already holds the new one: a key never repeats.
+    // The line it is chosen on must still be there.
+    if (!LinePxBh(fxId, xmId, oldClId))
+        throw DbError(RowGone());
     QVariantList p;
     addMaterialValues(p, material);
     const QString w = where(true, p);
@@ -469,8 +561,10 @@ void TBudgetStore::DeleteLine(int fxId, int xmId, int clId) const
     QVariantList p;
     const QString w = where(true, p);
     p << fxId << xmId << clId;
-    m_db.exec(
-        QStringLiteral("DELETE FROM %1%2 AND FxID = ? AND XmID = ? AND ClID = ?").arg(name(tables().Lines), w), p);
+    if (m_db.exec(QStringLiteral("DELETE FROM %1%2 AND FxID = ? AND XmID = ? AND ClID = ?").arg(name(tables().Lines), w),
+                  p)
+        == 0)
+        throw DbError(RowGone());
 }
 
 void TBudgetStore::InsertSection(int fxId, const QString &sectionName, int pxBh) const

@@ -86,10 +86,10 @@ struct TBudgetLineRow
 //   FlID and KxID where a statement names one item or line and by KxID alone
 //   for the model-wide ones (sections, total, item edits, material-wide
 //   price, discount and remark), KxID alone naming a model.
-// - Each method is one statement (DeleteItem, DeleteSection and DeleteBudget a
-//   few, lines before items before sections) and opens no transaction: a
-//   caller that writes more than one row wraps the whole operation in one
-//   Transaction. Failures throw DbError.
+// - Each method is one statement (DeleteItem, ReplaceItem, ReplaceMaterial,
+//   DeleteSection and DeleteBudget a few, lines before items before sections)
+//   and opens no transaction: a caller that writes more than one row wraps
+//   the whole operation in one Transaction. Failures throw DbError.
 // - Quantities and money are integers (Money); texts go in as given, the
 //   schema refusing any longer than its column.
 class TBudgetStore
@@ -127,15 +127,20 @@ public:
     // The budget total: the sum of every item's amount (Money::itemAmount), 0
     // for a budget without items.
     Money::Fen BudgetTotal() const;
-    // Highest order number of an item's lines (0 for none) and of the
-    // sections; highest section id (0 for none).
+    // Highest order number of a section's items, of an item's lines (0 for
+    // none) and of the sections; highest section id (0 for none).
+    int MaxItemPxBh(int fxId) const;
     int MaxLinePxBh(int fxId, int xmId) const;
     int MaxSectionPxBh() const;
     int MaxFxID() const;
     // The budget holds a section or an item: replacing it loses work.
     bool HasBudget() const;
-    // PxBh of a section, or nothing when it has no row.
+    // PxBh of a section, an item or a line, or nothing when it has no row.
     std::optional<int> SectionPxBh(int fxId) const;
+    std::optional<int> ItemPxBh(int fxId, int xmId) const;
+    std::optional<int> LinePxBh(int fxId, int xmId, int clId) const;
+    // The section ids by PxBh.
+    QList<int> SectionIds() const;
     // What an entry's range check needs: an item's quantity (nothing when it
     // has no row) and the largest amount in magnitude among its lines (0 for none).
     std::optional<Money::Qty> ItemQuantity(int fxId, int xmId) const;
@@ -160,16 +165,28 @@ public:
     // The material groups: LbID, LbMc.
     DbResult MaterialGroups() const;
 
+    // Why a write was refused: what it acts on or hangs rows on is gone
+    // (another connection removed it).
+    static QString SectionGone();
+    static QString ItemGone();
+    static QString RowGone();
+
     // Edits from the grids. Each changes the row it names (the material-wide
     // ones every line of the material) and throws DbError when there is no
     // such row, so that a grid never shows a value the database did not take.
     void SetItemQuantity(int fxId, int xmId, Money::Qty quantity) const;
     void SetItemRemark(int fxId, int xmId, const QString &remark) const;
     void SetLineAmount(int fxId, int xmId, int clId, Money::Qty amount) const;
-    // Price, discount and remark belong to the material throughout the budget.
-    void SetMaterialPrice(int clId, Money::Fen price) const;
-    void SetMaterialDiscount(int clId, qint64 discount) const;
-    void SetMaterialRemark(int clId, const QString &remark) const;
+    // Price, discount and remark belong to the material throughout the budget;
+    // they are typed on one line of it (fxId, xmId, clId), which must still be
+    // there.
+    void SetMaterialPrice(int fxId, int xmId, int clId, Money::Fen price) const;
+    void SetMaterialDiscount(int fxId, int xmId, int clId, qint64 discount) const;
+    void SetMaterialRemark(int fxId, int xmId, int clId, const QString &remark) const;
+
+    // Writes that hang rows on a section, an item or a line, or act on one,
+    // throw DbError (SectionGone, ItemGone, RowGone) and write nothing when
+    // it has no row: each checks in the statement that writes.
 
     // Items.
     void InsertItem(int fxId, const TBudgetItemRow &item) const;
@@ -218,6 +235,12 @@ private:
     // updateRows for an edit: no row changed is an error.
     void updateEdited(const char *table, const char *set, const QVariant &value, const char *keys,
                       const QVariantList &keyValues) const;
+    // An edit of every line of a material, typed on one of its lines.
+    void updateMaterial(const char *set, const QVariant &value, int fxId, int xmId, int clId) const;
+    // " AND EXISTS (<the row of table with the keys>)" with its parameters.
+    QString rowExists(const char *table, bool withFlID, const char *keys, const QVariantList &keyValues,
+                      QVariantList &params) const;
+    std::optional<int> pxBhOf(const char *table, const char *keys, const QVariantList &keyValues) const;
 
     const Database &m_db;
     TBudgetOwner m_owner;
