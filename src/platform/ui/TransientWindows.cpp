@@ -65,8 +65,14 @@ QWidget *TransientWindows::CoveringOwned(QWidget *window)
 bool TransientWindows::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    // The window system's close reaches the main window's QWindow; the widget
+    // is closed from there.
+    if (type == QEvent::Close && m_main && watched == m_main->windowHandle() && closing(m_main)) {
+        event->ignore();
+        return true;
+    }
     if ((type != QEvent::Show && type != QEvent::Hide && type != QEvent::WindowActivate &&
-         type != QEvent::WindowStateChange && type != QEvent::Close && type != QEvent::WinIdChange) ||
+         type != QEvent::WindowStateChange && type != QEvent::WinIdChange) ||
         !watched->isWidgetType())
         return false;
     auto *w = static_cast<QWidget *>(watched);
@@ -76,12 +82,6 @@ bool TransientWindows::eventFilter(QObject *watched, QEvent *event)
     case QEvent::WindowActivate: activated(w); break;
     case QEvent::WindowStateChange: stateChanged(w); break;
     case QEvent::WinIdChange: tellOwned(w); break;
-    case QEvent::Close:
-        if (event->spontaneous() && closing(w)) {
-            event->ignore();
-            return true;
-        }
-        break;
     default:
         // Show and Hide that the window system sends (minimise, restore,
         // expose) leave the owners as the program gave them.
@@ -112,8 +112,6 @@ void TransientWindows::activated(QWidget *w)
 // would end the program: the close goes nowhere, the focus to what is seen.
 bool TransientWindows::closing(QWidget *w)
 {
-    if (w != m_main)
-        return false;
     QWidget *top = CoveringOwned(w);
     if (top == w)
         return false;

@@ -112,7 +112,12 @@ TEST_F(WindowOwnerTest, AWindowCoveredByItsOwnGivesWayToThem)
     QTRY_COMPARE(b.geometry(), QRect(300, 100, 200, 300));
     EXPECT_NE(TransientWindows::CoveringOwned(main.get()), main.get());
     EXPECT_EQ(TransientWindows::CoveringOwned(&a), &a);
+    // The window manager's close (Alt+F4) of the main window no one sees goes nowhere.
+    main->windowHandle()->close(); // as the window system closes it
+    EXPECT_TRUE(main->isVisible());
     b.hide();
+    main->windowHandle()->close();
+    EXPECT_FALSE(main->isVisible());
 }
 
 } // namespace
