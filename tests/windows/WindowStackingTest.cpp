@@ -698,10 +698,10 @@ std::vector<Step> deleteASection()
 }
 
 // A command of the menu as the menu's own, whichever window is active.
-void fromTheMenu(const char *command)
+void fromTheMenu(const char *command, const char *argument = "")
 {
     WindowOwner::Scope menu(MainForm);
-    MainForm->ShockwaveFlash1FSCommand(QString::fromLatin1(command), QString());
+    MainForm->ShockwaveFlash1FSCommand(QString::fromLatin1(command), QString::fromLatin1(argument));
 }
 
 std::vector<Step> budgetOfAClosedWindowThenImport()
@@ -933,7 +933,8 @@ protected:
 };
 
 // A window opened from the menu and a window opened from it that covers it
-// wholly: 客户预算 over 我选我行, 材料库 over 集成资料库.
+// wholly: 客户预算 over 我选我行, 材料库 over 集成资料库, a style model over
+// its gallery.
 struct Pair
 {
     const char *name;
@@ -962,6 +963,16 @@ std::vector<Pair> pairs()
          },
          [] { return static_cast<QWidget *>(IntgDataForm); }, [] { return static_cast<QWidget *>(ClSearchResultForm); },
          [] { fromTheMenu("jichengziliaoku"); }},
+        {"ModelOverGallery",
+         [] {
+             auto steps = std::vector<Step>{clickOn([] {
+                 return MainForm->ShockwaveFlash1->findChild<QWidget *>(QStringLiteral("category_jianyue"));
+             })};
+             steps.push_back(clickOn(modelTile, 1, "the model tile"));
+             return steps;
+         },
+         [] { return static_cast<QWidget *>(ClassMainForm); }, [] { return static_cast<QWidget *>(KxMainForm); },
+         [] { fromTheMenu("yangbanfenlei", "jianyue"); }},
     };
 }
 
