@@ -13,7 +13,7 @@ pkgs=(
   libgtest-dev googletest libgmock-dev libbenchmark-dev
   liblua5.4-dev libmuparser-dev
   libxcb1-dev
-  xvfb xauth openbox xdotool x11-utils
+  xvfb xauth openbox xdotool wmctrl x11-utils
 )
 missing=()
 for p in "${pkgs[@]}"; do

@@ -110,6 +110,12 @@ inline bool OwnedBy(WId window, WId owner)
     return false;
 }
 
+// The window manager manages the window (shown or minimised).
+inline bool Managed(WId id)
+{
+    return id && Stacking().contains(id);
+}
+
 // The owners, followed up from the window, come back to it.
 inline bool OwnedInACircle(WId id)
 {
@@ -119,6 +125,17 @@ inline bool OwnedInACircle(WId id)
 inline void xdotool(const QStringList &args)
 {
     QProcess::execute(QStringLiteral("xdotool"), args);
+}
+
+inline void wmctrl(const QStringList &args)
+{
+    QProcess::execute(QStringLiteral("wmctrl"), args);
+}
+
+// A window's X id as wmctrl takes it (-i).
+inline QString Hex(const QWidget *w)
+{
+    return QStringLiteral("0x%1").arg(quint64(w->winId()), 8, 16, QLatin1Char('0'));
 }
 
 // Where the X server has a point of the widget: Qt may not yet know where the
@@ -160,7 +177,13 @@ inline bool OnTopAndActive(const QWidget *w)
 inline void Click(const QWidget *w, QPoint at, int count = 1, int button = 1)
 {
     const QPoint p = OnScreen(w, at);
-    xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()), QString::number(p.y())});
+    // xdotool's --sync waits for a motion that never comes when the pointer is there already.
+    xcb_connection_t *c = connection();
+    xcb_query_pointer_reply_t *pointer = xcb_query_pointer_reply(c, xcb_query_pointer(c, root()), nullptr);
+    const bool there = pointer && pointer->root_x == p.x() && pointer->root_y == p.y();
+    free(pointer);
+    if (!there)
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()), QString::number(p.y())});
     xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(count), QStringLiteral("--delay"),
              QStringLiteral("80"), QString::number(button)});
 }

@@ -4,7 +4,7 @@
 set -euo pipefail
 size=$1
 shift
-for tool in Xvfb openbox xprop xdotool; do
+for tool in Xvfb openbox xprop xdotool wmctrl; do
   command -v "$tool" >/dev/null || { echo "under-openbox: $tool is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
 done
 work=$(mktemp -d)

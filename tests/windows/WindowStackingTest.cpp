@@ -39,6 +39,7 @@
 #include "WindowOwner.h"
 #include "TpSearchFrame.h"
 #include "TpSearchResultForm.h"
+#include "TransientWindows.h"
 #include "SingleTpFrame.h"
 #include "XmSelectForm.h"
 #include "common/DiskFaults.h"
@@ -790,19 +791,51 @@ std::vector<Step> deleteASection()
             clickOn([] { return static_cast<QWidget *>(KhBudgForm->bsSkinSpeedButton4); })};
 }
 
+// A command of the menu as the menu's own, whichever window is active.
+void fromTheMenu(const char *command, const char *argument = "")
+{
+    WindowOwner::Scope menu(MainForm);
+    MainForm->ShockwaveFlash1FSCommand(QString::fromLatin1(command), QString::fromLatin1(argument));
+}
+
+std::vector<Step> budgetOfAClosedWindowThenImport()
+{
+    std::vector<Step> steps{clickOn([] { return static_cast<QWidget *>(MyFavoritForm->bsSkinSpeedButton16); })};
+    steps.push_back({[] { return WM::OnTopAndActive(KhBudgForm); },
+                     [] { WM::wmctrl({QStringLiteral("-i"), QStringLiteral("-c"), WM::Hex(MyFavoritForm)}); },
+                     "the budget over 我选我行"});
+    steps.push_back({[] { return !MyFavoritForm->isVisible(); }, [] { customers(); }, "我选我行 closed"});
+    steps.push_back(clickOn([] { return static_cast<QWidget *>(KhGlForm->bsSkinSpeedButton2); }, 1, "导入预算"));
+    return steps;
+}
+
 std::vector<Step> menuButton(const char *caption)
 {
     return {clickOn([caption] { return serviceButton(QString::fromUtf8(caption)); })};
 }
 
 // A command of the menu once `when` holds, as a click on the menu where no
-// window covers it: the menu first made active, as the click makes it.
+// window covers it: the menu first made active, as the click makes it. Where
+// the program's windows cover the whole menu no click reaches it: the command
+// runs as the menu's own.
 std::vector<Step> onTheMenu(std::function<bool()> when, const char *command)
 {
-    return {{std::move(when), [] { WM::xdotool({QStringLiteral("windowactivate"), QString::number(MainForm->winId())}); },
+    auto ran = std::make_shared<bool>(false);
+    return {{std::move(when),
+             [command, ran] {
+                 if (TransientWindows::CoveringOwned(MainForm) != MainForm) {
+                     fromTheMenu(command);
+                     *ran = true;
+                     return;
+                 }
+                 WM::xdotool({QStringLiteral("windowactivate"), QString::number(MainForm->winId())});
+             },
              "the menu"},
-            {[] { return WM::Active() == MainForm->winId(); },
-             [command] { MainForm->ShockwaveFlash1FSCommand(QString::fromLatin1(command), QString()); },
+            {[ran] { return *ran || WM::Active() == MainForm->winId(); },
+             [command, ran] {
+                 if (!*ran)
+                     MainForm->ShockwaveFlash1FSCommand(QString::fromLatin1(command), QString());
+             },
              "the menu active"}};
 }
 
@@ -838,6 +871,10 @@ std::vector<Sequence> sequences()
              [] { return static_cast<QWidget *>(ClSelectForm); }, khBudget, by(khBudget)});
         add("ViewerOverMinimisedFavourites", {nullptr, favourites, viewer,
              [] { return static_cast<QWidget *>(TpBrowserForm); }, myFavourites, by(myFavourites)});
+        // 我选我行 closed under its budget, then 导入预算 in 客户资料: the
+        // file dialog minimised by its own frame takes every window with it.
+        add("TheImportDialogMinimised", {nullptr, favourites, budgetOfAClosedWindowThenImport, activeModal, activeModal,
+             by(khBudget)});
         add("TheMenuMinimisesAll", {nullptr, [] { return static_cast<QWidget *>(MainForm); }, twoFromTheMenu,
              [] { return static_cast<QWidget *>(IntgDataForm); }, nullptr, by(myFavourites)});
     }
@@ -969,6 +1006,224 @@ TEST_F(FromTheMenu, AWindowChosenAgainComesUpWithTheWindowsItOwns)
     ASSERT_TRUE(QTest::qWaitFor([&] { return walk.finished(); }, 120000));
     EXPECT_EQ(walk.failure.toStdString(), "");
     EXPECT_TRUE(MainForm->isVisible());
+}
+
+// ---- switching windows through the window manager --------------------------------
+
+// Counts the times a window is made active.
+class Activations : public QObject
+{
+public:
+    explicit Activations(QWidget *window) { window->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowActivate)
+            ++count;
+        return false;
+    }
+};
+
+// A window opened from the menu and a window opened from it that covers it
+// wholly: 客户预算 over 我选我行, 材料库 over 集成资料库, a style model over
+// its gallery.
+struct Pair
+{
+    const char *name;
+    std::function<std::vector<Step>()> open; // from the menu, up to the window on top
+    std::function<QWidget *()> owner;
+    std::function<QWidget *()> top;
+    std::function<void()> showOwnerAgain; // chosen again on the menu
+};
+
+std::vector<Pair> pairs()
+{
+    return {
+        {"BudgetOverFavourites",
+         [] {
+             auto steps = menuButton("我选我行");
+             steps.push_back(clickOn([] { return static_cast<QWidget *>(MyFavoritForm->bsSkinSpeedButton16); }, 1, "我的预算"));
+             return steps;
+         },
+         [] { return static_cast<QWidget *>(MyFavoritForm); }, [] { return static_cast<QWidget *>(KhBudgForm); },
+         [] { fromTheMenu("woxuanwoxing"); }},
+        {"MaterialsOverLibrary",
+         [] {
+             auto steps = menuButton("集成资料库");
+             steps.push_back(clickOn([] { return static_cast<QWidget *>(IntgDataForm->BtnClData); }, 1, "材料库"));
+             return steps;
+         },
+         [] { return static_cast<QWidget *>(IntgDataForm); }, [] { return static_cast<QWidget *>(ClSearchResultForm); },
+         [] { fromTheMenu("jichengziliaoku"); }},
+        {"ModelOverGallery",
+         [] {
+             auto steps = std::vector<Step>{clickOn([] {
+                 return MainForm->ShockwaveFlash1->findChild<QWidget *>(QStringLiteral("category_jianyue"));
+             })};
+             steps.push_back(clickOn(modelTile, 1, "the model tile"));
+             return steps;
+         },
+         [] { return static_cast<QWidget *>(ClassMainForm); }, [] { return static_cast<QWidget *>(KxMainForm); },
+         [] { fromTheMenu("yangbanfenlei", "jianyue"); }},
+    };
+}
+
+// The ways a user or a taskbar makes a window active through the window manager.
+struct Switch
+{
+    const char *name;
+    std::function<void(QWidget *)> activate;
+};
+
+const Switch kSwitches[] = {
+    {"AltTab", [](QWidget *) { WM::Key(QStringLiteral("alt+Tab")); }},
+    {"Taskbar", [](QWidget *w) { WM::xdotool({QStringLiteral("windowactivate"), QString::number(w->winId())}); }},
+    {"Wmctrl", [](QWidget *w) { WM::wmctrl({QStringLiteral("-i"), QStringLiteral("-a"), WM::Hex(w)}); }},
+};
+
+QString screenSize()
+{
+    return qEnvironmentVariable("RZ_SCREEN_SIZE");
+}
+
+void keepScreen(const QString &name)
+{
+    if (!shotDir().isEmpty())
+        MainForm->screen()->grabWindow(0).save(QDir(shotDir()).filePath(QStringLiteral("%1-%2.png").arg(name, screenSize())));
+}
+
+// Every window of the program names an owner that the window manager has,
+// and no owners run in a circle.
+QString ownersWrong()
+{
+    QStringList wrong;
+    for (QWidget *w : programWindows()) {
+        const WId owner = WM::TransientFor(w);
+        if (owner && !WM::Managed(owner))
+            wrong << w->objectName() + QStringLiteral(" names a window that is gone");
+        if (WM::OwnedInACircle(w->winId()))
+            wrong << w->objectName() + QStringLiteral(" is owned in a circle");
+    }
+    return wrong.join(QLatin1String("; "));
+}
+
+void PrintTo(const Pair &pair, std::ostream *os)
+{
+    *os << pair.name;
+}
+
+void PrintTo(const Switch &how, std::ostream *os)
+{
+    *os << how.name;
+}
+
+using SwitchCase = std::tuple<Pair, Switch>;
+
+class WindowSwitching : public FromTheMenu, public ::testing::WithParamInterface<SwitchCase>
+{
+};
+
+// The owner chosen under the window it owns: the keys go to the window on
+// top, and Alt+F4 closes that one, giving the focus back to the owner.
+TEST_P(WindowSwitching, ACoveredOwnerPassesTheActivationToTheWindowOnTop)
+{
+    const auto &[pair, how] = GetParam();
+    std::unique_ptr<Activations> chosen;
+    std::vector<Step> steps = pair.open();
+    steps.push_back({[&] { return WM::OnTopAndActive(pair.top()); },
+                     [&] {
+                         chosen = std::make_unique<Activations>(pair.owner());
+                         how.activate(pair.owner());
+                     },
+                     "the window on top, then its owner chosen"});
+    steps.push_back({[&] { return chosen->count > 0 && WM::OnTopAndActive(pair.top()); },
+                     [&] {
+                         if (QString::fromUtf8(how.name) == QLatin1String("AltTab"))
+                             keepScreen(QStringLiteral("alttab-%1").arg(QString::fromUtf8(pair.name)));
+                         WM::Key(QStringLiteral("alt+F4"));
+                     },
+                     "the window on top active after its owner was chosen"});
+    steps.push_back({[&] { return !pair.top()->isVisible() && WM::OnTopAndActive(pair.owner()); }, [] {},
+                     "the window on top closed by Alt+F4, its owner active"});
+    Walk walk(std::move(steps));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return walk.finished(); }, 120000));
+    EXPECT_EQ(walk.failure.toStdString(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, WindowSwitching, ::testing::Combine(::testing::ValuesIn(pairs()), ::testing::ValuesIn(kSwitches)),
+                         [](const ::testing::TestParamInfo<SwitchCase> &info) {
+                             return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+                         });
+
+class OwnerClosed : public FromTheMenu, public ::testing::WithParamInterface<Pair>
+{
+};
+
+// The owner closed by the window manager while the window it owns is open:
+// that window passes to the menu, and back to the owner once it is shown
+// again, above it; no window names a window that is gone.
+TEST_P(OwnerClosed, ItsWindowPassesUpAndComesBack)
+{
+    const Pair &pair = GetParam();
+    QString wrongClosed, wrongShown;
+    std::vector<Step> steps = pair.open();
+    steps.push_back({[&] { return WM::OnTopAndActive(pair.top()); },
+                     [&] { WM::wmctrl({QStringLiteral("-i"), QStringLiteral("-c"), WM::Hex(pair.owner())}); },
+                     "the window on top, then its owner closed"});
+    steps.push_back({[&] { return !pair.owner()->isVisible() && WM::TransientFor(pair.top()) == MainForm->winId(); },
+                     [&] {
+                         wrongClosed = ownersWrong();
+                         pair.showOwnerAgain();
+                     },
+                     "the owner closed, its window owned by the menu"});
+    steps.push_back({[&] {
+                         const QList<WId> stack = WM::Stacking();
+                         return pair.owner()->isVisible() && WM::TransientFor(pair.top()) == pair.owner()->winId() &&
+                                stack.indexOf(pair.top()->winId()) > stack.indexOf(pair.owner()->winId()) &&
+                                WM::OnTopAndActive(pair.top());
+                     },
+                     [&] { wrongShown = ownersWrong(); }, "the owner shown again, its window above it and active"});
+    Walk walk(std::move(steps));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return walk.finished(); }, 120000));
+    EXPECT_EQ(walk.failure.toStdString(), "");
+    EXPECT_EQ(wrongClosed.toStdString(), "");
+    EXPECT_EQ(wrongShown.toStdString(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, OwnerClosed, ::testing::ValuesIn(pairs()),
+                         [](const ::testing::TestParamInfo<Pair> &info) { return std::string(info.param.name); });
+
+// 客户资料 and its budget over the whole menu: Alt+Tab cycles that reach the
+// menu leave the budget active, and Alt+F4 closes the budget, never the program.
+TEST_F(FromTheMenu, AltTabNeverLeavesTheCoveredMenuActive)
+{
+    Activations menu(MainForm);
+    customers();
+    std::vector<Step> steps{clickOn([] { return static_cast<QWidget *>(KhGlForm->bsSkinSpeedButton4); }, 1, "修改预算")};
+    for (const int tabs : {2, 1, 2}) {
+        steps.push_back({[] { return WM::OnTopAndActive(KhBudgForm); },
+                         [tabs] {
+                             QStringList keys{QStringLiteral("keydown"), QStringLiteral("alt")};
+                             for (int i = 0; i < tabs; ++i)
+                                 keys << QStringLiteral("key") << QStringLiteral("Tab");
+                             WM::xdotool(keys << QStringLiteral("keyup") << QStringLiteral("alt"));
+                         },
+                         "the budget on top and active, then Alt+Tab"});
+    }
+    steps.push_back({[&] { return menu.count > 0 && WM::OnTopAndActive(KhBudgForm); },
+                     [] {
+                         keepScreen(QStringLiteral("alttab-menu"));
+                         WM::Key(QStringLiteral("alt+F4"));
+                     },
+                     "the menu reached and the budget active"});
+    steps.push_back({[] { return !KhBudgForm->isVisible() && WM::OnTopAndActive(KhGlForm); }, [] {},
+                     "the budget closed by Alt+F4, 客户资料 active"});
+    Walk walk(std::move(steps));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return walk.finished(); }, 120000));
+    EXPECT_EQ(walk.failure.toStdString(), "");
+    EXPECT_TRUE(MainForm->isVisible()) << "the program ended";
 }
 
 } // namespace

@@ -1,90 +1,11 @@
 #include "TransientWindows.h"
 #include "WindowOwner.h"
+#include "X11Windows.h"
 #include <QApplication>
 #include <QEvent>
-#include <QGuiApplication>
+#include <QRegion>
 #include <QWidget>
 #include <QWindow>
-#include <cstdlib>
-#include <cstring>
-#include <xcb/xcb.h>
-
-namespace {
-
-// Under X, Qt tells the window manager the owner of dialogs and tools only; a
-// plain window's owner is written here, after Qt has mapped it (Qt clears the
-// property of a plain window as it maps it). The window manager follows the
-// change at once.
-void tellWindowManager(QWidget *window, QWidget *owner)
-{
-    if (window->windowType() != Qt::Window)
-        return;
-    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
-        return;
-    const auto id = static_cast<xcb_window_t>(window->winId());
-    const auto ownerId = static_cast<xcb_window_t>(owner->winId());
-    xcb_change_property(x11->connection(), XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW,
-                        32, 1, &ownerId);
-    xcb_flush(x11->connection());
-}
-
-// A window minimised by the program keeps "start iconic" in its hints after
-// the window manager has restored it; shown again, it would open minimised.
-void startNormal(QWidget *window)
-{
-    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
-    if (!c || window->isMinimized())
-        return;
-    const auto id = static_cast<xcb_window_t>(window->winId());
-    xcb_get_property_reply_t *r =
-        xcb_get_property_reply(c, xcb_get_property(c, 0, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9), nullptr);
-    if (r && r->format == 32 && xcb_get_property_value_length(r) == 9 * 4) {
-        uint32_t hints[9];
-        memcpy(hints, xcb_get_property_value(r), sizeof hints);
-        enum { StateHint = 2, NormalState = 1, IconicState = 3 };
-        if ((hints[0] & StateHint) && hints[2] == IconicState) {
-            hints[2] = NormalState;
-            xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, hints);
-        }
-    }
-    free(r);
-}
-
-// Gives the window the focus after the window manager has given it, as the
-// closed window went, to the window focused before that one. The request
-// carries no time: the window that had the focus is gone, and a time of ours
-// may be older than the window manager's last and be refused.
-void giveFocus(QWidget *window)
-{
-    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
-    if (!c) {
-        window->activateWindow();
-        return;
-    }
-    static const xcb_atom_t activeWindow = [c] {
-        const char name[] = "_NET_ACTIVE_WINDOW";
-        xcb_intern_atom_reply_t *r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
-        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-        free(r);
-        return a;
-    }();
-    xcb_client_message_event_t e{};
-    e.response_type = XCB_CLIENT_MESSAGE;
-    e.format = 32;
-    e.window = static_cast<xcb_window_t>(window->winId());
-    e.type = activeWindow;
-    e.data.data32[0] = 1; // source: the program
-    e.data.data32[1] = XCB_CURRENT_TIME;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char *>(&e));
-    xcb_flush(c);
-}
-
-} // namespace
 
 TransientWindows::TransientWindows(QWidget *main) : QObject(main), m_main(main) {}
 
@@ -111,30 +32,166 @@ void TransientWindows::BringUp(QWidget *window)
     inSight->activateWindow();
 }
 
+QWidget *TransientWindows::CoveringOwned(QWidget *window)
+{
+    if (!window->isVisible() || window->isMinimized())
+        return window;
+    QRegion uncovered(window->frameGeometry());
+    QList<QWidget *> owned;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w == window || !w->isVisible() || w->isMinimized() || !WindowOwner::Ownable(w) ||
+            !WindowOwner::OwnedBy(w, window))
+            continue;
+        owned << w;
+        uncovered -= w->frameGeometry();
+    }
+    if (owned.isEmpty() || !uncovered.isEmpty())
+        return window;
+    // The window manager keeps them above `window`; the one on top is in sight.
+    const QList<quintptr> stack = X11Windows::Stacking();
+    QWidget *top = nullptr;
+    qsizetype topAt = -1;
+    for (QWidget *w : owned)
+        if (const qsizetype at = stack.indexOf(w->internalWinId()); at > topAt) {
+            topAt = at;
+            top = w;
+        }
+    if (top)
+        return top;
+    QWidget *inSight = WindowOwner::InSight(window);
+    return owned.contains(inSight) ? inSight : owned.first();
+}
+
 bool TransientWindows::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if ((type != QEvent::Show && type != QEvent::Hide && type != QEvent::WindowActivate) || !watched->isWidgetType())
-        return false;
-    // Show and Hide that the window system sends (minimise, restore, expose)
-    // leave the owners as the program gave them.
-    if (type != QEvent::WindowActivate && event->spontaneous())
+    // The window system's close reaches the main window's QWindow; the widget
+    // is closed from there.
+    if (type == QEvent::Close && m_main && watched == m_main->windowHandle() && closing(m_main)) {
+        event->ignore();
+        return true;
+    }
+    if ((type != QEvent::Show && type != QEvent::Hide && type != QEvent::WindowActivate &&
+         type != QEvent::WindowStateChange && type != QEvent::WinIdChange) ||
+        !watched->isWidgetType())
         return false;
     auto *w = static_cast<QWidget *>(watched);
     if (!w->isWindow() || !WindowOwner::Ownable(w) || !m_main)
         return false;
-    if (type == QEvent::WindowActivate) {
-        WindowOwner::NoteActing(w);
-        // Told again once the window is up: a window manager that met the
-        // owner's name before it managed the owner has ignored it.
-        if (const QPointer<QWidget> owner = m_owners.value(w); owner && !w->parentWidget())
-            tellWindowManager(w, owner);
-    } else if (w != m_main && type == QEvent::Show) {
-        shown(w);
-    } else if (w != m_main && type == QEvent::Hide) {
-        hidden(w);
+    switch (type) {
+    case QEvent::WindowActivate: activated(w); break;
+    case QEvent::WindowStateChange: stateChanged(w); break;
+    case QEvent::WinIdChange: tellOwned(w); break;
+    default:
+        // Show and Hide that the window system sends (minimise, restore,
+        // expose) leave the owners as the program gave them.
+        if (event->spontaneous() || w == m_main)
+            break;
+        if (type == QEvent::Show)
+            shown(w);
+        else
+            hidden(w);
     }
     return false;
+}
+
+void TransientWindows::activated(QWidget *w)
+{
+    WindowOwner::NoteActing(w);
+    // Told again once the window is up: a window manager that met the owner's
+    // name before it managed the owner has ignored it.
+    if (const QPointer<QWidget> owner = m_windows.value(w).now; owner && owner->isVisible())
+        X11Windows::TellOwner(w, owner);
+    // Chosen by Alt+Tab or a taskbar under the windows it owns: the keys go to
+    // the one the user sees.
+    if (QWidget *top = CoveringOwned(w); top != w)
+        X11Windows::Activate(top);
+}
+
+// The main window closed by the window manager (Alt+F4) while no one sees it
+// would end the program: the close goes nowhere, the focus to what is seen.
+bool TransientWindows::closing(QWidget *w)
+{
+    QWidget *top = CoveringOwned(w);
+    if (top == w)
+        return false;
+    X11Windows::Activate(top);
+    return true;
+}
+
+// A modal window minimised leaves no window in sight that it blocks: they go
+// with it; any of them restored brings it back on top.
+void TransientWindows::stateChanged(QWidget *w)
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible())
+        return;
+    if (w == modal && w->isMinimized()) {
+        for (QWidget *other : QApplication::topLevelWidgets())
+            if (other != w && other->isVisible() && !other->isMinimized() && WindowOwner::Ownable(other))
+                other->showMinimized();
+        return;
+    }
+    if (w->isMinimized())
+        return;
+    if (modal->isMinimized())
+        modal->setWindowState(modal->windowState() & ~Qt::WindowMinimized);
+    QPointer<QWidget> guard(modal);
+    QMetaObject::invokeMethod(
+        this,
+        [guard] {
+            if (!guard || !guard->isVisible() || guard->isMinimized())
+                return;
+            guard->raise();
+            guard->activateWindow();
+        },
+        Qt::QueuedConnection);
+}
+
+// The nearest window up the owners the program gave `w` that is open
+// (minimised counts), else the main window.
+QWidget *TransientWindows::openOwner(const QWidget *w) const
+{
+    QWidget *owner = m_windows.value(w).given;
+    for (int depth = 0; owner && depth < 64; ++depth) {
+        if (owner == m_main || owner->isVisible())
+            return owner;
+        owner = m_windows.value(owner).given;
+    }
+    return m_main;
+}
+
+// Every window shown by the program owned by the nearest open window up its
+// owners: a closed owner passes its windows up, one shown again takes them back.
+void TransientWindows::reown(const QWidget *except)
+{
+    for (auto it = m_windows.begin(); it != m_windows.end();) {
+        QWidget *w = it->window;
+        if (!w) {
+            it = m_windows.erase(it);
+            continue;
+        }
+        ++it;
+        // A window inside another closes with it, but for a modal one.
+        if (w == except || !w->isVisible() || (w->parentWidget() && !w->isModal()) || !w->windowHandle())
+            continue;
+        QWidget *owner = openOwner(w);
+        if (owner == m_windows.value(w).now || !owner->windowHandle() || WindowOwner::OwnedBy(owner, w))
+            continue;
+        m_windows[w].now = owner;
+        w->windowHandle()->setTransientParent(owner->windowHandle());
+        X11Windows::TellOwner(w, owner);
+    }
+}
+
+// The windows `owner` has name it (again: its X window may be new).
+void TransientWindows::tellOwned(QWidget *owner)
+{
+    if (!owner->internalWinId())
+        return;
+    for (const Owned &o : std::as_const(m_windows))
+        if (o.window && o.now == owner && o.window->isVisible() && o.window->internalWinId())
+            X11Windows::TellOwner(o.window, owner);
 }
 
 // Show comes before Qt maps the window, so the window manager learns of the
@@ -144,25 +201,30 @@ void TransientWindows::shown(QWidget *w)
     QWindow *window = w->windowHandle();
     if (!window)
         return;
+    // The windows it owned before it closed come back to it first: none of
+    // them can be its owner now.
+    reown(w);
     // A window inside another (a child dialog) belongs to that one already.
     QWidget *owner = w->parentWidget() ? w->parentWidget()->window() : WindowOwner::For(w);
     if (!owner || !owner->windowHandle())
         owner = m_main;
-    m_owners.insert(w, owner);
-    startNormal(w);
+    m_windows.insert(w, {w, owner, owner});
+    X11Windows::StartNormal(w);
     WindowOwner::NoteActing(w);
     if (!w->parentWidget())
         window->setTransientParent(owner->windowHandle());
     QPointer<QWidget> guard(w);
     QPointer<QWidget> ownerGuard(owner);
-    // After Qt has mapped it: the owner for plain windows, then on top and active.
+    // After Qt has mapped it: the owner for plain windows and the windows it
+    // took back, then on top (with those above it) and active.
     QMetaObject::invokeMethod(
         this,
-        [guard, ownerGuard] {
+        [this, guard, ownerGuard] {
             if (!guard || !guard->isVisible())
                 return;
             if (ownerGuard && !guard->parentWidget())
-                tellWindowManager(guard, ownerGuard);
+                X11Windows::TellOwner(guard, ownerGuard);
+            tellOwned(guard);
             guard->raise();
             guard->activateWindow();
         },
@@ -173,12 +235,20 @@ void TransientWindows::shown(QWidget *w)
 // this window's closing brings up comes after and takes the focus from there.
 void TransientWindows::hidden(QWidget *w)
 {
-    const QPointer<QWidget> owner = m_owners.take(w);
+    const QPointer<QWidget> owner = m_windows.value(w).now;
+    if (auto it = m_windows.find(w); it != m_windows.end())
+        it->now = nullptr;
+    // What stands inside it and waits for no answer goes with it.
+    for (QWidget *child : QApplication::topLevelWidgets())
+        if (child != w && child->isVisible() && !child->isModal() && child->parentWidget() &&
+            child->parentWidget()->window() == w && WindowOwner::Ownable(child))
+            child->close();
+    reown();
     // While the window manager holds the keyboard (its Alt+F4) no window of
     // ours is active: the window acted in last had the focus.
     const QWidget *active = QApplication::activeWindow();
     const bool hadFocus = active ? active == w : WindowOwner::ActingLast() == w;
     if (!hadFocus || !owner || !owner->isVisible())
         return;
-    giveFocus(owner);
+    X11Windows::Activate(owner);
 }

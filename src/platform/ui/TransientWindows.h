@@ -13,6 +13,13 @@ class QWidget;
 // manager keeps a window above its owner; the window comes up on top and
 // active. When a window that has the focus goes away, the focus goes back to
 // its owner.
+//
+// No window stays owned by a closed one: the windows a closing window owns
+// pass to the nearest open window up its owners, and come back to it when the
+// program shows it again. A window that the window manager activates while
+// the windows it owns cover it wholly passes the activation to the topmost of
+// them, so the keys go to the window in sight. A modal window minimised takes
+// the program's other windows with it and comes back on top of them.
 class TransientWindows : public QObject
 {
 public:
@@ -24,6 +31,10 @@ public:
     // activates the one of them in sight.
     static void BringUp(QWidget *window);
 
+    // The topmost of the windows `window` owns, directly or through others,
+    // when together they cover it wholly; else `window` itself.
+    static QWidget *CoveringOwned(QWidget *window);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -31,7 +42,22 @@ private:
     explicit TransientWindows(QWidget *main);
     void shown(QWidget *window);
     void hidden(QWidget *window);
+    void activated(QWidget *window);
+    void stateChanged(QWidget *window);
+    bool closing(QWidget *window);
+    QWidget *openOwner(const QWidget *window) const;
+    void reown(const QWidget *except = nullptr);
+    void tellOwned(QWidget *owner);
+
+    struct Owned
+    {
+        QPointer<QWidget> window;
+        // The owner the program gave the window as it showed it, kept while
+        // the window is hidden so that the windows it owned find their way up.
+        QPointer<QWidget> given;
+        QPointer<QWidget> now; // its owner while it is shown
+    };
 
     QPointer<QWidget> m_main;
-    QHash<const QWidget *, QPointer<QWidget>> m_owners; // the owner each shown window got
+    QHash<const QWidget *, Owned> m_windows;
 };

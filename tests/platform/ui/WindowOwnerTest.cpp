@@ -73,4 +73,51 @@ TEST_F(WindowOwnerTest, ARestoreChangesNoOwner)
     EXPECT_NE(ownerOf(a), modal.windowHandle());
 }
 
+// A window closed while it owns another: that window passes to the closed
+// window's owner, and back to it once the program shows it again; a window
+// inside it closes with it.
+TEST_F(WindowOwnerTest, AClosedOwnersWindowsPassUpAndComeBack)
+{
+    modal.hide();
+    QWidget b;
+    QWidget inside(&a, Qt::Window);
+    WindowOwner::NoteActing(&a);
+    b.show();
+    inside.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&b));
+    ASSERT_EQ(ownerOf(b), a.windowHandle());
+    a.hide();
+    EXPECT_EQ(ownerOf(b), main->windowHandle());
+    EXPECT_FALSE(inside.isVisible());
+    WindowOwner::NoteActing(main.get());
+    a.show();
+    EXPECT_EQ(ownerOf(a), main->windowHandle());
+    EXPECT_EQ(ownerOf(b), a.windowHandle());
+    b.hide();
+}
+
+// Only windows it owns that together cover a window wholly take its place.
+TEST_F(WindowOwnerTest, AWindowCoveredByItsOwnGivesWayToThem)
+{
+    modal.hide();
+    main->setGeometry(100, 100, 400, 300);
+    a.setGeometry(100, 100, 200, 300);
+    QTRY_COMPARE(a.geometry(), QRect(100, 100, 200, 300));
+    EXPECT_EQ(TransientWindows::CoveringOwned(main.get()), main.get());
+    QWidget b;
+    WindowOwner::NoteActing(main.get());
+    b.setGeometry(300, 100, 200, 300);
+    b.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&b));
+    QTRY_COMPARE(b.geometry(), QRect(300, 100, 200, 300));
+    EXPECT_NE(TransientWindows::CoveringOwned(main.get()), main.get());
+    EXPECT_EQ(TransientWindows::CoveringOwned(&a), &a);
+    // The window manager's close (Alt+F4) of the main window no one sees goes nowhere.
+    main->windowHandle()->close(); // as the window system closes it
+    EXPECT_TRUE(main->isVisible());
+    b.hide();
+    main->windowHandle()->close();
+    EXPECT_FALSE(main->isVisible());
+}
+
 } // namespace
