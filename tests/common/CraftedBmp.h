@@ -2,12 +2,27 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
-#include <QtEndian>
 #include <utility>
 
 // BMP files built by tests in the forms other programs write and Qt's writer
 // does not: rows stored top down, and rows coded in runs (8-bit RLE).
 namespace CraftedBmp {
+
+// Header fields byte by byte: the optimiser cannot prove a QByteArray's data
+// longer than its shared empty buffer, and warns on a cast pointer.
+inline qint64 Field(const QByteArray &b, qsizetype at, int bytes)
+{
+    quint32 v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = v << 8 | uchar(b.at(at + i));
+    return bytes == 4 ? qint64(qint32(v)) : qint64(v);
+}
+
+inline void SetField(QByteArray &b, qsizetype at, int bytes, qint64 value)
+{
+    for (int i = 0; i < bytes; ++i)
+        b[at + i] = char(quint64(value) >> (8 * i));
+}
 
 // A picture as Qt writes it (24 bits, rows bottom up).
 inline QByteArray Plain(const QImage &image)
@@ -23,11 +38,11 @@ inline QByteArray Plain(const QImage &image)
 inline QByteArray TopDown(const QImage &image)
 {
     const QByteArray plain = Plain(image);
-    const quint32 offset = qFromLittleEndian<quint32>(plain.constData() + 10);
-    const qint32 height = qFromLittleEndian<qint32>(plain.constData() + 22);
+    const qsizetype offset = quint32(Field(plain, 10, 4));
+    const qint32 height = qint32(Field(plain, 22, 4));
     const qsizetype row = (plain.size() - offset) / height;
     QByteArray out = plain.left(offset);
-    qToLittleEndian<qint32>(-height, out.data() + 22);
+    SetField(out, 22, 4, -height);
     for (qint32 y = height - 1; y >= 0; --y)
         out += plain.mid(offset + y * row, row);
     return out;
@@ -48,21 +63,20 @@ inline QByteArray Rle8(QSize size)
     data += QByteArray("\0\1", 2);
     const quint32 offset = 14 + 40 + 256 * 4;
     QByteArray out(offset, 0);
-    char *h = out.data();
-    h[0] = 'B', h[1] = 'M';
-    qToLittleEndian<quint32>(offset + quint32(data.size()), h + 2);
-    qToLittleEndian<quint32>(offset, h + 10);
-    qToLittleEndian<quint32>(40, h + 14);
-    qToLittleEndian<qint32>(size.width(), h + 18);
-    qToLittleEndian<qint32>(size.height(), h + 22);
-    qToLittleEndian<quint16>(1, h + 26);  // planes
-    qToLittleEndian<quint16>(8, h + 28);  // bits
-    qToLittleEndian<quint32>(1, h + 30);  // RLE8
-    qToLittleEndian<quint32>(quint32(data.size()), h + 34);
-    qToLittleEndian<quint32>(256, h + 46); // colours used
+    out[0] = 'B', out[1] = 'M';
+    SetField(out, 2, 4, offset + quint32(data.size()));
+    SetField(out, 10, 4, offset);
+    SetField(out, 14, 4, 40);
+    SetField(out, 18, 4, size.width());
+    SetField(out, 22, 4, size.height());
+    SetField(out, 26, 2, 1);  // planes
+    SetField(out, 28, 2, 8);  // bits
+    SetField(out, 30, 4, 1);  // RLE8
+    SetField(out, 34, 4, data.size());
+    SetField(out, 46, 4, 256); // colours used
     for (int i = 0; i < 256; ++i)
         for (int c = 0; c < 3; ++c)
-            h[54 + 4 * i + c] = char(i);
+            out[54 + 4 * i + c] = char(i);
     return out + data;
 }
 
