@@ -1,6 +1,9 @@
 #include "PrinterInterface.h"
 #include "SystemPrinter.h"
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -13,6 +16,12 @@ PrinterInterface *&replacement()
     return printer;
 }
 
+QString &lastFolder()
+{
+    static QString folder;
+    return folder;
+}
+
 } // namespace
 
 const QString PrinterInterface::kPdfFile = QStringLiteral("PDF 文件");
@@ -20,11 +29,17 @@ const QString PrinterInterface::kPdfFile = QStringLiteral("PDF 文件");
 bool PrinterInterface::AskForFile(QWidget *parent, const QString &title)
 {
     QPrinter *printer = Native();
-    if (!printer || !PdfFileOnly())
+    if (!printer)
         return true;
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setDocName(title); // the dialog names the file after it
-    return PrintDialog(*printer, parent) && !printer->outputFileName().isEmpty();
+    if (PdfFileOnly())
+        printer->setOutputFormat(QPrinter::PdfFormat);
+    if (printer->outputFormat() != QPrinter::PdfFormat)
+        return true;
+    printer->setDocName(title);
+    if (!PrintDialog(*printer, parent))
+        return false;
+    // The dialog may have turned to an installed printer instead.
+    return printer->outputFormat() != QPrinter::PdfFormat || !printer->outputFileName().isEmpty();
 }
 
 bool PrinterInterface::PrintDialog(QPrinter &printer, QWidget *parent, int pages)
@@ -33,11 +48,38 @@ bool PrinterInterface::PrintDialog(QPrinter &printer, QWidget *parent, int pages
     dialog.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     if (pages > 0)
         dialog.setMinMax(1, pages);
+    // Qt proposes a name in the working folder, and on some platforms none.
+    if (printer.outputFileName().isEmpty())
+        if (auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("filename")))
+            name->setText(QDir::toNativeSeparators(ProposedFile(printer.docName())));
     return dialog.exec() == QDialog::Accepted;
+}
+
+QString PrinterInterface::ProposedFile(const QString &title)
+{
+    const QString folder = lastFolder().isEmpty() ? QDir::homePath() : lastFolder();
+    return QDir(folder).filePath((title.isEmpty() ? QStringLiteral("print") : title) + QStringLiteral(".pdf"));
+}
+
+void PrinterInterface::RememberFolder(const QString &file)
+{
+    if (!file.isEmpty())
+        lastFolder() = QFileInfo(file).absolutePath();
+}
+
+int PrinterInterface::CopiesToDraw()
+{
+    QPrinter *printer = Native();
+    if (!printer || printer->supportsMultipleCopies())
+        return 1;
+    const int copies = std::max(1, printer->copyCount());
+    printer->setCopyCount(1);
+    return copies;
 }
 
 bool PrinterInterface::StretchDraw(const QString &title, const QRect &target, const QImage &image)
 {
+    const int copies = CopiesToDraw();
     QPainter *painter = BeginDoc(title);
     if (!painter)
         return false;
@@ -46,8 +88,12 @@ bool PrinterInterface::StretchDraw(const QString &title, const QRect &target, co
         PrinterInterface *printer;
         ~EndJob() { printer->EndDoc(); }
     } end{this};
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->drawImage(target, image);
+    for (int copy = 0; copy < copies; ++copy) {
+        if (copy > 0 && !NewPage())
+            break;
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->drawImage(target, image);
+    }
     return true;
 }
 
