@@ -313,6 +313,16 @@ QWidget *activeModal()
     return QApplication::activeModalWidget();
 }
 
+// "打印" in the book's preview.
+Step printInThePreview()
+{
+    return clickOn([] {
+        QWidget *m = activeModal();
+        return m && m->objectName() == QLatin1String("RmPreviewForm") ? m->findChild<QWidget *>(QStringLiteral("BtnPrint"))
+                                                                       : nullptr;
+    }, 1, "the preview");
+}
+
 // 打印设置 in the customers' window, then 打印 in the print settings.
 std::vector<Step> printFromTheSettings()
 {
@@ -613,11 +623,7 @@ TEST_F(WindowStacking, WithoutAPrinterTheBookPrintsIntoAPdfFile)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("book.pdf"));
     std::vector<Step> steps = printFromTheSettings();
-    steps.push_back(clickOn([] {
-        QWidget *m = activeModal();
-        return m && m->objectName() == QLatin1String("RmPreviewForm") ? m->findChild<QWidget *>(QStringLiteral("BtnPrint"))
-                                                                       : nullptr;
-    }, 1, "the preview"));
+    steps.push_back(printInThePreview());
     steps.push_back({[] { auto *d = qobject_cast<QPrintDialog *>(activeModal()); return d && WM::OnTopAndActive(d); },
                      [&] {
                          auto *dialog = qobject_cast<QPrintDialog *>(activeModal());
@@ -704,11 +710,7 @@ TEST_F(WindowStacking, WithoutAPrinterTheBookThenAPicturePrintIntoTheirOwnFiles)
     PrinterInterface::RememberFolder(dir.filePath(QStringLiteral("any.pdf")));
     QByteArray bookHash;
     std::vector<Step> steps = printFromTheSettings();
-    steps.push_back(clickOn([] {
-        QWidget *m = activeModal();
-        return m && m->objectName() == QLatin1String("RmPreviewForm") ? m->findChild<QWidget *>(QStringLiteral("BtnPrint"))
-                                                                       : nullptr;
-    }, 1, "the preview"));
+    steps.push_back(printInThePreview());
     steps.push_back(printDialog(dir.filePath(QStringLiteral("工程项目预算书.pdf")), book, "print-dialog-book"));
     steps.push_back({[] { QWidget *m = activeModal(); return m && m->objectName() == QLatin1String("RmPreviewForm") && WM::OnTopAndActive(m); },
                      [&] {

@@ -254,6 +254,17 @@ QString bare(QString s)
     return s.remove(QRegularExpression(QStringLiteral("\\s")));
 }
 
+// The report written to a PDF file and read back: its lines, bare, empty ones left out.
+QStringList exportedLines(const TRmReport &report, const QString &file)
+{
+    report.ExportPdf(file);
+    QStringList lines = ReportFiles::pdfText(file).split(QLatin1Char('\n'));
+    for (QString &l : lines)
+        l = bare(l);
+    lines.removeAll(QString());
+    return lines;
+}
+
 // The decoded content of a PDF's pages.
 std::string pageContents(const QString &file)
 {
@@ -341,14 +352,10 @@ TEST(RmPdfTextLayer, TextsOnAPageWithAMadeUpBoldReadAsDrawn)
     prepareTwoColumns(report, ds, kSharedGlyphTexts);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("bold.pdf"));
-    report.ExportPdf(file);
+    const QStringList lines = exportedLines(report, file);
     // The fixture shows the case only where a glyph is drawn in a made-up bold.
     const std::string content = pageContents(file);
     ASSERT_NE(content.find("/ActualText <>"), std::string::npos) << "no made-up bold on the page";
-    QStringList lines = ReportFiles::pdfText(file).split(QLatin1Char('\n'));
-    for (QString &l : lines)
-        l = bare(l);
-    lines.removeAll(QString());
     QStringList expected;
     for (const QString &t : kSharedGlyphTexts)
         expected << bare(t + t);
@@ -368,14 +375,11 @@ TEST(RmPdfTextLayer, AGlyphOfARadicalAndAnIdeographMapsToTheIdeograph)
     prepareTwoColumns(report, ds, texts);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("radicals.pdf"));
-    report.ExportPdf(file);
-    QStringList marked = ReportFiles::pdfText(file).split(QLatin1Char('\n'));
+    const QStringList marked = exportedLines(report, file);
     QStringList mapped = textThroughMapsAlone(file, dir.filePath(QStringLiteral("maps.pdf"))).split(QLatin1Char('\n'));
-    for (QStringList *lines : {&marked, &mapped}) {
-        for (QString &l : *lines)
-            l = bare(l);
-        lines->removeAll(QString());
-    }
+    for (QString &l : mapped)
+        l = bare(l);
+    mapped.removeAll(QString());
     ASSERT_EQ(marked.size(), texts.size());
     ASSERT_EQ(mapped.size(), texts.size());
     for (int i = 0; i < texts.size(); ++i) {
