@@ -189,6 +189,48 @@ TEST_F(PrintSession, BookAndPicturesInTurnIntoPdfFiles)
     EXPECT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
 }
 
+// With a printer installed: the book printed into a PDF file picked in its
+// dialog, then a picture, which goes to the printer without a dialog and
+// leaves the book's file alone; the book's next dialog offers the file again
+// and asks before replacing it.
+TEST_F(PrintSession, WithAPrinterTheBooksFileStaysTheBooks)
+{
+    PrinterInterface &system = PrinterInterface::Current();
+    if (system.PdfFileOnly())
+        GTEST_SKIP() << "no printer installed here";
+    QTemporaryDir dir;
+    PrinterInterface::RememberFolder(dir.filePath(QStringLiteral("any.pdf")));
+    const QString book = dir.filePath(kBook + QStringLiteral(".pdf"));
+    PrintDialogAnswer first;
+    first.file = book;
+    first.pickFile = true;
+    printBook(first);
+    ASSERT_TRUE(first.asked);
+    EXPECT_FALSE(first.onFile);
+    const QByteArray bookBytes = hashOf(book);
+    ASSERT_FALSE(bookBytes.isEmpty());
+
+    {
+        PrintDialogAnswer picture;
+        picture.file = dir.filePath(QStringLiteral("picture.pdf"));
+        printPicture(picture);
+        EXPECT_FALSE(picture.asked) << "the picture asked for a file";
+        EXPECT_FALSE(QFile::exists(picture.file));
+    }
+    EXPECT_EQ(hashOf(book), bookBytes) << "the picture went into the book's file";
+
+    PrintDialogAnswer again;
+    again.file = book;
+    again.replace = false;
+    printBook(again);
+    ASSERT_TRUE(again.asked);
+    EXPECT_TRUE(again.onFile) << "the book's last choice, a file, is not where its dialog opens";
+    EXPECT_EQ(again.proposed, book);
+    EXPECT_EQ(again.questions.size(), 1);
+    EXPECT_EQ(hashOf(book), bookBytes);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
+}
+
 // With a stand-in printer: each print sets up a job of its own kind, and the
 // picture lands where it does when printed first, before and after the book.
 TEST_F(PrintSession, EachJobIsSetUpForItsOwnKind)

@@ -5,6 +5,7 @@
 // after a No the dialog is cancelled.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -21,11 +22,13 @@ struct PrintDialogAnswer
     QString file;          // empty: cancel the dialog
     int copies = 1;
     bool replace = true;
+    bool pickFile = false; // choose the dialog's PDF file over an installed printer
 
     bool asked = false;
     QString proposed;      // the file the dialog offered
     QPrinter::OutputFormat format = QPrinter::NativeFormat; // the printer's as it opened
     QString docName;
+    bool onFile = false;   // it opened on its PDF file rather than a printer
     QStringList questions; // boxes over the dialog
 
     PrintDialogAnswer() = default;
@@ -58,6 +61,10 @@ struct PrintDialogAnswer
             asked = true;
             format = d->printer()->outputFormat();
             docName = d->printer()->docName();
+            auto *printers = d->findChild<QComboBox *>(QStringLiteral("printers"));
+            onFile = printers && printers->currentIndex() == printers->count() - 1;
+            if (pickFile && printers)
+                printers->setCurrentIndex(printers->count() - 1);
             auto *name = d->findChild<QLineEdit *>(QStringLiteral("filename"));
             proposed = name ? name->text() : QString();
             if (file.isEmpty()) {

@@ -1,5 +1,6 @@
 #include "PrinterInterface.h"
 #include "SystemPrinter.h"
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -7,6 +8,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTimer>
 
 namespace {
 
@@ -44,14 +46,23 @@ bool PrinterInterface::AskForFile(QWidget *parent, const QString &title)
 
 bool PrinterInterface::PrintDialog(QPrinter &printer, QWidget *parent, int pages)
 {
+    // Read before the dialog: with printers installed it opens on one of them.
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
+    const QString file = printer.outputFileName();
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     if (pages > 0)
         dialog.setMinMax(1, pages);
-    // Qt proposes a name in the working folder, and on some platforms none.
-    if (printer.outputFileName().isEmpty())
+    // Once the dialog is up (it adds its PDF file entry, the last, when shown):
+    // a job that goes into a file opens on that entry, and the file offered is
+    // the job's, as Qt proposes a name in the working folder or none.
+    QTimer::singleShot(0, &dialog, [&dialog, &printer, toFile, file] {
+        auto *printers = dialog.findChild<QComboBox *>(QStringLiteral("printers"));
+        if (toFile && printers && printers->count() > 1)
+            printers->setCurrentIndex(printers->count() - 1);
         if (auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("filename")))
-            name->setText(QDir::toNativeSeparators(ProposedFile(printer.docName())));
+            name->setText(QDir::toNativeSeparators(file.isEmpty() ? ProposedFile(printer.docName()) : file));
+    });
     return dialog.exec() == QDialog::Accepted;
 }
 
