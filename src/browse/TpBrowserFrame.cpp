@@ -335,10 +335,13 @@ void TTpBrowserFrame::PrintPicture()
                                             : TTpPrintPlan::Make(true, PicShow1->size(), printer.Resolution(),
                                                                  printer.PortraitPaperSize());
     };
-    // Without a printer the picture goes into a PDF file, asked for once the
+    // A job of its own: nothing of the book's or another print carries into it.
+    printer.NewJob(title);
+    // A picture that goes into a PDF file (no printer, or the last picture
+    // print went into one) is printed once the file is asked for, when the
     // picture is known to fit; the paper chosen there is checked again.
     TTpPrintPlan chosen = plan();
-    if (chosen.outcome == TTpPrintPlan::Print && !PicShow1->Picture().isNull() && printer.PdfFileOnly()) {
+    if (chosen.outcome == TTpPrintPlan::Print && !PicShow1->Picture().isNull()) {
         if (!printer.AskForFile(this, title))
             return;
         chosen = plan();

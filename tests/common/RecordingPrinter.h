@@ -18,6 +18,7 @@ public:
 
     QList<QPicture> pages;   // of finished jobs, in order
     QStringList titles;      // one per job
+    QStringList newJobs;     // the kinds of job set up, in order
     int jobs = 0;
     int ended = 0;
 
@@ -27,6 +28,7 @@ public:
     void SetOrientation(QPageLayout::Orientation o) override { orientation = o; }
     QPageLayout::Orientation Orientation() const override { return orientation; }
     QPrinter *Native() override { return native; }
+    void NewJob(const QString &title) override { newJobs << title; }
 
     QPainter *BeginDoc(const QString &title) override
     {

@@ -9,6 +9,9 @@
 #include "BudgetBook.h"
 #include "Database.h"
 #include "PrinterInterface.h"
+#include "SystemPrinter.h"
+#include "TpBrowserFrame.h"
+#include "TransitionPicture.h"
 #include "RmReport.h"
 #include "Transaction.h"
 #include "BudgXmFrame.h"
@@ -44,12 +47,14 @@
 #include "XmSelectForm.h"
 #include "common/DiskFaults.h"
 #include "common/HangWatch.h"
+#include "common/PrintDialogAnswer.h"
 #include "common/NoPermissionOverride.h"
 #include "common/ReportFiles.h"
 #include "common/WindowManager.h"
 #include "uPubDefine.h"
 #include <QApplication>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -70,6 +75,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <functional>
+#include <iostream>
 #include <list>
 #include <memory>
 #include <gtest/gtest.h>
@@ -310,6 +316,16 @@ QWidget *library()
 QWidget *activeModal()
 {
     return QApplication::activeModalWidget();
+}
+
+// "打印" in the book's preview.
+Step printInThePreview()
+{
+    return clickOn([] {
+        QWidget *m = activeModal();
+        return m && m->objectName() == QLatin1String("RmPreviewForm") ? m->findChild<QWidget *>(QStringLiteral("BtnPrint"))
+                                                                       : nullptr;
+    }, 1, "the preview");
 }
 
 // 打印设置 in the customers' window, then 打印 in the print settings.
@@ -702,11 +718,7 @@ TEST_F(WindowStacking, WithoutAPrinterTheBookPrintsIntoAPdfFile)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("book.pdf"));
     std::vector<Step> steps = printFromTheSettings();
-    steps.push_back(clickOn([] {
-        QWidget *m = activeModal();
-        return m && m->objectName() == QLatin1String("RmPreviewForm") ? m->findChild<QWidget *>(QStringLiteral("BtnPrint"))
-                                                                       : nullptr;
-    }, 1, "the preview"));
+    steps.push_back(printInThePreview());
     steps.push_back({[] { auto *d = qobject_cast<QPrintDialog *>(activeModal()); return d && WM::OnTopAndActive(d); },
                      [&] {
                          auto *dialog = qobject_cast<QPrintDialog *>(activeModal());
@@ -742,6 +754,103 @@ TEST_F(WindowStacking, WithoutAPrinterTheBookPrintsIntoAPdfFile)
     const QString info = QString::fromUtf8(ReportFiles::run(QStringLiteral("pdfinfo"), {file}));
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(book.Report().Prepared().pageCount()))))
         << info.toStdString();
+}
+
+QByteArray fileHash(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
+}
+
+QString pdfImages(const QString &pdf)
+{
+    return QString::fromUtf8(ReportFiles::run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}));
+}
+
+// A print dialog on top: its proposed file is checked and kept on screen,
+// then the file's name typed over it and a real Enter.
+Step printDialog(const QString &proposed, const QString &file, const char *shot)
+{
+    return {[] { auto *d = qobject_cast<QPrintDialog *>(activeModal()); return d && WM::OnTopAndActive(d); },
+            [proposed, file, shot] {
+                auto *dialog = qobject_cast<QPrintDialog *>(activeModal());
+                EXPECT_EQ(dialog->printer()->outputFormat(), QPrinter::PdfFormat);
+                auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+                ASSERT_NE(name, nullptr);
+                EXPECT_EQ(name->text().toStdString(), proposed.toStdString());
+                if (!shotDir().isEmpty())
+                    dialog->screen()->grabWindow(0).save(QDir(shotDir()).filePath(
+                        QStringLiteral("%1-%2.png").arg(QLatin1String(shot), qEnvironmentVariable("RZ_SCREEN_SIZE"))));
+                name->setText(file); // the test screen's keyboard has no Chinese
+                name->setFocus();
+                WM::Key(QStringLiteral("Return"));
+            },
+            shot};
+}
+
+// Without a printer, by real clicks: the book into a PDF file, then a picture
+// from the viewer. The picture's dialog offers its own file in the book's
+// folder, the book's file stays as written, and the picture comes out as
+// the first print of a session gives it.
+TEST_F(WindowStacking, WithoutAPrinterTheBookThenAPicturePrintIntoTheirOwnFiles)
+{
+    if (!PrinterInterface::Current().PdfFileOnly())
+        GTEST_SKIP() << "a printer is installed here";
+    KhGlForm->ShowCustomers();
+    KhGlForm->ShowCustomer(uPubDefine::CurrentKhID);
+    QTemporaryDir dir;
+    const QString book = dir.filePath(QStringLiteral("book.pdf"));
+    const QString picture = dir.filePath(QStringLiteral("picture.pdf"));
+    // The first file of the session goes where the book's dialog was told.
+    PrinterInterface::RememberFolder(dir.filePath(QStringLiteral("any.pdf")));
+    QByteArray bookHash;
+    std::vector<Step> steps = printFromTheSettings();
+    steps.push_back(printInThePreview());
+    steps.push_back(printDialog(dir.filePath(QStringLiteral("工程项目预算书.pdf")), book, "print-dialog-book"));
+    steps.push_back({[] { QWidget *m = activeModal(); return m && m->objectName() == QLatin1String("RmPreviewForm") && WM::OnTopAndActive(m); },
+                     [&] {
+                         bookHash = fileHash(book);
+                         WM::Key(QStringLiteral("Escape"));
+                     },
+                     "the preview again"});
+    steps.push_back(clickOn([] { return WM::OnTopAndActive(KhGlForm) ? static_cast<QWidget *>(KhGlForm->bsSkinSpeedButton6) : nullptr; },
+                            1, "the customers again"));
+    steps.push_back(clickOn([] {
+        return TpBrowserForm->isVisible() && !TpBrowserForm->TpBrowserFrame1->PicShow1->Picture().isNull()
+                   ? static_cast<QWidget *>(TpBrowserForm->TpBrowserFrame1->BtnPrint)
+                   : nullptr;
+    }, 1, "the picture viewer"));
+    steps.push_back(printDialog(dir.filePath(QStringLiteral("图片浏览.pdf")), picture, "print-dialog-picture"));
+    // The viewer is modal: what follows runs over it, then a real Escape closes it.
+    QString printed, firstPrint;
+    bool asked = false;
+    const QString first = dir.filePath(QStringLiteral("first.pdf"));
+    steps.push_back({[] { return WM::OnTopAndActive(TpBrowserForm); },
+                     [&] {
+                         printed = pdfImages(picture);
+                         // The same picture printed by a session's first job.
+                         SystemPrinter fresh;
+                         PrinterInterface::SetCurrent(&fresh);
+                         PrintDialogAnswer answer;
+                         answer.file = first;
+                         answer.arm();
+                         TpBrowserForm->TpBrowserFrame1->PrintPicture();
+                         PrinterInterface::SetCurrent(nullptr);
+                         asked = answer.asked;
+                         firstPrint = pdfImages(first);
+                         WM::Key(QStringLiteral("Escape"));
+                     },
+                     "the viewer again"});
+    steps.push_back({[] { return !TpBrowserForm->isVisible() && WM::OnTopAndActive(KhGlForm); }, [] {}, "the customers at last"});
+    Walk walk(std::move(steps));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return walk.finished(); }, 120000));
+    EXPECT_EQ(walk.failure.toStdString(), "");
+    ASSERT_FALSE(bookHash.isEmpty());
+    EXPECT_EQ(fileHash(book), bookHash) << "the book's file was written again";
+    std::cout << "pdfimages -list of the picture printed after the book:\n" << printed.toStdString();
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(printed.section(QLatin1Char('\n'), 2).trimmed().isEmpty());
+    EXPECT_EQ(printed.toStdString(), firstPrint.toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, WindowStacking, ::testing::ValuesIn(paths()),

@@ -385,8 +385,11 @@ TRmLayout::Image TRmLayout::split(Image &image, double h) const
     head.height = h;
     head.row = std::move(image.row);
     image.row.reset();
-    double shift = 0; // a line that would straddle the cut moves below it, and the rest with it
+    // A line that would straddle the cut moves below it, and everything
+    // below the cut with it: the tail's first lines start a pad below its top.
+    double shift = 0;
     std::vector<TRmBox> tail;
+    std::vector<bool> cutAtTop;
     for (TRmBox &b : image.boxes) {
         const double lh = lineHeight(b.font);
         TRmBox top = b, bottom = b;
@@ -396,8 +399,7 @@ TRmLayout::Image TRmLayout::split(Image &image, double h) const
             if (l.pos.y() + lh <= h + kEps) {
                 top.lines.push_back(l);
             } else {
-                if (l.pos.y() < h)
-                    shift = std::max(shift, h - l.pos.y());
+                shift = std::max(shift, h + kPadY - l.pos.y());
                 bottom.lines.push_back(l);
             }
         }
@@ -415,6 +417,7 @@ TRmLayout::Image TRmLayout::split(Image &image, double h) const
         if (b.rect.bottom() > h || !bottom.lines.empty()) {
             bottom.rect.setTop(std::max(0.0, b.rect.top() - h));
             bottom.rect.setBottom(std::max(bottom.rect.top(), b.rect.bottom() - h));
+            cutAtTop.push_back(b.rect.top() < h);
             for (TRmTextLine &l : bottom.lines)
                 l.pos.ry() -= h;
             bottom.text = join(bottom);
@@ -428,19 +431,24 @@ TRmLayout::Image TRmLayout::split(Image &image, double h) const
         if (y2 <= h + kEps) {
             head.rules.push_back(r);
         } else if (y1 >= h - kEps) {
-            l.translate(0, -h);
+            l.translate(0, shift - h);
             rest.push_back(TRmRule{l, r.width});
         } else {
-            // Crosses the cut: the part above stays, the part below moves on.
+            // Crosses the cut: the part above stays, the part below moves on
+            // and reaches down as far as the text it frames moved.
             const double t = (h - l.y1()) / (l.y2() - l.y1());
             const QPointF at = l.pointAt(t);
             const QPointF upper = l.y1() < l.y2() ? l.p1() : l.p2();
             const QPointF lower = l.y1() < l.y2() ? l.p2() : l.p1();
             head.rules.push_back(TRmRule{QLineF(upper, at), r.width});
-            rest.push_back(TRmRule{QLineF(at - QPointF(0, h), lower - QPointF(0, h)), r.width});
+            rest.push_back(TRmRule{QLineF(QPointF(at.x(), 0), lower + QPointF(0, shift - h)), r.width});
         }
     }
-    for (TRmBox &b : tail) {
+    for (size_t i = 0; i < tail.size(); ++i) {
+        TRmBox &b = tail[i];
+        // A box the cut went through starts at the top; one below it moves.
+        if (!cutAtTop[i])
+            b.rect.setTop(b.rect.top() + shift);
         b.rect.setBottom(b.rect.bottom() + shift);
         for (TRmTextLine &l : b.lines)
             l.pos.ry() += shift;

@@ -138,10 +138,28 @@ private:
     {
         const std::string &op = token.getValue();
         if (op == "Tj" && m_ok) {
-            showGlyph(token);
+            if (m_bold)
+                showAgain(token);
+            else
+                showGlyph(token);
             return;
         }
-        if (op == "BT") {
+        if (op == "BDC" && m_run && m_glyph == m_run->run->cids.size() && !m_bold && !m_boldDone) {
+            // A face without a bold one is made bold by showing the run's
+            // glyphs once more, a little aside, in a span that reads as nothing.
+            const QPDFTokenizer::Token *said = operand(QPDFTokenizer::tt_string);
+            if (said && said->getValue().empty()) {
+                m_bold = true;
+                m_again = 0;
+            } else {
+                fail();
+            }
+        } else if (op == "EMC" && m_bold) {
+            if (m_again != m_run->run->cids.size())
+                fail();
+            m_bold = false;
+            m_boldDone = true;
+        } else if (op == "BT") {
             if (m_run || m_next >= m_runs.size())
                 fail();
             else
@@ -149,6 +167,8 @@ private:
             m_glyph = 0;
             m_mark = 0;
             m_fontChecked = false;
+            m_bold = false;
+            m_boldDone = false;
         } else if (op == "Tf") {
             const QPDFTokenizer::Token *name = operand(QPDFTokenizer::tt_name);
             const auto face = name ? m_faceOfName.find(name->getValue()) : m_faceOfName.end();
@@ -156,7 +176,7 @@ private:
                 fail();
             m_fontChecked = true;
         } else if (op == "ET") {
-            if (!m_run || m_glyph != m_run->run->cids.size() || m_mark != m_run->markCount)
+            if (!m_run || m_bold || m_glyph != m_run->run->cids.size() || m_mark != m_run->markCount)
                 fail();
             m_run = nullptr;
         } else if (op == "TJ" || op == "'" || op == "\"" || op == "Tj") {
@@ -192,6 +212,19 @@ private:
         ++m_glyph;
     }
 
+    // The made-up bold's second showing: the same glyphs, no marks.
+    void showAgain(const QPDFTokenizer::Token &token)
+    {
+        const QPDFTokenizer::Token *shown = operand(QPDFTokenizer::tt_string);
+        const std::string *v = shown ? &shown->getValue() : nullptr;
+        if (!v || v->size() != 2 || m_again >= m_run->run->cids.size()
+            || ((int(uchar((*v)[0])) << 8) | int(uchar((*v)[1]))) != m_run->run->cids[m_again])
+            fail();
+        ++m_again;
+        flush();
+        writeToken(token);
+    }
+
     const std::vector<DrawnRun> &m_runs;
     const std::map<std::string, int> &m_faceOfName;
     std::vector<QPDFTokenizer::Token> m_operands;
@@ -200,6 +233,9 @@ private:
     size_t m_glyph = 0;
     size_t m_mark = 0;
     bool m_fontChecked = false;
+    bool m_bold = false;     // inside the made-up bold's second showing
+    bool m_boldDone = false; // the run was shown twice
+    size_t m_again = 0;      // glyphs of the second showing so far
     bool m_ok = true;
 };
 
@@ -212,6 +248,19 @@ struct Vote
     qint64 count = 0;
     bool ordinary = false;
 };
+
+// Neither a compatibility form nor a radical: the radicals of the supplement
+// (U+2E80..U+2EFF) mostly have no decomposition to the ideograph they share
+// a glyph with, the Kangxi radicals (U+2F00..U+2FDF) do.
+bool ordinaryText(const QString &text)
+{
+    if (text.normalized(QString::NormalizationForm_KC) != text)
+        return false;
+    for (char32_t c : text.toUcs4())
+        if (c >= 0x2E80 && c <= 0x2FDF)
+            return false;
+    return true;
+}
 
 } // namespace
 
@@ -403,7 +452,7 @@ void TRmPdfText::fixFile(const QString &pdfFile) const
             const QString text = s.text.mid(c.from, c.length);
             auto it = std::find_if(v.begin(), v.end(), [&](const Vote &x) { return x.text == text; });
             if (it == v.end())
-                it = v.insert(v.end(), Vote{text, 0, text.normalized(QString::NormalizationForm_KC) == text});
+                it = v.insert(v.end(), Vote{text, 0, ordinaryText(text)});
             it->count += s.uses;
         }
     }

@@ -31,7 +31,10 @@ class QTextLine;
 // and creates the fonts in that order too; the same numbering is kept here
 // while drawing, and checked against the file's glyph sets before a map is
 // replaced. A page is marked only where its text objects are exactly the
-// glyph runs drawn on it, glyph for glyph.
+// glyph runs drawn on it, glyph for glyph; a face without a bold of its own
+// is made bold by showing a run twice, the second time in a span that reads
+// as nothing, which is left as it is. A radical reads through the map as the
+// ideograph whose glyph it shares, and as itself through the marks.
 class TRmPdfText
 {
 public:

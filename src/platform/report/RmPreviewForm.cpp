@@ -225,6 +225,7 @@ void TRmPreviewForm::pageSetup()
     } else {
         // The installed printer's own dialog when there is one, so that its papers are offered.
         PrinterInterface &installed = PrinterInterface::Current();
+        installed.NewJob(m_report.Title());
         QPrinter local(QPrinter::HighResolution);
         QPrinter *printer = !installed.Printers().isEmpty() && installed.Native() ? installed.Native() : &local;
         printer->setPageLayout(current);
@@ -262,9 +263,14 @@ void TRmPreviewForm::printReport()
     if (prepared.pageCount() == 0)
         return;
     int first = 0, last = prepared.pageCount() - 1;
+    printer.NewJob(m_report.Title());
     QPrinter *native = printer.Native();
+    bool collate = true;
     if (native) {
+        // The paper the pages were laid out on, unless the dialog turns to another.
         native->setFullPage(true);
+        native->setPageSize(prepared.pages[first].pageSize);
+        native->setPageOrientation(prepared.pages[first].orientation);
         native->setDocName(m_report.Title());
         if (!PrinterInterface::PrintDialog(*native, this, prepared.pageCount()))
             return;
@@ -272,7 +278,14 @@ void TRmPreviewForm::printReport()
             first = std::max(0, native->fromPage() - 1);
             last = std::min(last, native->toPage() - 1);
         }
+        collate = native->collateCopies();
     }
+    const int copies = printer.CopiesToDraw();
+    // The pages in the order printed: copy by copy, or each page its copies together.
+    std::vector<int> order;
+    for (int i = 0; i < (collate ? copies : 1); ++i)
+        for (int page = first; page <= last; ++page)
+            order.insert(order.end(), collate ? 1 : size_t(copies), page);
     printer.SetOrientation(prepared.pages[first].orientation);
     QPainter *painter = printer.BeginDoc(m_report.Title());
     if (!painter) {
@@ -285,12 +298,12 @@ void TRmPreviewForm::printReport()
     TRmPdfText text;
     const QSize dpi = printer.Resolution();
     try {
-        for (int i = first; i <= last; ++i) {
-            if (i > first && !printer.NewPage())
+        for (size_t i = 0; i < order.size(); ++i) {
+            if (i > 0 && !printer.NewPage())
                 break;
             painter->resetTransform();
             painter->scale(TRmPrepared::deviceScale(dpi.width()), TRmPrepared::deviceScale(dpi.height()));
-            prepared.drawPage(*painter, i, pdfFile.isEmpty() ? nullptr : &text);
+            prepared.drawPage(*painter, order[i], pdfFile.isEmpty() ? nullptr : &text);
         }
     } catch (...) {
         printer.EndDoc();

@@ -43,20 +43,35 @@ public:
     virtual bool NewPage() = 0;
     virtual bool EndDoc() = 0;
 
-    // The Qt printer behind it, for the print and page-setup dialogs; a
-    // stand-in has none.
+    // Starts setting up a job of this kind (its title): from now on the
+    // answers above and Native() are those of a fresh Qt printer with the
+    // printer or file and the settings the last job of this kind was printed
+    // with (the default printer's at first). Nothing of another job carries
+    // into it: no transform, output file, format or copy count.
+    virtual void NewJob(const QString &title) { (void)title; }
+    // The Qt printer of the job being set up, for the print and page-setup
+    // dialogs; a stand-in has none.
     virtual QPrinter *Native() { return nullptr; }
 
-    // Before a job when PdfFileOnly(): the print dialog over Native(), its
-    // file output chosen, asks for the file. False when the user cancels;
-    // true at once when there is nothing to ask.
+    // Before a job that would write a file (no printer is installed, or this
+    // kind of job last went into one): the print dialog over Native() asks
+    // for the file, and asks before replacing one. False when the user
+    // cancels; true at once when there is nothing to ask.
     bool AskForFile(QWidget *parent, const QString &title);
     // Qt's print dialog over `printer` as a box (no minimise or maximise
     // button), its page range 1..pages when pages > 0; true when accepted.
+    // A printer without a file of its own offers the job's file, ProposedFile.
     static bool PrintDialog(QPrinter &printer, QWidget *parent, int pages = 0);
+    // "<title>.pdf" in the folder of the last file printed into this session.
+    static QString ProposedFile(const QString &title);
+    static void RememberFolder(const QString &file);
+    // After the print dialog: how many copies the program draws itself
+    // because the printer makes none (a PDF file); the printer's own count
+    // goes back to 1 then.
+    int CopiesToDraw();
 
-    // A one-page job: the picture stretched into target. The job is ended
-    // even when drawing throws. False when no job could start.
+    // A one-page job (a page a copy): the picture stretched into target. The
+    // job is ended even when drawing throws. False when no job could start.
     bool StretchDraw(const QString &title, const QRect &target, const QImage &image);
 
     // The printer in use: the system's, unless a stand-in was set.

@@ -3,8 +3,11 @@
 #include "RmError.h"
 #include "RmLayout.h"
 #include "RmTestSupport.h"
+#include "common/ReportFiles.h"
+#include <QDir>
 #include <QFontMetricsF>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -314,6 +317,105 @@ TEST(RmLayout, TitlesAndHeadersGoWithTheRowAfterThem)
                     }
         }
         EXPECT_EQ(lines, c.row == longRemark ? (QLatin1String(c.what) == QLatin1String("two tall rows") ? 120 : 60) : 0);
+    }
+}
+
+// A material row taller than a page (a remark of 98 lines) on papers, sizes
+// and with rows before it: on every page it spans, every line of its text
+// stays inside the cell's frame, no frame line runs through one, and the
+// last line stands above the row's bottom line.
+TEST(RmLayout, ARowTallerThanAPageKeepsItsLinesInsideItsFrame)
+{
+    QStringList remark;
+    for (int i = 1; i <= 98; ++i)
+        remark << QStringLiteral("备注第%1行").arg(i);
+    const struct { const char *paper; const char *orientation; double size; int before; } cases[] = {
+        {"A4", "portrait", 8, 0},    {"A4", "portrait", 8, 7},    {"A4", "portrait", 9, 3},
+        {"A4", "portrait", 10.5, 0}, {"A4", "portrait", 12, 11},  {"A4", "landscape", 8, 0},
+        {"A4", "landscape", 9, 5},   {"A5", "portrait", 8, 2},    {"A5", "landscape", 10.5, 1},
+        {"B5", "portrait", 9, 4},    {"Letter", "portrait", 10, 6},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3pt after %4 rows").arg(QLatin1String(c.paper), QLatin1String(c.orientation))
+                         .arg(c.size).arg(c.before).toStdString());
+        ClientDataSet ds;
+        std::vector<QVariantList> values;
+        for (int i = 0; i < c.before; ++i)
+            values.push_back({QStringLiteral("瓷砖%1").arg(i + 1), QStringLiteral("短")});
+        values.push_back({QStringLiteral("大理石"), remark.join(QLatin1Char('\n'))});
+        values.push_back({QStringLiteral("木地板"), QStringLiteral("后")});
+        ds.loadData({{QStringLiteral("ClMc"), FieldType::Text}, {QStringLiteral("ClBz"), FieldType::Text}}, std::move(values));
+        TRmReport r;
+        r.LoadFromData(QStringLiteral(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rmreport version=\"1\">"
+            "<page paper=\"%1\" orientation=\"%2\" left=\"10\" top=\"12\" right=\"10\" bottom=\"10\">"
+            "<band kind=\"reportTitle\" height=\"14\"><memo left=\"0\" top=\"0\" width=\"100\" height=\"12\">材料清单</memo></band>"
+            "<band kind=\"columnHeader\" dataset=\"D\" height=\"8\">"
+            "<memo left=\"0\" top=\"0\" width=\"42\" height=\"8\" frame=\"ltrb\">材料名称</memo>"
+            "<memo left=\"42\" top=\"0\" width=\"30\" height=\"8\" frame=\"ltrb\">备注</memo></band>"
+            "<band kind=\"masterData\" dataset=\"D\" height=\"6.5\">"
+            "<memo left=\"0\" top=\"0\" width=\"42\" height=\"6.5\" frame=\"ltrb\" wrap=\"1\" stretch=\"1\">[D.\"ClMc\"]</memo>"
+            "<memo left=\"42\" top=\"0\" width=\"30\" height=\"6.5\" size=\"%3\" frame=\"ltrb\" wrap=\"1\" stretch=\"1\">"
+            "[D.\"ClBz\"]</memo></band>"
+            "<band kind=\"pageFooter\" height=\"9\"><memo left=\"0\" top=\"0\" width=\"100\" height=\"9\">第[Page]页</memo></band>"
+            "</page></rmreport>\n").arg(QLatin1String(c.paper), QLatin1String(c.orientation)).arg(c.size).toUtf8());
+        r.AttachDataSet(QStringLiteral("D"), TRmDataSet(ds));
+        const TRmPrepared &p = r.PrepareReport();
+        QStringList seen;
+        int lastPage = -1;
+        for (int page = 0; page < p.pageCount(); ++page) {
+            SCOPED_TRACE(page);
+            for (const TRmBox &b : p.pages[page].boxes) {
+                if (b.lines.empty() || !b.lines.front().text.startsWith(QStringLiteral("备注第")))
+                    continue;
+                const double lh = QFontMetricsF(p.fonts[b.font]).height();
+                const double left = b.rect.left(), right = b.rect.right();
+                for (const TRmTextLine &l : b.lines) {
+                    seen << l.text;
+                    const double top = l.pos.y(), bottom = top + lh;
+                    EXPECT_GE(top, b.rect.top() - 1) << l.text.toStdString();
+                    EXPECT_LE(bottom, b.rect.bottom() + 1) << l.text.toStdString();
+                    // The cell's sides run beside the line; no line of the frame runs through it.
+                    bool sided = false;
+                    for (const TRmRule &rule : p.pages[page].rules) {
+                        const QLineF &f = rule.line;
+                        if (qFuzzyCompare(f.x1(), f.x2()) && qAbs(f.x1() - left) < 1)
+                            sided = sided || (std::min(f.y1(), f.y2()) <= top + 1 && std::max(f.y1(), f.y2()) >= bottom - 1);
+                        if (qFuzzyCompare(f.y1(), f.y2()) && std::min(f.x1(), f.x2()) < right - 1
+                            && std::max(f.x1(), f.x2()) > left + 1) {
+                            EXPECT_FALSE(f.y1() > top + 1 && f.y1() < bottom - 1)
+                                << l.text.toStdString() << " struck through at " << f.y1();
+                        }
+                    }
+                    EXPECT_TRUE(sided) << l.text.toStdString() << " outside the cell's sides";
+                }
+                if (b.lines.back().text == remark.last()) {
+                    lastPage = page;
+                    // The row's bottom line, below the last line.
+                    const double bottom = b.lines.back().pos.y() + lh;
+                    bool closed = false;
+                    for (const TRmRule &rule : p.pages[page].rules)
+                        closed = closed || (qFuzzyCompare(rule.line.y1(), rule.line.y2())
+                                            && qAbs(rule.line.y1() - b.rect.bottom()) < 1 && rule.line.y1() >= bottom
+                                            && std::min(rule.line.x1(), rule.line.x2()) <= left + 1);
+                    EXPECT_TRUE(closed) << "the last line is not above the row's bottom line";
+                }
+            }
+        }
+        EXPECT_EQ(seen, remark);
+        EXPECT_GT(lastPage, 0);
+        // The row's last page as printed, to look at.
+        const QByteArray shots = qgetenv("REZAVUVIR_SHOT_DIR");
+        if (!shots.isEmpty() && &c == &cases[0] && lastPage > 0) {
+            QTemporaryDir dir;
+            const QString pdf = dir.filePath(QStringLiteral("tall.pdf"));
+            r.ExportPdf(pdf);
+            const QString page = QString::number(lastPage + 1);
+            ReportFiles::run(QStringLiteral("pdftoppm"),
+                             {QStringLiteral("-r"), QStringLiteral("90"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                              QStringLiteral("-f"), page, QStringLiteral("-l"), page, pdf,
+                              QDir(QString::fromLocal8Bit(shots)).filePath(QStringLiteral("tall-row-last-page"))});
+        }
     }
 }
 

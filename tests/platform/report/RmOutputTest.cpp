@@ -15,6 +15,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#define POINTERHOLDER_TRANSITION 4
+#include <qpdf/Pl_String.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
 
 namespace {
 
@@ -221,6 +226,166 @@ TEST(RmPdfTextLayer, SharedGlyphsReadAsTheTextDrawnThere)
             lines.removeAll(QString());
             EXPECT_EQ(lines, (QStringList{bare(a + a), bare(b + b), bare(a + a)}));
         }
+    }
+}
+
+// Texts whose glyphs the fonts share with other texts, or draw for several
+// characters: radicals, ligatures, full-width forms, compatibility
+// ideographs and characters beyond the BMP, each beside its other forms.
+const QStringList kSharedGlyphTexts = {
+    QStringLiteral("⻓长⻔门区"), QStringLiteral("⻓期⻔窗 长期门窗"), QStringLiteral("长期门窗 ⻓期⻔窗"),
+    QStringLiteral("⻓度"), QStringLiteral("长度⻓"), QStringLiteral("⻔ 门"), QStringLiteral("⼯具 工具"),
+    QStringLiteral("⼈工 人⼯"), QStringLiteral("⼯程⼈员"), QStringLiteral("ﬁfi"), QStringLiteral("fiﬁ"),
+    QStringLiteral("ﬂat flat"), QStringLiteral("ﬀ staff"), QStringLiteral("office ﬃce"), QStringLiteral("coffee"),
+    QStringLiteral("Griffin"), QStringLiteral("Sheffield 工程fi项目"), QStringLiteral("efficient offload"),
+    QStringLiteral("waffle 抛光砖 affix"), QStringLiteral("１２３ 123"), QStringLiteral("ＡＢＣ abc"),
+    QStringLiteral("〜 ～"), QStringLiteral("１〜２ 3～4"), QStringLiteral("（备注）(备注)"), QStringLiteral("％ %"),
+    QStringLiteral("𝐀𝐁 AB"), QStringLiteral("𠀀𠀁 吉"), QStringLiteral("𝟏𝟐 12"), QStringLiteral("𩸽 鱼"),
+    QStringLiteral("豈 豈"), QStringLiteral("DM01 fjord"), QStringLiteral("⻓ ﬁ １ 𝐀"), QStringLiteral("材料费 ﬁ⻓"),
+    QStringLiteral("长江路8号 ⻓江"), QStringLiteral("⻔窗五金 门窗"), QStringLiteral("ﬁle 文件 file"),
+    QStringLiteral("ＤＭ０１ DM01"), QStringLiteral("𝐀 ⻓长"), QStringLiteral("⼈ 人 𠀀"), QStringLiteral("staffing ﬀ"),
+    QStringLiteral("〜〜 ～～"), QStringLiteral("旧⻔ 新门"), QStringLiteral("fl ﬂ fl"), QStringLiteral("区⻓ 区长"),
+    QStringLiteral("１ｍ² 1m²"), QStringLiteral("⻓长 ⻔门 ⼯工"),
+};
+
+// Whitespace aside, as pdftotext spaces text by its own measure.
+QString bare(QString s)
+{
+    return s.remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
+// The report written to a PDF file and read back: its lines, bare, empty ones left out.
+QStringList exportedLines(const TRmReport &report, const QString &file)
+{
+    report.ExportPdf(file);
+    QStringList lines = ReportFiles::pdfText(file).split(QLatin1Char('\n'));
+    for (QString &l : lines)
+        l = bare(l);
+    lines.removeAll(QString());
+    return lines;
+}
+
+// The decoded content of a PDF's pages.
+std::string pageContents(const QString &file)
+{
+    QPDF pdf;
+    pdf.processFile(QFile::encodeName(file).constData());
+    std::string out;
+    for (QPDFPageObjectHelper &page : QPDFPageDocumentHelper(pdf).getAllPages()) {
+        Pl_String pipe("page", nullptr, out);
+        page.pipeContents(&pipe);
+    }
+    return out;
+}
+
+// Leaves out each marked span that says ActualText, keeping what it marks.
+class WithoutActualText : public QPDFObjectHandle::TokenFilter
+{
+public:
+    void handleToken(const QPDFTokenizer::Token &token) override
+    {
+        if (token.getType() != QPDFTokenizer::tt_word) {
+            if (token.getType() == QPDFTokenizer::tt_eof)
+                flush(true);
+            else
+                m_operands.push_back(token);
+            return;
+        }
+        const std::string &op = token.getValue();
+        if (op == "BDC" || op == "BMC") {
+            bool actual = false;
+            for (const QPDFTokenizer::Token &t : m_operands)
+                actual = actual || (t.getType() == QPDFTokenizer::tt_name && t.getValue() == "/ActualText");
+            m_spans.push_back(actual);
+            flush(!actual);
+            if (!actual)
+                writeToken(token);
+            return;
+        }
+        flush(true);
+        if (op == "EMC" && !m_spans.empty()) {
+            const bool actual = m_spans.back();
+            m_spans.pop_back();
+            if (actual)
+                return;
+        }
+        writeToken(token);
+    }
+
+private:
+    void flush(bool write)
+    {
+        if (write)
+            for (const QPDFTokenizer::Token &t : m_operands)
+                writeToken(t);
+        m_operands.clear();
+    }
+    std::vector<QPDFTokenizer::Token> m_operands;
+    std::vector<bool> m_spans;
+};
+
+// The text of a PDF as a reader that ignores ActualText reads it: through
+// the fonts' maps alone.
+QString textThroughMapsAlone(const QString &file, const QString &copy)
+{
+    QPDF pdf;
+    pdf.processFile(QFile::encodeName(file).constData());
+    for (QPDFPageObjectHelper &page : QPDFPageDocumentHelper(pdf).getAllPages()) {
+        WithoutActualText filter;
+        std::string content;
+        Pl_String out("page", nullptr, content);
+        page.filterContents(&filter, &out);
+        page.getObjectHandle().replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, content));
+    }
+    const QByteArray name = QFile::encodeName(copy);
+    QPDFWriter writer(pdf, name.constData());
+    writer.write();
+    return ReportFiles::pdfText(copy);
+}
+
+// A page with a cell drawn in a made-up bold (the face has no bold of its
+// own, and the glyphs are shown twice): every text on it reads as drawn.
+TEST(RmPdfTextLayer, TextsOnAPageWithAMadeUpBoldReadAsDrawn)
+{
+    ClientDataSet ds;
+    TRmReport report;
+    prepareTwoColumns(report, ds, kSharedGlyphTexts);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("bold.pdf"));
+    const QStringList lines = exportedLines(report, file);
+    // The fixture shows the case only where a glyph is drawn in a made-up bold.
+    const std::string content = pageContents(file);
+    ASSERT_NE(content.find("/ActualText <>"), std::string::npos) << "no made-up bold on the page";
+    QStringList expected;
+    for (const QString &t : kSharedGlyphTexts)
+        expected << bare(t + t);
+    EXPECT_EQ(lines, expected);
+}
+
+// Through the maps alone a glyph that a radical shares with an ideograph
+// reads as the ideograph; the radical is read from its ActualText.
+TEST(RmPdfTextLayer, AGlyphOfARadicalAndAnIdeographMapsToTheIdeograph)
+{
+    const QStringList texts = {QStringLiteral("⻓长⻔门区"), QStringLiteral("⻓期⻔窗 长期门窗"),
+                               QStringLiteral("⼯具 工具"), QStringLiteral("区⻓ 区长")};
+    const QStringList ordinary = {QStringLiteral("长长门门区"), QStringLiteral("长期门窗 长期门窗"),
+                                  QStringLiteral("工具 工具"), QStringLiteral("区长 区长")};
+    ClientDataSet ds;
+    TRmReport report;
+    prepareTwoColumns(report, ds, texts);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("radicals.pdf"));
+    const QStringList marked = exportedLines(report, file);
+    QStringList mapped = textThroughMapsAlone(file, dir.filePath(QStringLiteral("maps.pdf"))).split(QLatin1Char('\n'));
+    for (QString &l : mapped)
+        l = bare(l);
+    mapped.removeAll(QString());
+    ASSERT_EQ(marked.size(), texts.size());
+    ASSERT_EQ(mapped.size(), texts.size());
+    for (int i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(texts[i].toStdString());
+        EXPECT_EQ(marked[i], bare(texts[i] + texts[i]));
+        EXPECT_EQ(mapped[i], bare(ordinary[i] + ordinary[i]));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "RmPageView.h"
 #include "RmPreviewForm.h"
 #include "RmTestSupport.h"
+#include "common/PrintDialogAnswer.h"
 #include "common/RecordingPrinter.h"
 #include "common/ReportFiles.h"
 #include "Skin.h"
@@ -344,19 +345,13 @@ TEST_F(RmPreview, WithoutAPrinterThePrintGoesIntoAPdfFile)
         GTEST_SKIP() << "a printer is installed here";
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("预算书.pdf"));
-    system.Native()->setOutputFileName(file);
     TRmPreviewForm form(report);
-    bool asked = false;
-    QTimer::singleShot(0, [&] {
-        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        asked = true;
-        EXPECT_EQ(dialog->printer()->outputFormat(), QPrinter::PdfFormat);
-        dialog->accept();
-    });
+    PrintDialogAnswer answer;
+    answer.file = file;
+    answer.arm();
     form.printReport();
-    system.Native()->setOutputFileName(QString());
-    EXPECT_TRUE(asked);
+    EXPECT_TRUE(answer.asked);
+    EXPECT_EQ(answer.format, QPrinter::PdfFormat);
     EXPECT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
     const QString exported = dir.filePath(QStringLiteral("exported.pdf"));
     report.ExportPdf(exported);
