@@ -821,8 +821,7 @@ void TBudgXmFrame::DeleteSection()
         BudgetEntry::SaveFailed(e);
         return;
     }
-    // The delete committed; a failure to read the budget again is reported
-    // as the write's would be.
+    // The delete committed; a failure to read the budget again says so.
     try {
         LoadFxGcList();
         m_sections.SetTotal(total);
@@ -840,7 +839,7 @@ void TBudgXmFrame::DeleteSection()
         showTotals();
         CatchUp();
     } catch (const RzError &e) {
-        BudgetEntry::SaveFailed(e);
+        BudgetEntry::ReadAgainFailed(e);
     }
 }
 
@@ -892,14 +891,14 @@ bool TBudgXmFrame::CommitTabEdit()
         return false;
     }
     m_editMode = Mode::None;
-    // The name is stored; a failure to read the budget again is reported
-    // as the write's would be, and the box closes all the same.
+    // The name is stored; a failure to read the budget again says so, and
+    // the box closes all the same.
     try {
         if (shown)
             LoadSectionItems(index, *shown);
         CatchUp();
     } catch (const RzError &e) {
-        BudgetEntry::SaveFailed(e);
+        BudgetEntry::ReadAgainFailed(e);
     }
     return true;
 }

@@ -34,4 +34,14 @@ void SaveFailed(const RzError &error)
     SkinMessage::MessageDlg(SaveFailedText(error), SkinMessage::Error);
 }
 
+QString ReadAgainFailedText(const RzError &error)
+{
+    return QStringLiteral("修改已保存，但重新读取预算时出错：%1").arg(error.message());
+}
+
+void ReadAgainFailed(const RzError &error)
+{
+    SkinMessage::MessageDlg(ReadAgainFailedText(error), SkinMessage::Error);
+}
+
 } // namespace BudgetEntry

@@ -16,5 +16,9 @@ void RefuseRange(const QString &typed, const QString &fault);
 // A write the database refused.
 QString SaveFailedText(const RzError &error);
 void SaveFailed(const RzError &error);
+// A write that committed, then reading the budget again failed: the change
+// is stored, so the box must not say that nothing was.
+QString ReadAgainFailedText(const RzError &error);
+void ReadAgainFailed(const RzError &error);
 
 } // namespace BudgetEntry

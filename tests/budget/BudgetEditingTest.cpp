@@ -688,8 +688,9 @@ TEST_F(BudgetEditing, AnItemOrMaterialStoredMeanwhileIsSkipped)
 }
 
 // The write commits, then reading the budget again fails (another
-// connection stored a value that is not a number): a section delete says so
-// in the words of a refused save, and a model copy still says it copied.
+// connection stored a value that is not a number): a section delete says the
+// change is stored but could not be read again, and a model copy still says
+// it copied.
 TEST_F(BudgetEditing, AReadFailingAfterACommittedWriteIsReportedLikeItsWrite)
 {
     reopen();
@@ -697,7 +698,7 @@ TEST_F(BudgetEditing, AReadFailingAfterACommittedWriteIsReportedLikeItsWrite)
     QTest::mouseClick(form->bsSkinSpeedButton4, Qt::LeftButton);
     ASSERT_EQ(messages.size(), 2);
     EXPECT_EQ(messages[0], QStringLiteral("是否确信要删除该分项工程？"));
-    EXPECT_TRUE(messages[1].startsWith(QStringLiteral("保存失败，数据未作改动："))) << messages[1].toStdString();
+    EXPECT_TRUE(messages[1].startsWith(QStringLiteral("修改已保存，但重新读取预算时出错："))) << messages[1].toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM KhYsFxGc WHERE KhID = 5 AND FxID = 1")), 0);
 
     messages.clear();
