@@ -254,9 +254,13 @@ QString bare(QString s)
     return s.remove(QRegularExpression(QStringLiteral("\\s")));
 }
 
-// The report written to a PDF file and read back: its lines, bare, empty ones left out.
-QStringList exportedLines(const TRmReport &report, const QString &file)
+// The two-column report of texts written to a PDF file and read back: its
+// lines, bare, empty ones left out.
+QStringList exportedLines(const QStringList &texts, const QString &file)
 {
+    ClientDataSet ds;
+    TRmReport report;
+    prepareTwoColumns(report, ds, texts);
     report.ExportPdf(file);
     QStringList lines = ReportFiles::pdfText(file).split(QLatin1Char('\n'));
     for (QString &l : lines)
@@ -347,12 +351,9 @@ QString textThroughMapsAlone(const QString &file, const QString &copy)
 // own, and the glyphs are shown twice): every text on it reads as drawn.
 TEST(RmPdfTextLayer, TextsOnAPageWithAMadeUpBoldReadAsDrawn)
 {
-    ClientDataSet ds;
-    TRmReport report;
-    prepareTwoColumns(report, ds, kSharedGlyphTexts);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("bold.pdf"));
-    const QStringList lines = exportedLines(report, file);
+    const QStringList lines = exportedLines(kSharedGlyphTexts, file);
     // The fixture shows the case only where a glyph is drawn in a made-up bold.
     const std::string content = pageContents(file);
     ASSERT_NE(content.find("/ActualText <>"), std::string::npos) << "no made-up bold on the page";
@@ -370,12 +371,9 @@ TEST(RmPdfTextLayer, AGlyphOfARadicalAndAnIdeographMapsToTheIdeograph)
                                QStringLiteral("⼯具 工具"), QStringLiteral("区⻓ 区长")};
     const QStringList ordinary = {QStringLiteral("长长门门区"), QStringLiteral("长期门窗 长期门窗"),
                                   QStringLiteral("工具 工具"), QStringLiteral("区长 区长")};
-    ClientDataSet ds;
-    TRmReport report;
-    prepareTwoColumns(report, ds, texts);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("radicals.pdf"));
-    const QStringList marked = exportedLines(report, file);
+    const QStringList marked = exportedLines(texts, file);
     QStringList mapped = textThroughMapsAlone(file, dir.filePath(QStringLiteral("maps.pdf"))).split(QLatin1Char('\n'));
     for (QString &l : mapped)
         l = bare(l);
