@@ -55,6 +55,7 @@ int TBudgetItemOps::Add(const QList<TPickedItem> &marked, int listed, const Step
     int n = 1;
     {
         Transaction t(m_store.Connection());
+        m_store.RequireSection(m_fxId);
         adding = newOnes(marked);
         // After the last row as stored: another connection may have added some.
         n = m_store.MaxItemPxBh(m_fxId) + 1;
@@ -89,6 +90,7 @@ int TBudgetItemOps::Insert(const QList<TPickedItem> &marked, int listed, const S
                 throw DbError(TBudgetStore::ItemGone());
             n = *px;
         }
+        m_store.RequireSection(m_fxId);
         if (k > 0)
             m_store.ShiftItems(m_fxId, n, k);
         PickedRows::Walk(listed, adding, step, [&](int j) { writeItem(*adding[j], n + j); });

@@ -39,6 +39,7 @@ TClassDeltas TBudgetLineOps::Add(const QList<TPickedMaterial> &marked, int liste
     int n = 1;
     {
         Transaction t(m_store.Connection());
+        m_store.RequireItem(m_fxId, m_xmId);
         adding = newOnes(marked);
         n = m_store.MaxLinePxBh(m_fxId, m_xmId) + 1;
         PickedRows::Walk(listed, adding, step, [&](int k) {
@@ -75,6 +76,7 @@ TClassDeltas TBudgetLineOps::Insert(const QList<TPickedMaterial> &marked, int li
                 throw DbError(TBudgetStore::RowGone());
             n = *px;
         }
+        m_store.RequireItem(m_fxId, m_xmId);
         if (k > 0)
             m_store.ShiftLines(m_fxId, m_xmId, n, k);
         PickedRows::Walk(listed, adding, step, [&](int j) {

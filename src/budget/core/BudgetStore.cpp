@@ -1,4 +1,5 @@
 #include "BudgetStore.h"
+#include "Transaction.h"
 #include "Database.h"
 #include "DbError.h"
 #include "DbRowView.h"
@@ -23,27 +24,16 @@ void addMaterialValues(QVariantList &p, const TBudgetLineRow &r)
 constexpr int kMaterialValues = 14;
 
 // "INSERT INTO table (<the owner's columns>, columns) VALUES (?, ...)" for a
-// budget kind; with a parent, "... SELECT ?, ... WHERE EXISTS (<the parent's
-// row>)" instead, the parent row named by its owner and keys.
-QString insertText(int kind, const char *table, const char *columns, const char *parent = nullptr,
-                   const char *parentKeys = nullptr)
+// budget kind.
+QString insertText(int kind, const char *table, const char *columns)
 {
     const QString owner = kind == 1 ? QStringLiteral("KhID, ") : QStringLiteral("FlID, KxID, ");
     const QString all = owner + QLatin1String(columns);
     QString marks = QStringLiteral("?");
     for (qsizetype i = 0, n = all.count(QLatin1Char(',')); i < n; ++i)
         marks += QStringLiteral(", ?");
-    if (!parent)
-        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(name(table), all, marks);
-    return QStringLiteral("INSERT INTO %1 (%2) SELECT %3 WHERE EXISTS (SELECT 1 FROM %4 WHERE %5)")
-        .arg(name(table), all, marks, name(parent), QLatin1String(parentKeys));
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(name(table), all, marks);
 }
-
-// The parent rows an insert checks: a customer's section and item, a model's
-// section (by KxID, as the model-wide statements name a model) and item.
-const char *const kSectionKeys[2] = {"KxID = ? AND FxID = ?", "KhID = ? AND FxID = ?"};
-const char *const kItemKeys[2] = {"FlID = ? AND KxID = ? AND FxID = ? AND XmID = ?",
-                                  "KhID = ? AND FxID = ? AND XmID = ?"};
 
 const char *const kItemColumns = "FxID, XmID, XmDm, XmMc, XmDw, XmBz, XmSm, XmGys, XmGcl, PxBh";
 const char *const kLineColumns = "FxID, XmID, ClID, ClMc, ClDj, ClZk, ClDw, ClPp, ClGg, ClCd, ClSx, ClBz, ClTp, ClSm,"
@@ -134,25 +124,18 @@ QString TBudgetStore::RowGone()
     return QStringLiteral("预算中已没有这条记录");
 }
 
-QString TBudgetStore::rowExists(const char *table, bool withFlID, const char *keys, const QVariantList &keyValues,
-                                QVariantList &params) const
-{
-    // Unqualified names inside the sub-select are the sub-select's own.
-    const QString w = where(withFlID, params);
-    params << keyValues;
-    return QStringLiteral(" AND EXISTS (SELECT 1 FROM %1%2 AND %3)").arg(name(table), w, QLatin1String(keys));
-}
-
 void TBudgetStore::updateMaterial(const char *set, const QVariant &value, int fxId, int xmId, int clId) const
 {
+    // The line it is typed on must still be there: checked and written in
+    // one transaction (joining the caller's, if any).
+    Transaction t(m_db, Transaction::Write);
+    if (!LinePxBh(fxId, xmId, clId))
+        throw DbError(RowGone());
     QVariantList p{value};
     const QString w = where(false, p);
     p << clId;
-    const QString line = rowExists(tables().Lines, true, "FxID = ? AND XmID = ? AND ClID = ?", {fxId, xmId, clId}, p);
-    if (m_db.exec(QStringLiteral("UPDATE %1 SET %2%3 AND ClID = ?%4").arg(name(tables().Lines), QLatin1String(set), w, line),
-                  p)
-        == 0)
-        throw DbError(RowGone());
+    m_db.exec(QStringLiteral("UPDATE %1 SET %2%3 AND ClID = ?").arg(name(tables().Lines), QLatin1String(set), w), p);
+    t.commit();
 }
 
 std::optional<int> TBudgetStore::pxBhOf(const char *table, const char *keys, const QVariantList &keyValues) const
@@ -387,6 +370,18 @@ std::optional<int> TBudgetStore::LinePxBh(int fxId, int xmId, int clId) const
     return pxBhOf(tables().Lines, "FxID = ? AND XmID = ? AND ClID = ?", {fxId, xmId, clId});
 }
 
+void TBudgetStore::RequireSection(int fxId) const
+{
+    if (!SectionPxBh(fxId))
+        throw DbError(SectionGone());
+}
+
+void TBudgetStore::RequireItem(int fxId, int xmId) const
+{
+    if (!ItemPxBh(fxId, xmId))
+        throw DbError(ItemGone());
+}
+
 QList<int> TBudgetStore::SectionIds() const
 {
     QVariantList p;
@@ -458,15 +453,13 @@ void TBudgetStore::SetMaterialRemark(int fxId, int xmId, int clId, const QString
 void TBudgetStore::InsertItem(int fxId, const TBudgetItemRow &item) const
 {
     // Texts made once: adding items inserts many rows.
-    static const QString sql[2] = {insertText(0, kTables[0].Items, kItemColumns, kTables[0].Sections, kSectionKeys[0]),
-                                   insertText(1, kTables[1].Items, kItemColumns, kTables[1].Sections, kSectionKeys[1])};
+    static const QString sql[2] = {insertText(0, kTables[0].Items, kItemColumns),
+                                   insertText(1, kTables[1].Items, kItemColumns)};
     tables(); // refuses an unknown kind
-    QVariantList p = ownerValues(12);
+    QVariantList p = ownerValues(10);
     p << fxId << item.XmID << item.XmDm << item.XmMc << item.XmDw << item.XmBz << item.XmSm << item.XmGys
       << item.XmGcl.raw << item.PxBh;
-    p << (m_owner.Kind == 1 ? m_owner.KhID : m_owner.KxID) << fxId;
-    if (m_db.exec(sql[m_owner.Kind], p) == 0)
-        throw DbError(SectionGone());
+    m_db.exec(sql[m_owner.Kind], p);
 }
 
 void TBudgetStore::ShiftItems(int fxId, int from, int by) const
@@ -507,16 +500,14 @@ void TBudgetStore::DeleteItem(int fxId, int xmId) const
 
 void TBudgetStore::InsertLine(int fxId, int xmId, const TBudgetLineRow &line) const
 {
-    static const QString sql[2] = {insertText(0, kTables[0].Lines, kLineColumns, kTables[0].Items, kItemKeys[0]),
-                                   insertText(1, kTables[1].Lines, kLineColumns, kTables[1].Items, kItemKeys[1])};
+    static const QString sql[2] = {insertText(0, kTables[0].Lines, kLineColumns),
+                                   insertText(1, kTables[1].Lines, kLineColumns)};
     tables();
-    QVariantList p = ownerValues(8 + kMaterialValues);
+    QVariantList p = ownerValues(4 + kMaterialValues);
     p << fxId << xmId;
     addMaterialValues(p, line);
     p << line.ClSl.raw << line.PxBh;
-    p << ownerValues(2) << fxId << xmId;
-    if (m_db.exec(sql[m_owner.Kind], p) == 0)
-        throw DbError(ItemGone());
+    m_db.exec(sql[m_owner.Kind], p);
 }
 
 void TBudgetStore::ShiftLines(int fxId, int xmId, int from, int by) const

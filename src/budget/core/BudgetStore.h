@@ -88,8 +88,10 @@ struct TBudgetLineRow
 //   price, discount and remark), KxID alone naming a model.
 // - Each method is one statement (DeleteItem, ReplaceItem, ReplaceMaterial,
 //   DeleteSection and DeleteBudget a few, lines before items before sections)
-//   and opens no transaction: a caller that writes more than one row wraps
-//   the whole operation in one Transaction. Failures throw DbError.
+//   and opens no transaction, but for the material-wide edits, which check
+//   their line and write in one (joining the caller's): a caller that writes
+//   more than one row wraps the whole operation in one Transaction. Failures
+//   throw DbError.
 // - Quantities and money are integers (Money); texts go in as given, the
 //   schema refusing any longer than its column.
 class TBudgetStore
@@ -184,9 +186,12 @@ public:
     void SetMaterialDiscount(int fxId, int xmId, int clId, qint64 discount) const;
     void SetMaterialRemark(int fxId, int xmId, int clId, const QString &remark) const;
 
-    // Writes that hang rows on a section, an item or a line, or act on one,
-    // throw DbError (SectionGone, ItemGone, RowGone) and write nothing when
-    // it has no row: each checks in the statement that writes.
+    // Writes that act on an item or a line throw DbError (ItemGone, RowGone)
+    // and write nothing when it has no row. Inserts that hang rows on a section or an item leave the check
+    // to their operation, once, inside its transaction: RequireSection and
+    // RequireItem throw SectionGone and ItemGone when there is no such row.
+    void RequireSection(int fxId) const;
+    void RequireItem(int fxId, int xmId) const;
 
     // Items.
     void InsertItem(int fxId, const TBudgetItemRow &item) const;
@@ -237,9 +242,6 @@ private:
                       const QVariantList &keyValues) const;
     // An edit of every line of a material, typed on one of its lines.
     void updateMaterial(const char *set, const QVariant &value, int fxId, int xmId, int clId) const;
-    // " AND EXISTS (<the row of table with the keys>)" with its parameters.
-    QString rowExists(const char *table, bool withFlID, const char *keys, const QVariantList &keyValues,
-                      QVariantList &params) const;
     std::optional<int> pxBhOf(const char *table, const char *keys, const QVariantList &keyValues) const;
 
     const Database &m_db;
