@@ -1,5 +1,6 @@
 #include "TransientWindows.h"
 #include "WindowOwner.h"
+#include "X11InputClock.h"
 #include "X11Windows.h"
 #include <QApplication>
 #include <QEvent>
@@ -7,12 +8,28 @@
 #include <QWidget>
 #include <QWindow>
 
+namespace {
+
+QPointer<TransientWindows> &installed()
+{
+    static QPointer<TransientWindows> filter;
+    return filter;
+}
+
+} // namespace
+
 TransientWindows::TransientWindows(QWidget *main) : QObject(main), m_main(main) {}
 
 void TransientWindows::Install(QWidget *main)
 {
     // The filter is the main window's child: it goes with it.
-    qApp->installEventFilter(new TransientWindows(main));
+    installed() = new TransientWindows(main);
+    qApp->installEventFilter(installed());
+}
+
+qsizetype TransientWindows::Watched()
+{
+    return installed() ? installed()->m_windows.size() : 0;
 }
 
 void TransientWindows::BringUp(QWidget *window)
@@ -65,6 +82,10 @@ QWidget *TransientWindows::CoveringOwned(QWidget *window)
 bool TransientWindows::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::MouseButtonPress) {
+        ++m_input;
+        return false;
+    }
     // The window system's close reaches the main window's QWindow; the widget
     // is closed from there.
     if (type == QEvent::Close && m_main && watched == m_main->windowHandle() && closing(m_main)) {
@@ -81,7 +102,15 @@ bool TransientWindows::eventFilter(QObject *watched, QEvent *event)
     switch (type) {
     case QEvent::WindowActivate: activated(w); break;
     case QEvent::WindowStateChange: stateChanged(w); break;
-    case QEvent::WinIdChange: tellOwned(w); break;
+    case QEvent::WinIdChange:
+        // Its new X window names no owner yet, and its windows name the old one.
+        if (auto it = m_windows.find(w); it != m_windows.end()) {
+            it->told = 0;
+            if (it->now && w->isVisible())
+                tell(w, it->now);
+        }
+        tellOwned(w);
+        break;
     default:
         // Show and Hide that the window system sends (minimise, restore,
         // expose) leave the owners as the program gave them.
@@ -98,14 +127,28 @@ bool TransientWindows::eventFilter(QObject *watched, QEvent *event)
 void TransientWindows::activated(QWidget *w)
 {
     WindowOwner::NoteActing(w);
-    // Told again once the window is up: a window manager that met the owner's
-    // name before it managed the owner has ignored it.
+    // Told again once the window is up if the window manager did not manage
+    // the owner yet when it was told.
     if (const QPointer<QWidget> owner = m_windows.value(w).now; owner && owner->isVisible())
-        X11Windows::TellOwner(w, owner);
+        tell(w, owner);
     // Chosen by Alt+Tab or a taskbar under the windows it owns: the keys go to
     // the one the user sees.
-    if (QWidget *top = CoveringOwned(w); top != w)
+    if (QWidget *top = CoveringOwned(w); top != w && passOn(w))
         X11Windows::Activate(top);
+}
+
+// Once for each action of the user: activated again with no input since its
+// last pass, the window manager has refused the pass or answers it, and the
+// two would pass the activation back and forth. Input is counted by the X
+// server, which sees the keys of Alt+Tab and the clicks on a taskbar, and by
+// the program.
+bool TransientWindows::passOn(QWidget *w)
+{
+    const std::optional<X11InputClock::Reading> clock = X11InputClock::Read();
+    if (m_pass.from == w && m_input == m_pass.input && (!clock || clock->lastInput <= m_pass.at))
+        return false;
+    m_pass = {w, clock ? clock->now : 0, m_input};
+    return true;
 }
 
 // The main window closed by the window manager (Alt+F4) while no one sees it
@@ -165,22 +208,17 @@ QWidget *TransientWindows::openOwner(const QWidget *w) const
 // owners: a closed owner passes its windows up, one shown again takes them back.
 void TransientWindows::reown(const QWidget *except)
 {
-    for (auto it = m_windows.begin(); it != m_windows.end();) {
+    for (auto it = m_windows.begin(); it != m_windows.end(); ++it) {
         QWidget *w = it->window;
-        if (!w) {
-            it = m_windows.erase(it);
-            continue;
-        }
-        ++it;
         // A window inside another closes with it, but for a modal one.
-        if (w == except || !w->isVisible() || (w->parentWidget() && !w->isModal()) || !w->windowHandle())
+        if (!w || w == except || !w->isVisible() || (w->parentWidget() && !w->isModal()) || !w->windowHandle())
             continue;
         QWidget *owner = openOwner(w);
-        if (owner == m_windows.value(w).now || !owner->windowHandle() || WindowOwner::OwnedBy(owner, w))
+        if (owner == it->now || !owner->windowHandle() || WindowOwner::OwnedBy(owner, w))
             continue;
-        m_windows[w].now = owner;
+        it->now = owner;
         w->windowHandle()->setTransientParent(owner->windowHandle());
-        X11Windows::TellOwner(w, owner);
+        tell(w, owner);
     }
 }
 
@@ -191,7 +229,28 @@ void TransientWindows::tellOwned(QWidget *owner)
         return;
     for (const Owned &o : std::as_const(m_windows))
         if (o.window && o.now == owner && o.window->isVisible() && o.window->internalWinId())
-            X11Windows::TellOwner(o.window, owner);
+            tell(o.window, owner);
+}
+
+// Written only when it changes, or when the window manager may have ignored
+// it: its owner was not managed yet.
+void TransientWindows::tell(QWidget *w, QWidget *owner)
+{
+    auto it = m_windows.find(w);
+    if (it == m_windows.end())
+        return;
+    const quintptr ownerId = owner->winId();
+    if (it->told == ownerId)
+        return;
+    it->told = X11Windows::TellOwner(w, owner) ? ownerId : 0;
+}
+
+// Its entry goes with it: a window made later at the same address starts anew.
+void TransientWindows::watch(QWidget *w)
+{
+    if (m_windows.contains(w))
+        return;
+    connect(w, &QObject::destroyed, this, [this, w] { m_windows.remove(w); });
 }
 
 // Show comes before Qt maps the window, so the window manager learns of the
@@ -208,7 +267,9 @@ void TransientWindows::shown(QWidget *w)
     QWidget *owner = w->parentWidget() ? w->parentWidget()->window() : WindowOwner::For(w);
     if (!owner || !owner->windowHandle())
         owner = m_main;
-    m_windows.insert(w, {w, owner, owner});
+    watch(w);
+    // Qt names a window's owner anew as it maps it, or clears the name.
+    m_windows.insert(w, {w, owner, owner, 0});
     X11Windows::StartNormal(w);
     WindowOwner::NoteActing(w);
     if (!w->parentWidget())
@@ -223,7 +284,7 @@ void TransientWindows::shown(QWidget *w)
             if (!guard || !guard->isVisible())
                 return;
             if (ownerGuard && !guard->parentWidget())
-                X11Windows::TellOwner(guard, ownerGuard);
+                tell(guard, ownerGuard);
             tellOwned(guard);
             guard->raise();
             guard->activateWindow();
@@ -248,7 +309,9 @@ void TransientWindows::hidden(QWidget *w)
     // ours is active: the window acted in last had the focus.
     const QWidget *active = QApplication::activeWindow();
     const bool hadFocus = active ? active == w : WindowOwner::ActingLast() == w;
-    if (!hadFocus || !owner || !owner->isVisible())
+    // A minimised owner activated would be restored: the window manager
+    // chooses.
+    if (!hadFocus || !owner || !owner->isVisible() || owner->isMinimized())
         return;
     X11Windows::Activate(owner);
 }

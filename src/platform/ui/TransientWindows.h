@@ -18,8 +18,11 @@ class QWidget;
 // pass to the nearest open window up its owners, and come back to it when the
 // program shows it again. A window that the window manager activates while
 // the windows it owns cover it wholly passes the activation to the topmost of
-// them, so the keys go to the window in sight. A modal window minimised takes
+// them, so the keys go to the window in sight, once for each action of the
+// user: a window manager that refuses the pass, or answers it by activating
+// the window again, is not answered in turn. A modal window minimised takes
 // the program's other windows with it and comes back on top of them.
+// What a window was told of its owner is written again only when it changes.
 class TransientWindows : public QObject
 {
 public:
@@ -35,6 +38,9 @@ public:
     // when together they cover it wholly; else `window` itself.
     static QWidget *CoveringOwned(QWidget *window);
 
+    // How many windows it keeps an owner for: a window's entry goes with it.
+    static qsizetype Watched();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -43,11 +49,14 @@ private:
     void shown(QWidget *window);
     void hidden(QWidget *window);
     void activated(QWidget *window);
+    bool passOn(QWidget *window);
     void stateChanged(QWidget *window);
     bool closing(QWidget *window);
     QWidget *openOwner(const QWidget *window) const;
     void reown(const QWidget *except = nullptr);
     void tellOwned(QWidget *owner);
+    void tell(QWidget *window, QWidget *owner);
+    void watch(QWidget *window);
 
     struct Owned
     {
@@ -56,8 +65,21 @@ private:
         // the window is hidden so that the windows it owned find their way up.
         QPointer<QWidget> given;
         QPointer<QWidget> now; // its owner while it is shown
+        // The owner's X window that the window manager follows for it: it
+        // ignores an owner it does not manage yet; 0 while none is.
+        quintptr told = 0;
+    };
+
+    // The last activation passed on: from which window, and when.
+    struct Pass
+    {
+        QPointer<QWidget> from;
+        qint64 at = 0;     // on the X server's input clock
+        quint64 input = 0; // the count of input events at the time
     };
 
     QPointer<QWidget> m_main;
     QHash<const QWidget *, Owned> m_windows;
+    Pass m_pass;
+    quint64 m_input = 0; // key presses and clicks that reached the program
 };

@@ -28,15 +28,16 @@ xcb_atom_t atom(xcb_connection_t *c, const char *name)
 // has mapped it (Qt clears the property of a plain window as it maps it), and
 // so is a new owner of a window that is up. The window manager follows the
 // change at once.
-void X11Windows::TellOwner(QWidget *window, QWidget *owner)
+bool X11Windows::TellOwner(QWidget *window, QWidget *owner)
 {
     xcb_connection_t *c = connection();
     if (!c)
-        return;
+        return true;
     const auto id = static_cast<xcb_window_t>(window->winId());
     const auto ownerId = static_cast<xcb_window_t>(owner->winId());
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &ownerId);
     xcb_flush(c);
+    return Stacking().contains(ownerId);
 }
 
 void X11Windows::StartNormal(QWidget *window)

@@ -9,7 +9,8 @@ class X11Windows
 {
 public:
     // The window's owner, as the window manager keeps it (WM_TRANSIENT_FOR).
-    static void TellOwner(QWidget *window, QWidget *owner);
+    // True when the window manager follows it: it manages the owner already.
+    static bool TellOwner(QWidget *window, QWidget *owner);
 
     // A window minimised by the program keeps "start iconic" in its hints
     // after the window manager has restored it; shown again, it would open

@@ -1,10 +1,12 @@
 #include "TransientWindows.h"
 #include "WindowOwner.h"
+#include "common/Activations.h"
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
 #include <memory>
+#include <new>
 #include <gtest/gtest.h>
 
 namespace {
@@ -118,6 +120,62 @@ TEST_F(WindowOwnerTest, AWindowCoveredByItsOwnGivesWayToThem)
     b.hide();
     main->windowHandle()->close();
     EXPECT_FALSE(main->isVisible());
+}
+
+// Activated again with no input since it passed its activation on (a window
+// manager answering the pass), the covered window keeps it; after a key press
+// it passes it on again.
+TEST_F(WindowOwnerTest, ACoveredWindowPassesItsActivationOncePerInput)
+{
+    modal.hide();
+    a.hide();
+    main->setGeometry(100, 100, 400, 300);
+    QWidget b;
+    WindowOwner::NoteActing(main.get());
+    b.setGeometry(100, 100, 400, 300);
+    b.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&b));
+    QTRY_COMPARE(b.geometry(), QRect(100, 100, 400, 300));
+    QTRY_COMPARE(QApplication::activeWindow(), &b);
+    ASSERT_EQ(TransientWindows::CoveringOwned(main.get()), &b);
+    Activations passed(&b);
+    main->activateWindow();
+    QTRY_VERIFY(passed.count == 1 && QApplication::activeWindow() == &b);
+    main->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), main.get());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), main.get()) << "passed on again with no input";
+    EXPECT_EQ(passed.count, 1);
+    QTest::keyClick(main.get(), Qt::Key_Shift);
+    b.activateWindow();
+    QTRY_COMPARE(passed.count, 2);
+    main->activateWindow();
+    QTRY_VERIFY(passed.count == 3 && QApplication::activeWindow() == &b);
+}
+
+// A window's entry goes with it: one made later at the same address has none
+// until it is shown, and then the owner of its own showing.
+TEST_F(WindowOwnerTest, AWindowsEntryGoesWithIt)
+{
+    modal.hide();
+    const qsizetype before = TransientWindows::Watched();
+    alignas(QWidget) unsigned char storage[sizeof(QWidget)];
+    WindowOwner::NoteActing(&a);
+    auto *first = new (storage) QWidget;
+    first->show();
+    ASSERT_EQ(ownerOf(*first), a.windowHandle());
+    EXPECT_EQ(TransientWindows::Watched(), before + 1);
+    first->~QWidget();
+    EXPECT_EQ(TransientWindows::Watched(), before);
+    a.hide();
+    auto *second = new (storage) QWidget;
+    ASSERT_EQ(static_cast<void *>(second), static_cast<void *>(first));
+    EXPECT_EQ(TransientWindows::Watched(), before);
+    WindowOwner::NoteActing(main.get());
+    second->show();
+    EXPECT_EQ(ownerOf(*second), main->windowHandle());
+    second->~QWidget();
+    EXPECT_EQ(TransientWindows::Watched(), before);
 }
 
 } // namespace
