@@ -45,6 +45,7 @@
 #include "TransientWindows.h"
 #include "SingleTpFrame.h"
 #include "XmSelectForm.h"
+#include "common/Activations.h"
 #include "common/DiskFaults.h"
 #include "common/HangWatch.h"
 #include "common/PrintDialogAnswer.h"
@@ -52,6 +53,7 @@
 #include "common/ReportFiles.h"
 #include "common/WindowManager.h"
 #include "uPubDefine.h"
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QComboBox>
 #include <QCryptographicHash>
@@ -1119,22 +1121,6 @@ TEST_F(FromTheMenu, AWindowChosenAgainComesUpWithTheWindowsItOwns)
 
 // ---- switching windows through the window manager --------------------------------
 
-// Counts the times a window is made active.
-class Activations : public QObject
-{
-public:
-    explicit Activations(QWidget *window) { window->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::WindowActivate)
-            ++count;
-        return false;
-    }
-};
-
 // A window opened from the menu and a window opened from it that covers it
 // wholly: 客户预算 over 我选我行, 材料库 over 集成资料库, a style model over
 // its gallery.
@@ -1333,6 +1319,152 @@ TEST_F(FromTheMenu, AltTabNeverLeavesTheCoveredMenuActive)
     ASSERT_TRUE(QTest::qWaitFor([&] { return walk.finished(); }, 120000));
     EXPECT_EQ(walk.failure.toStdString(), "");
     EXPECT_TRUE(MainForm->isVisible()) << "the program ended";
+}
+
+// ---- owners that cannot bounce ------------------------------------------------------
+
+// The times the program writes a window's owner (WM_TRANSIENT_FOR) for the
+// window manager, as the X server reports them back to it.
+class OwnerWrites : public QAbstractNativeEventFilter
+{
+public:
+    OwnerWrites() { qApp->installNativeEventFilter(this); }
+    ~OwnerWrites() override { qApp->removeNativeEventFilter(this); }
+    QStringList written;
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto *change = static_cast<const xcb_property_notify_event_t *>(message);
+        if (change->atom != XCB_ATOM_WM_TRANSIENT_FOR)
+            return false;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->internalWinId() == change->window)
+                written << w->objectName();
+        return false;
+    }
+};
+
+// A window manager that answers the activation of `top` by activating `owner`
+// again, as one would that refuses the program's pass or keeps the window the
+// user chose active: `rounds` times.
+class StubbornWindowManager : public QObject
+{
+public:
+    StubbornWindowManager(QWidget *owner, QWidget *top, int rounds) : rounds(rounds), m_owner(owner)
+    {
+        top->installEventFilter(this);
+    }
+    int rounds;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowActivate && rounds > 0) {
+            --rounds;
+            QMetaObject::invokeMethod(
+                this, [owner = m_owner] { WM::xdotool({QStringLiteral("windowactivate"), QString::number(owner->winId())}); },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_owner;
+};
+
+Pair materialsOverLibrary()
+{
+    return pairs()[1];
+}
+
+// The owner chosen from a taskbar under the window it owns, with a window
+// manager that answers the pass by activating the owner again: the activation
+// passes on once, and the owner stays active. After the user's next action
+// (Alt+Tab) it passes on again. Activations write no window's owner.
+TEST_F(FromTheMenu, TheActivationPassesOnOncePerUserAction)
+{
+    const Pair pair = materialsOverLibrary();
+    std::unique_ptr<Activations> top;
+    std::unique_ptr<StubbornWindowManager> stubborn;
+    std::unique_ptr<OwnerWrites> writes;
+    QStringList written;
+    std::vector<Step> steps = pair.open();
+    steps.push_back({[&] { return WM::OnTopAndActive(pair.top()); },
+                     [&] {
+                         writes = std::make_unique<OwnerWrites>();
+                         top = std::make_unique<Activations>(pair.top());
+                         stubborn = std::make_unique<StubbornWindowManager>(pair.owner(), pair.top(), 3);
+                         WM::xdotool({QStringLiteral("windowactivate"), QString::number(pair.owner()->winId())});
+                     },
+                     "the window on top, then its owner chosen"});
+    steps.push_back({[&] { return top->count == 1 && WM::Active() == pair.owner()->winId(); },
+                     [&] {
+                         stubborn->rounds = 0;
+                         WM::Key(QStringLiteral("alt+Tab"));
+                     },
+                     "passed on once, the owner kept active by the window manager"});
+    steps.push_back({[&] { return top->count == 2 && WM::OnTopAndActive(pair.top()); },
+                     [&] { WM::xdotool({QStringLiteral("windowactivate"), QString::number(pair.owner()->winId())}); },
+                     "Alt+Tab to the window on top"});
+    steps.push_back({[&] { return top->count == 3 && WM::OnTopAndActive(pair.top()); },
+                     [&] {
+                         written = writes->written;
+                         EXPECT_EQ(WM::TransientFor(pair.top()), pair.owner()->winId());
+                     },
+                     "the owner chosen again, passed on again"});
+    Walk walk(std::move(steps));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return walk.finished(); }, 120000));
+    EXPECT_EQ(walk.failure.toStdString(), "");
+    EXPECT_EQ(written.join(QLatin1String(", ")).toStdString(), "") << "owners written as windows were activated";
+}
+
+// The owner minimised (the window manager takes the windows it owns and its
+// owners with it), then the window it owns closed by the window manager: the
+// owner stays minimised until the user restores it.
+TEST_F(FromTheMenu, AChildClosingLeavesItsMinimisedOwnerMinimised)
+{
+    const Pair pair = materialsOverLibrary();
+    std::vector<Step> steps = pair.open();
+    steps.push_back({[&] { return WM::OnTopAndActive(pair.top()); },
+                     [&] { WM::xdotool({QStringLiteral("windowminimize"), QString::number(pair.owner()->winId())}); },
+                     "the window on top, then its owner minimised"});
+    steps.push_back({[&] { return WM::Minimised(pair.owner()->winId()) && WM::Minimised(pair.top()->winId()); },
+                     [&] { WM::wmctrl({QStringLiteral("-i"), QStringLiteral("-c"), WM::Hex(pair.top())}); },
+                     "both minimised, then the window on top closed"});
+    steps.push_back({[&] { return !pair.top()->isVisible() && WM::Minimised(pair.owner()->winId()); },
+                     [&] {
+                         keepScreen(QStringLiteral("child-closed-owner-minimised"));
+                         WM::xdotool({QStringLiteral("windowactivate"), QString::number(pair.owner()->winId())});
+                     },
+                     "the window on top closed, its owner minimised still"});
+    steps.push_back({[&] { return WM::OnTopAndActive(pair.owner()); }, [] {}, "the owner restored by the user"});
+    Walk walk(std::move(steps));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return walk.finished(); }, 120000));
+    EXPECT_EQ(walk.failure.toStdString(), "");
+}
+
+// A window shown over the menu and destroyed: its entry goes with it, and no
+// window names it as its owner.
+TEST_F(FromTheMenu, ADestroyedWindowLeavesNoEntry)
+{
+    const qsizetype before = TransientWindows::Watched();
+    auto window = std::make_unique<QWidget>();
+    window->setObjectName(QStringLiteral("passing"));
+    window->resize(300, 200);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return WM::OnTopAndActive(window.get()); }, 10000));
+    EXPECT_EQ(WM::TransientFor(window.get()), MainForm->winId());
+    EXPECT_EQ(TransientWindows::Watched(), before + 1);
+    const WId gone = window->winId();
+    window.reset();
+    EXPECT_EQ(TransientWindows::Watched(), before);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !WM::Managed(gone) && WM::Active() == MainForm->winId(); }, 10000));
+    EXPECT_EQ(ownersWrong().toStdString(), "");
 }
 
 } // namespace
