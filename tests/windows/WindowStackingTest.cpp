@@ -1442,7 +1442,8 @@ TEST_F(FromTheMenu, AChildClosingLeavesItsMinimisedOwnerMinimised)
                          WM::xdotool({QStringLiteral("windowactivate"), QString::number(pair.owner()->winId())});
                      },
                      "the window on top closed, its owner minimised still"});
-    steps.push_back({[&] { return WM::OnTopAndActive(pair.owner()); }, [] {}, "the owner restored by the user"});
+    steps.push_back({[&] { return WM::OnTopAndActive(pair.owner()); },
+                     [] { keepScreen(QStringLiteral("child-closed-owner-restored")); }, "the owner restored by the user"});
     Walk walk(std::move(steps));
     ASSERT_TRUE(QTest::qWaitFor([&] { return walk.finished(); }, 120000));
     EXPECT_EQ(walk.failure.toStdString(), "");

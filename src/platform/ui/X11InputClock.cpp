@@ -29,7 +29,7 @@ QByteArray request(xcb_connection_t *c, uint8_t minor, QByteArray body)
     if (!reply)
         return {};
     const auto *header = static_cast<const xcb_generic_reply_t *>(reply);
-    const QByteArray out(static_cast<const char *>(reply), qsizetype(32 + 4 * qsizetype(header->length)));
+    QByteArray out(static_cast<const char *>(reply), qsizetype(32 + 4 * qsizetype(header->length)));
     free(reply);
     return out;
 }
