@@ -545,12 +545,48 @@ TEST_F(BudgetFileImport, DamagedFilesAreRefusedWhole)
             TBudgetFileReader::Read(path);
             ADD_FAILURE() << "read";
         } catch (const TBudgetFileError &e) {
-            EXPECT_TRUE(e.message().startsWith(QStringLiteral("文件已损坏"))) << e.message().toStdString();
+            // SQLite's finding, after the program's words, without its line naming the schema.
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("文件已损坏（结构检查未通过）："))) << e.message().toStdString();
+            EXPECT_FALSE(e.message().contains(QLatin1String("***"))) << e.message().toStdString();
         }
         TMessageLog log;
         EXPECT_FALSE(TBudgetTransfer(f.db(), nullptr, TBoxTransferReporter::Instance()).ImportKh(30, path));
         EXPECT_EQ(log.texts, QStringList{QStringLiteral("选择的导入文件已损坏！")});
         EXPECT_EQ(state(), before);
+    }
+}
+
+// A file cut short (a copy or a download that stopped) is called damaged and
+// cut, in the program's words, whatever SQLite meets first in it; what SQLite
+// found follows.
+TEST_F(BudgetFileImport, CutFilesAreCalledDamaged)
+{
+    const QByteArray whole = readAll(good());
+    const int page = (uchar(whole[16]) << 8) | uchar(whole[17]);
+    ASSERT_GT(whole.size(), 4 * page);
+    const struct
+    {
+        const char *name;
+        qsizetype size;
+    } cuts[] = {
+        {"at half", whole.size() / 2},
+        {"the last page missing", whole.size() - page},
+        {"in the last page", whole.size() - 100},
+        {"the first page alone", page},
+        {"in the first page", 1000},
+        {"in the file header", 50},
+    };
+    const QString path = dir.filePath(QStringLiteral("cut.ydk"));
+    for (const auto &c : cuts) {
+        SCOPED_TRACE(c.name);
+        writeAll(path, whole.left(c.size));
+        try {
+            TBudgetFileReader::Read(path);
+            ADD_FAILURE() << "read";
+        } catch (const TBudgetFileError &e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("文件已损坏（文件不完整：只有 %1 字节").arg(c.size)))
+                << e.message().toStdString();
+        }
     }
 }
 
