@@ -9,7 +9,13 @@
 //   - one: one such picture;
 //   - four: four of them, in a file made large enough (14 MB more) that it
 //     may declare them: their checks run one after another;
-//   - photo: a genuine 8000 x 8000 progressive photograph.
+//   - photo: a genuine 8000 x 8000 progressive photograph;
+//   - wrapping: the eight pictures and three BMP headers of 32 bits declaring
+//     2147483647 x -2147483648 each (beyond every limit: refused by the sum
+//     of what the pictures declare, before any is decoded);
+//   - rle8: a genuine 8000 x 8000 BMP of 8-bit runs (64 MB decoded, above
+//     Qt's own allocation limit unless raised).
+#include "common/CraftedBmp.h"
 #include "common/CraftedJpeg.h"
 #include "BudgetFileFormat.h"
 #include "Database.h"
@@ -35,10 +41,17 @@ extern char **environ;
 
 namespace {
 
+// A picture and its kind (`TpLx`: 1 BMP, 2 JPEG).
+struct Picture
+{
+    int kind;
+    QByteArray bytes;
+};
+
 // A budget file of customer 12 holding `pictures` as its own favourites, each
 // with a small thumbnail, and a picture row of `padding` bytes that no
 // favourite names (read by no check, it only makes the file larger).
-void writeFile(const QString &path, const QList<QByteArray> &pictures, qsizetype padding)
+void writeFile(const QString &path, const QList<Picture> &pictures, qsizetype padding)
 {
     Database::createFile(path, QString());
     Database file;
@@ -46,13 +59,14 @@ void writeFile(const QString &path, const QList<QByteArray> &pictures, qsizetype
     TBudgetFileFormat::Create(file);
     QImage small(140, 140, QImage::Format_RGB32);
     small.fill(Qt::gray);
-    const QByteArray thumbnail = PictureCodec::EncodePicture(small, 2);
     int id = 0;
-    for (const QByteArray &bytes : pictures) {
+    for (const auto &[kind, bytes] : pictures) {
         --id;
+        const QByteArray thumbnail = PictureCodec::EncodePicture(small, kind);
         file.exec(QStringLiteral("INSERT INTO TpZl (TpID, TpMc, TpLx, YsTp, YsTpDx, SxTp, SxTpDx, TpMl, PxBh)"
-                                 " VALUES (?, ?, 2, ?, ?, ?, ?, 0, 0)"),
-                  {id, QStringLiteral("%1.jpg").arg(-id), bytes, bytes.size(), thumbnail, thumbnail.size()});
+                                 " VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0)"),
+                  {id, QStringLiteral("%1.%2").arg(-id).arg(QLatin1String(kind == 1 ? "bmp" : "jpg")), kind, bytes, bytes.size(),
+                   thumbnail, thumbnail.size()});
         file.exec(QStringLiteral("INSERT INTO KhTp (KhID, KhTp, TpMc, PxBh) VALUES (12, ?, ?, ?)"),
                   {id, QStringLiteral("%1.jpg").arg(-id), -id});
     }
@@ -98,7 +112,7 @@ void run(const QString &name, const QStringList &args, const QString &output,
     std::fflush(stdout);
 }
 
-const char *const kFiles[] = {"small", "eight", "one", "four", "photo"};
+const char *const kFiles[] = {"small", "eight", "one", "four", "photo", "wrapping", "rle8"};
 
 // The library with customer 30 and the files, in `dir`.
 void writeAll(const QString &dir)
@@ -110,13 +124,18 @@ void writeAll(const QString &dir)
     db.open(library, QStringLiteral("bench-key"));
     TSchema::Create(db);
     db.exec(QStringLiteral("INSERT INTO KhZl (KhID, KhXm) VALUES (30, '客户')"));
-    const QByteArray crafted = CraftedJpeg::OneBitABlock({8192, 8192});
-    const QList<QByteArray> pictures[] = {
-        {CraftedJpeg::Photo({640, 480}, true, 40)},
-        QList<QByteArray>(8, crafted),
+    const Picture crafted{2, CraftedJpeg::OneBitABlock({8192, 8192})};
+    QImage one(4, 4, QImage::Format_RGB32);
+    one.fill(Qt::gray);
+    const Picture wrapping{1, CraftedBmp::Declaring(PictureCodec::EncodePicture(one, 1), 2147483647, -2147483647 - 1, 32)};
+    const QList<Picture> pictures[] = {
+        {{2, CraftedJpeg::Photo({640, 480}, true, 40)}},
+        QList<Picture>(8, crafted),
         {crafted},
-        QList<QByteArray>(4, crafted),
-        {CraftedJpeg::Photo({8000, 8000}, true, 40)},
+        QList<Picture>(4, crafted),
+        {{2, CraftedJpeg::Photo({8000, 8000}, true, 40)}},
+        QList<Picture>(8, crafted) + QList<Picture>(3, wrapping),
+        {{1, CraftedBmp::Indexed({8000, 8000}, 8, true)}},
     };
     for (size_t i = 0; i < std::size(kFiles); ++i)
         writeFile(dir + QLatin1Char('/') + QLatin1String(kFiles[i]) + QStringLiteral(".ydk"), pictures[i],

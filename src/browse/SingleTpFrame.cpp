@@ -1,5 +1,6 @@
 #include "SingleTpFrame.h"
 #include "HelperError.h"
+#include "PictureLimits.h"
 #include "TileLayout.h"
 #include <QEnterEvent>
 #include <QGroupBox>
@@ -32,6 +33,7 @@ QImage TSingleTpFrame::DecodeThumbnail(int kind, const QByteArray &bytes)
     static const char *const formats[] = {"BMP", "JPEG", "GIF"};
     if (bytes.isEmpty() || kind < 1 || kind > 3)
         return {};
+    PictureLimits::AllowInQt();
     QImage image;
     if (!image.loadFromData(bytes, formats[kind - 1]))
         throw HelperError(QStringLiteral("缩略图不是有效的%1图片。").arg(QLatin1String(formats[kind - 1])));

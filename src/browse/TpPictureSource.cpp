@@ -1,6 +1,7 @@
 #include "TpPictureSource.h"
 #include "JpegDecoder.h"
 #include "PictureCodec.h"
+#include "PictureLimits.h"
 #include <QBuffer>
 #include <QImageReader>
 
@@ -36,6 +37,7 @@ QImage TTpPictureSource::decode(QSize atLeast) const
         return {};
     if (m_kind == 2)
         return JpegDecoder::Decode(m_bytes, atLeast).image;
+    PictureLimits::AllowInQt();
     QByteArray data = m_bytes; // QBuffer wants a non-const array; shares the bytes
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);

@@ -1,6 +1,7 @@
 #include "WjBrowserFrame.h"
 #include "Database.h"
 #include "LinkTarget.h"
+#include "PictureLimits.h"
 #include "RichView.h"
 #include "SearchTextForm.h"
 #include "WjLibrary.h"
@@ -125,6 +126,7 @@ QImage TWjBrowserFrame::LoadReferencedPicture(const QString &name)
 QImage TWjBrowserFrame::DecodePicture(int kind, const QByteArray &bytes)
 {
     static const char *const formats[] = {"BMP", "JPEG", "GIF"};
+    PictureLimits::AllowInQt();
     QImage image;
     if (kind < 1 || kind > 3 || bytes.isEmpty() || !image.loadFromData(bytes, formats[kind - 1]))
         return {};

@@ -1,5 +1,6 @@
 #include "uPubutils.h"
 #include "HelperError.h"
+#include "PictureLimits.h"
 #include "RmReport.h"
 #include <QAbstractButton>
 #include <QDir>
@@ -145,6 +146,7 @@ namespace {
 
 QImage decode(const QByteArray &bytes, const char *format)
 {
+    PictureLimits::AllowInQt();
     QImage image;
     if (!image.loadFromData(bytes, format))
         throw HelperError(QStringLiteral("The data is not a valid %1 picture").arg(QLatin1String(format)));

@@ -34,6 +34,7 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -60,6 +61,8 @@ constexpr rlim_t kAddressSpace = rlim_t(2) << 30;        // the whole process at
 bool targetCreated = false;
 // Where rz_utf8 found text that is not UTF-8, once it has.
 std::string textFault;
+// How the source falls short of the size its header gives, once found so.
+std::string cutShort;
 
 struct Refusal
 {
@@ -71,9 +74,22 @@ struct Refusal
     throw Refusal{std::move(why)};
 }
 
+// A damaged source said in our words (what was being done, or how the file
+// is cut), then what SQLite found, if anything.
+[[noreturn]] void refuseDamaged(const std::string &what, const std::string &finding)
+{
+    refuse("文件已损坏（" + (cutShort.empty() ? what : cutShort) + "）" + (finding.empty() ? "" : "：" + finding));
+}
+
 [[noreturn]] void refuse(sqlite3 *db, const std::string &what)
 {
-    refuse(what + "：" + (db ? sqlite3_errmsg(db) : "无法打开"));
+    const std::string finding = db ? sqlite3_errmsg(db) : "无法打开";
+    const int code = db ? sqlite3_errcode(db) & 0xff : SQLITE_CANTOPEN;
+    if (code == SQLITE_CORRUPT || !cutShort.empty())
+        refuseDamaged(what, finding);
+    if (code == SQLITE_NOTADB)
+        refuse("不是数据库文件：" + finding);
+    refuse(what + "：" + finding);
 }
 
 // One prepared statement, finalized on leaving.
@@ -191,6 +207,36 @@ std::string schemaDifference(const std::vector<SchemaRow> &expected, const std::
             return "缺少表 " + std::get<1>(e);
     }
     return {};
+}
+
+// Notes in cutShort a source shorter than the pages its header counts (a cut
+// copy or download): SQLite would read the missing pages as zeros.
+void noteCut(const char *source, long long size)
+{
+    static const char magic[] = "SQLite format 3";
+    unsigned char header[100] = {};
+    FILE *f = std::fopen(source, "rb");
+    const size_t got = f ? std::fread(header, 1, sizeof header, f) : 0;
+    if (f)
+        std::fclose(f);
+    if (got == 0 || std::memcmp(header, magic, std::min(got, sizeof magic)) != 0)
+        return;
+    if (got < sizeof header) {
+        cutShort = "文件不完整：只有 " + std::to_string(size) + " 字节，连文件头都不全";
+        return;
+    }
+    const auto be = [&](int at, int bytes) {
+        unsigned long long v = 0;
+        for (int i = 0; i < bytes; ++i)
+            v = v << 8 | header[at + i];
+        return v;
+    };
+    const unsigned long long pageSize = be(16, 2) == 1 ? 65536 : be(16, 2);
+    // The page count holds only when written by the SQLite that last changed the file.
+    const unsigned long long pages = be(24, 4) == be(92, 4) ? be(28, 4) : 0;
+    const bool validSize = pageSize >= 512 && (pageSize & (pageSize - 1)) == 0;
+    if (validSize && pages > 0 && static_cast<long long>(pageSize * pages) > size)
+        cutShort = "文件不完整：只有 " + std::to_string(size) + " 字节，它的文件头写明 " + std::to_string(pageSize * pages) + " 字节";
 }
 
 int pragmaInt(sqlite3 *db, const char *pragma)
@@ -353,12 +399,18 @@ void utf8Checked(sqlite3_context *context, int count, sqlite3_value **args)
 // of fewer or other rows.
 void checkIntegrity(sqlite3 *db)
 {
-    const char *what = "文件已损坏，无法检查它的结构";
+    const char *what = "无法检查它的结构";
     Statement check(db, "PRAGMA src.integrity_check(1)", what);
     if (!check.step(what))
-        refuse(what);
-    if (const std::string first = check.text(0); first != "ok")
-        refuse("文件已损坏（结构检查未通过）：" + first);
+        refuseDamaged(what, {});
+    std::string first = check.text(0);
+    if (first == "ok")
+        return;
+    // SQLite names the attached schema on a line of its own first.
+    const std::string banner = "*** in database src ***\n";
+    if (first.compare(0, banner.size(), banner) == 0)
+        first.erase(0, banner.size());
+    refuseDamaged("结构检查未通过", first);
 }
 
 std::string literal(const std::string &text)
@@ -405,6 +457,7 @@ void clean(const char *source, const char *target, int maxValueBytes, const std:
     struct stat st;
     if (stat(source, &st) != 0 || !S_ISREG(st.st_mode))
         refuse("不是普通文件");
+    noteCut(source, st.st_size);
     if (stat(target, &st) == 0 || errno != ENOENT)
         refuse("目标文件已经存在");
     // One connection: the clean file as main, the source attached read-only
@@ -447,16 +500,18 @@ void clean(const char *source, const char *target, int maxValueBytes, const std:
              " PRAGMA main.synchronous = OFF; PRAGMA main.cache_size = -65536;",
              "无法写入干净的副本");
     {
-        Statement attach(out, "ATTACH DATABASE ? AS src", "不是数据库文件");
-        attach.bindText(1, immutableUri(source), "不是数据库文件");
-        attach.step("不是数据库文件");
+        Statement attach(out, "ATTACH DATABASE ? AS src", "无法打开文件");
+        attach.bindText(1, immutableUri(source), "无法打开文件");
+        attach.step("无法打开文件");
     }
 
-    const std::vector<SchemaRow> found = schemaOf(out, "src", "文件结构损坏");
+    const std::vector<SchemaRow> found = schemaOf(out, "src", "无法读取它的表结构");
     const std::string difference = schemaDifference(expected, found);
     if (!difference.empty())
         refuse("文件的表结构不是预算文件的：" + difference);
     checkIntegrity(out);
+    if (!cutShort.empty()) // the pages it lacks held nothing SQLite missed
+        refuseDamaged({}, {});
     const int applicationId = pragmaInt(out, "src.application_id");
     const int version = pragmaInt(out, "src.user_version");
     struct Table

@@ -9,6 +9,7 @@
 #include "common/FailureInjection.h"
 #include "common/MutationFuzz.h"
 #include "DbError.h"
+#include "UserPictures.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <functional>
+#include <limits>
 #include <random>
 
 using namespace transfer_test;
@@ -124,17 +126,35 @@ QString jpegAsPicture(const QByteArray &bytes)
     return QStringLiteral("UPDATE TpZl SET YsTp = x'%1' WHERE TpID = -2;").arg(QString::fromLatin1(bytes.toHex()));
 }
 
+// The statements that copy picture `id` n times (-first, -first - 1, ...),
+// each copy named by a favourite of customer 12.
+QString copiesOf(int id, int first, int n)
+{
+    return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT %1 UNION ALL SELECT i + 1 FROM n WHERE i < %2)"
+                          " INSERT INTO TpZl SELECT -i, TpMc, TpLx, YsTp, YsTpDx, YsTpGd, YsTpKd, SxTp, SxTpDx, SxTpGd,"
+                          " SxTpKd, TpMl, PxBh FROM n, TpZl WHERE TpID = %3;"
+                          " INSERT INTO KhTp SELECT 12, -i, 'x', i FROM (WITH RECURSIVE n(i) AS (SELECT %1 UNION ALL"
+                          " SELECT i + 1 FROM n WHERE i < %2) SELECT i FROM n);")
+        .arg(first)
+        .arg(first + n - 1)
+        .arg(id);
+}
+
 // The statements that make picture -2 these bytes, and n - 1 more pictures
 // like it (-10, -11, ...) that customer 12's favourites name.
 QString picturesOf(const QByteArray &bytes, int n)
 {
-    return jpegAsPicture(bytes)
-           + QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 10 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
-                            " INSERT INTO TpZl SELECT -i, TpMc, TpLx, YsTp, YsTpDx, YsTpGd, YsTpKd, SxTp, SxTpDx, SxTpGd,"
-                            " SxTpKd, TpMl, PxBh FROM n, TpZl WHERE TpID = -2;"
-                            " INSERT INTO KhTp SELECT 12, -i, 'x', i FROM (WITH RECURSIVE n(i) AS (SELECT 10 UNION ALL"
-                            " SELECT i + 1 FROM n WHERE i < %1) SELECT i FROM n);")
-                 .arg(n + 8);
+    return jpegAsPicture(bytes) + copiesOf(-2, 10, n - 1);
+}
+
+// What the pixels of a file's pictures come to, held to its size.
+QString declaredTooMuch(const QString &path, qint64 pixels)
+{
+    const qint64 size = QFileInfo(path).size();
+    return QStringLiteral("图片共声明 %1 像素，超过 %2 字节的文件所容许的 %3 像素")
+        .arg(pixels)
+        .arg(size)
+        .arg(TBudgetFileFormat::MaxPicturePixels(size));
 }
 
 // The pixels a file's pictures declare are held to its size before any is
@@ -150,11 +170,8 @@ TEST_F(BudgetFileImport, PicturesDeclareNoMoreThanTheFileAllows)
         TBudgetFileReader::Read(eight);
         ADD_FAILURE() << "read";
     } catch (const TBudgetFileError &e) {
-        const qint64 size = QFileInfo(eight).size();
-        EXPECT_EQ(e.message(), QStringLiteral("图片共声明 %1 像素，超过 %2 字节的文件所容许的 %3 像素")
-                                   .arg(8 * 8192LL * 8192 + 10 * 24 * 18) // and the thumbnails, the small pictures
-                                   .arg(size)
-                                   .arg(TBudgetFileFormat::MaxPicturePixels(size)));
+        // and the thumbnails, the small pictures
+        EXPECT_EQ(e.message(), declaredTooMuch(eight, 8 * 8192LL * 8192 + 10 * 24 * 18));
     }
     TMessageLog log;
     EXPECT_FALSE(TBudgetTransfer(f.db(), nullptr, TBoxTransferReporter::Instance()).ImportKh(30, eight));
@@ -163,6 +180,63 @@ TEST_F(BudgetFileImport, PicturesDeclareNoMoreThanTheFileAllows)
     const QString four = copy(QStringLiteral("four.ydk"));
     onFile(four, picturesOf(CraftedJpeg::OneBitABlock({2048, 2048}), 4));
     EXPECT_EQ(TBudgetFileReader::Read(four).Pictures.size(), 5);
+}
+
+// A header may declare more than any sum can hold: a BMP of 32 bits of
+// 2147483647 x -2147483648 counts one pixel past the limit, so one to four of
+// them beside the eight large JPEGs never wrap the sum below what the file
+// allows; the file is refused by it before a picture is decoded.
+TEST_F(BudgetFileImport, HeadersBeyondEveryLimitCountAsJustPastIt)
+{
+    const QByteArray wrapping = CraftedBmp::Declaring(PictureBytes(1, 1), std::numeric_limits<qint32>::max(),
+                                                      std::numeric_limits<qint32>::min(), 32);
+    const QString jpegs = picturesOf(CraftedJpeg::OneBitABlock({8192, 8192}), 8);
+    const QStringList before = state();
+    for (int rows = 1; rows <= 4; ++rows) {
+        SCOPED_TRACE(rows);
+        const QString path = copy(QStringLiteral("wrapping.ydk"));
+        // Copies of the BMP -1 from -20 on, the header in place of each one's picture.
+        onFile(path, jpegs + copiesOf(-1, 20, rows)
+                         + QStringLiteral("UPDATE TpZl SET YsTp = x'%1' WHERE TpID <= -20;")
+                               .arg(QString::fromLatin1(wrapping.toHex())));
+        try {
+            TBudgetFileReader::Read(path);
+            ADD_FAILURE() << "read";
+        } catch (const TBudgetFileError &e) {
+            EXPECT_EQ(e.message(), declaredTooMuch(path, 8 * 8192LL * 8192 + rows * TUserPictures::kRefusedDemand.pixels
+                                                             + (10 + rows) * 24 * 18));
+        }
+        TMessageLog log;
+        EXPECT_FALSE(TBudgetTransfer(f.db(), nullptr, TBoxTransferReporter::Instance()).ImportKh(30, path));
+        EXPECT_EQ(state(), before);
+    }
+}
+
+// Genuine BMPs of 8 bits or fewer inside the picture limits, larger than
+// Qt's reader takes unless its allocation limit is raised, are checked and
+// imported whole.
+TEST_F(BudgetFileImport, LargeBmpsOfFewBitsAreTaken)
+{
+    for (const CraftedBmp::LargeCase &c : CraftedBmp::Large()) {
+        SCOPED_TRACE(c.name());
+        const QByteArray bytes = c.bytes();
+        const QString path = copy(QStringLiteral("large.ydk"));
+        {
+            Database file;
+            file.open(path, QString());
+            file.exec(QStringLiteral("UPDATE TpZl SET YsTp = ?, YsTpDx = ? WHERE TpID = -1"), {bytes, bytes.size()});
+        }
+        try {
+            EXPECT_EQ(TBudgetFileReader::Read(path).Pictures.value(-1).value(3).toByteArray(), bytes);
+        } catch (const TBudgetFileError &e) {
+            ADD_FAILURE() << e.message().toStdString();
+        }
+        TMessageLog log;
+        EXPECT_TRUE(TBudgetTransfer(f.db(), nullptr, TBoxTransferReporter::Instance()).ImportKh(30, path));
+        EXPECT_EQ(log.texts, QStringList());
+        EXPECT_EQ(f.db().query(QStringLiteral("SELECT count(*) FROM TpZl WHERE TpID < 0 AND YsTp = ?"), {bytes}).field(0, 0).asInt(),
+                  1);
+    }
 }
 
 TEST_F(BudgetFileImport, RefusedFilesChangeNothing)
@@ -471,12 +545,48 @@ TEST_F(BudgetFileImport, DamagedFilesAreRefusedWhole)
             TBudgetFileReader::Read(path);
             ADD_FAILURE() << "read";
         } catch (const TBudgetFileError &e) {
-            EXPECT_TRUE(e.message().startsWith(QStringLiteral("文件已损坏"))) << e.message().toStdString();
+            // SQLite's finding, after the program's words, without its line naming the schema.
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("文件已损坏（结构检查未通过）："))) << e.message().toStdString();
+            EXPECT_FALSE(e.message().contains(QLatin1String("***"))) << e.message().toStdString();
         }
         TMessageLog log;
         EXPECT_FALSE(TBudgetTransfer(f.db(), nullptr, TBoxTransferReporter::Instance()).ImportKh(30, path));
         EXPECT_EQ(log.texts, QStringList{QStringLiteral("选择的导入文件已损坏！")});
         EXPECT_EQ(state(), before);
+    }
+}
+
+// A file cut short (a copy or a download that stopped) is called damaged and
+// cut, in the program's words, whatever SQLite meets first in it; what SQLite
+// found follows.
+TEST_F(BudgetFileImport, CutFilesAreCalledDamaged)
+{
+    const QByteArray whole = readAll(good());
+    const int page = (uchar(whole[16]) << 8) | uchar(whole[17]);
+    ASSERT_GT(whole.size(), 4 * page);
+    const struct
+    {
+        const char *name;
+        qsizetype size;
+    } cuts[] = {
+        {"at half", whole.size() / 2},
+        {"the last page missing", whole.size() - page},
+        {"in the last page", whole.size() - 100},
+        {"the first page alone", page},
+        {"in the first page", 1000},
+        {"in the file header", 50},
+    };
+    const QString path = dir.filePath(QStringLiteral("cut.ydk"));
+    for (const auto &c : cuts) {
+        SCOPED_TRACE(c.name);
+        writeAll(path, whole.left(c.size));
+        try {
+            TBudgetFileReader::Read(path);
+            ADD_FAILURE() << "read";
+        } catch (const TBudgetFileError &e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("文件已损坏（文件不完整：只有 %1 字节").arg(c.size)))
+                << e.message().toStdString();
+        }
     }
 }
 

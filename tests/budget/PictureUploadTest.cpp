@@ -292,6 +292,26 @@ TEST(PictureUpload, CutAndCorruptPicturesAreRefused)
     }
 }
 
+// Genuine BMPs of 8 bits or fewer inside the picture limits, larger than
+// Qt's reader takes unless its allocation limit is raised, are stored whole,
+// with a thumbnail of their rows: dark on the left, light on the right.
+TEST(PictureUpload, LargeBmpsOfFewBitsAreStored)
+{
+    TBudgetFixture fx;
+    Files files;
+    for (const CraftedBmp::LargeCase &c : CraftedBmp::Large()) {
+        SCOPED_TRACE(c.name());
+        const QByteArray bytes = c.bytes();
+        const TPictureUpload::Result r =
+            TPictureUpload::ImportPictureFile(fx.db(), 1, files.write(QStringLiteral("large.bmp"), bytes));
+        ASSERT_EQ(int(r.outcome), int(TPictureUpload::Outcome::Added)) << r.reason.toStdString();
+        const QImage thumb = QImage::fromData(r.item.SxTp, "BMP");
+        ASSERT_EQ(thumb.size(), QSize(140, 140));
+        EXPECT_LT(qGray(thumb.pixel(10, 70)), qGray(thumb.pixel(130, 70)));
+    }
+    EXPECT_EQ(count(fx.db(), QStringLiteral("SELECT count(*) FROM TpZl WHERE TpID < 0")), int(CraftedBmp::Large().size()));
+}
+
 TEST(PictureUpload, AFailureEndsTheUploadWithTheFilesBeforeItStored)
 {
     // The files go in one transaction; a failure on the third keeps the first

@@ -6,6 +6,7 @@
 #include "UserPictures.h"
 #include "Money.h"
 #include <QFileInfo>
+#include <QtNumeric>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -283,14 +284,17 @@ private:
     int kindOf(size_t i) const { return intAt(m_rows[i / 2], m_t.IndexOf("TpLx")); }
 
     // The work the pictures declare, from their headers: the pixels of all of
-    // them within what the file's size allows, and each check's memory.
+    // them within what the file's size allows, and each check's memory. Each
+    // picture's demand is capped; the sum stops at the largest number rather
+    // than wrap.
     void checkDemands(qint64 fileBytes)
     {
         qint64 pixels = 0;
         m_memory.resize(m_why.size());
         for (size_t i = 0; i < m_why.size(); ++i) {
             const TUserPictures::Demand demand = TUserPictures::CheckDemand(bytesOf(i), kindOf(i));
-            pixels += demand.pixels;
+            if (qAddOverflow(pixels, demand.pixels, &pixels))
+                pixels = std::numeric_limits<qint64>::max();
             m_memory[i] = demand.memory;
         }
         const qint64 allowed = F::MaxPicturePixels(fileBytes);

@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 
@@ -39,6 +40,7 @@ QString TUserPictures::CheckPicture(const QByteArray &bytes, int kind)
     }
     if (const QString fault = BmpBytesFault(bytes); !fault.isEmpty())
         return fault;
+    PictureLimits::AllowInQt();
     QByteArray data = bytes; // QBuffer wants a non-const array; shares the bytes
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
@@ -152,16 +154,20 @@ QString TUserPictures::BmpBytesFault(const QByteArray &bytes)
 
 TUserPictures::Demand TUserPictures::CheckDemand(const QByteArray &bytes, int kind)
 {
+    const auto capped = [](qint64 pixels, qint64 memory) {
+        return Demand{std::min(pixels, kRefusedDemand.pixels), std::min(memory, kRefusedDemand.memory)};
+    };
     if (kind == 2) {
         const JpegDecoder::Demand jpeg = JpegDecoder::DemandOf(bytes, QSize(1, 1));
-        return {qint64(jpeg.fullSize.width()) * jpeg.fullSize.height(), jpeg.memory};
+        return capped(qint64(jpeg.fullSize.width()) * jpeg.fullSize.height(), jpeg.memory);
     }
     const BmpHeader h = bmpHeader(bytes);
     if (kind != 1 || !h.read || h.width <= 0 || h.height == 0)
         return {};
     // Qt's reader makes the whole image: a byte a pixel up to 8 bits, else 4.
-    const qint64 pixels = h.width * std::abs(h.height);
-    return {pixels, pixels * (h.bits <= 8 ? 1 : 4)};
+    // A side past the limit counts one more than the limit: it is refused.
+    const qint64 pixels = std::min<qint64>(h.width, kMaxSide + 1) * std::min<qint64>(std::abs(h.height), kMaxSide + 1);
+    return capped(pixels, std::min(pixels, kRefusedDemand.pixels) * (h.bits <= 8 ? 1 : 4));
 }
 
 void TUserPictures::DeleteKhPictures(const Database &db, int khId)

@@ -1,4 +1,5 @@
 #pragma once
+#include "PictureLimits.h"
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -13,8 +14,8 @@ class TUserPictures
 public:
     // Limits every user picture keeps to, whether uploaded or imported.
     static constexpr qint64 kMaxBytes = 32 * 1024 * 1024;
-    static constexpr int kMaxSide = 16384;
-    static constexpr qint64 kMaxPixels = 64 * 1024 * 1024;
+    static constexpr int kMaxSide = PictureLimits::kMaxSide;
+    static constexpr qint64 kMaxPixels = PictureLimits::kMaxPixels;
 
     // The id of the next user picture: the smallest TpID below 0 minus 1, or -1
     // when there is none; gaps are never filled. Call it inside the
@@ -35,13 +36,16 @@ public:
     // What CheckPicture asks of the machine, from the picture's header alone:
     // the pixels it declares and the bytes of the buffers its decoding makes.
     // Zero for bytes whose header says neither (the check refuses them before
-    // it makes a buffer).
+    // it makes a buffer). Each is capped at kRefusedDemand, past what the
+    // check refuses by the header alone, so that a sum over the pictures of a
+    // file never wraps, whatever their headers say.
     struct Demand
     {
         qint64 pixels = 0;
         qint64 memory = 0;
     };
     static Demand CheckDemand(const QByteArray &bytes, int kind);
+    static constexpr Demand kRefusedDemand{kMaxPixels + 1, qint64(1) << 30};
     // A check whose decoding needs more than this runs alone.
     static constexpr qint64 kLargeCheckBytes = qint64(64) << 20;
 

@@ -5,6 +5,7 @@
 #include <QImageReader>
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 namespace PictureCodec {
 
@@ -49,6 +50,8 @@ bool ScaleBitmapToWidth(const QImage &source, QImage &target, int width)
 QSize HeaderSize(QImageReader &reader)
 {
     const QSize size = reader.size();
+    if (size.height() == std::numeric_limits<int>::min()) // no picture has as many rows, either way up
+        return {};
     return {size.width(), std::abs(size.height())};
 }
 
