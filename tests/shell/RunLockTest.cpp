@@ -2,6 +2,7 @@
 // in Chinese, a lock held for long still holds, a lock file that no running
 // copy holds never stops a start, and a read-only folder does not stop the
 // program. (The lock a killed program leaves behind: StartUpTest.)
+#include "LeftoverLock.h"
 #include "RunLock.h"
 #include "SkinMessage.h"
 #include "common/NoPermissionOverride.h"
@@ -78,11 +79,7 @@ TEST(RunLock, AFileThatNoRunningCopyHoldsIsTakenOver)
         if (c.link) {
             ASSERT_TRUE(QFile::link(data.filePath(QStringLiteral("gone")), file));
         } else {
-            QFile f(file);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(c.content);
-            f.close();
-            ASSERT_TRUE(f.setPermissions(c.permissions));
+            writeLeftoverLock(file, c.content, c.permissions);
         }
         NoPermissionOverride asAUser;
         {

@@ -5,6 +5,7 @@
 // lock file that no running copy holds, whatever it holds.
 #include "Database.h"
 #include "DbError.h"
+#include "LeftoverLock.h"
 #include "RunLock.h"
 #include "uPubDefine.h"
 #include <QDir>
@@ -74,12 +75,7 @@ TEST(StartUp, ALockFileThatNoCopyHoldsNeverStopsAStart)
     };
     for (const auto &left : leftovers) {
         SCOPED_TRACE(left.name);
-        QFile::remove(lock);
-        QFile file(lock);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(left.content);
-        file.close();
-        ASSERT_TRUE(file.setPermissions(left.permissions));
+        writeLeftoverLock(lock, left.content, left.permissions);
 
         QProcess program;
         program.setProcessEnvironment(env);
