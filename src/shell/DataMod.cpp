@@ -1,5 +1,6 @@
 #include "DataMod.h"
 #include "DbError.h"
+#include "OrphanJournals.h"
 #include "Schema.h"
 #include "SqlExtensions.h"
 #include "uPubDefine.h"
@@ -78,10 +79,10 @@ QString TDM::ShippedLibrary()
 bool TDM::OpenDatabase()
 {
     const QString file = uPubDefine::DatabaseFile();
-    QString failure;
+    QString failure, notice;
     try {
         ACon.close();
-        failure = copyShippedLibrary(file);
+        failure = copyShippedLibrary(file, notice);
         if (failure.isEmpty()) {
             SetConnectionString(ACon, file, uPubDefine::DatabasePassword);
             ACon.open();
@@ -98,8 +99,13 @@ bool TDM::OpenDatabase()
         ACon.close();
         failure = openFailureText(file, reasonFor(e));
     }
-    if (failure.isEmpty())
+    if (failure.isEmpty()) {
+        if (!notice.isEmpty())
+            bsSkinMessage1.MessageDlg(notice, SkinMessage::Information, SkinMessage::Ok);
         return true;
+    }
+    if (!notice.isEmpty())
+        failure = notice + QStringLiteral("\n\n") + failure;
     bsSkinMessage1.MessageDlg(failure, SkinMessage::Error, SkinMessage::Ok);
     return false;
 }
@@ -158,7 +164,7 @@ QString copyFault(const QString &part)
 
 } // namespace
 
-QString TDM::copyShippedLibrary(const QString &target)
+QString TDM::copyShippedLibrary(const QString &target, QString &notice)
 {
     // A file that stands there, whatever it holds, is never replaced.
     if (QFileInfo::exists(target))
@@ -167,6 +173,11 @@ QString TDM::copyShippedLibrary(const QString &target)
     if (!QFileInfo(shipped).isFile())
         return QStringLiteral("资料库文件“%1”不存在，随附的资料库“%2”也没有找到。请重新安装本程序。")
             .arg(native(target), native(shipped));
+    // The journal of a library that is gone would be rolled back into the new one.
+    const TOrphanJournals::Outcome journals = TOrphanJournals::SetAside(target);
+    notice = journals.notice;
+    if (!journals.failure.isEmpty())
+        return journals.failure;
     const qint64 size = QFileInfo(shipped).size();
     const auto fullDisk = [&] {
         return QStringLiteral("无法放入随附的资料库。")

@@ -41,7 +41,8 @@ public:
 private:
     // First start: the shipped library is copied into the data folder. Returns
     // what to tell the user when that fails; an existing file is kept as it is.
-    static QString copyShippedLibrary(const QString &target);
+    // `notice`: what was moved out of the way first, for the user.
+    static QString copyShippedLibrary(const QString &target, QString &notice);
 };
 
 extern TDM *DM;

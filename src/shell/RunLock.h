@@ -1,15 +1,19 @@
 #pragma once
-#include <QLockFile>
 #include <QString>
 
 // One running copy per data folder: a lock file there, held while the program
 // runs. Two copies on one library would each show what the other no longer
-// has. A copy that crashed leaves the file behind, but its process is gone, so
-// the next start takes the lock over.
+// has. The hold is the system's lock on the open file, which the system lets
+// go when the process ends, however it ends: what a killed copy left (a file
+// that is empty, that names a process that is gone, or that cannot be read)
+// is no hold, and the next start takes the file over.
 class TRunLock
 {
 public:
     explicit TRunLock(const QString &dataDir);
+    ~TRunLock();
+    TRunLock(const TRunLock &) = delete;
+    TRunLock &operator=(const TRunLock &) = delete;
 
     // Takes the lock. False only when another running copy holds it: a folder
     // that takes no file (read-only) does not stop the program.
@@ -23,5 +27,5 @@ public:
 
 private:
     QString m_dataDir;
-    QLockFile m_lock;
+    int m_fd = -1;
 };

@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -307,6 +309,40 @@ TEST_F(CleanBudgetFile, CopiesAreTheOwnersAndOutliveNoProcess)
 
     QDir(temp.path()).mkpath(QStringLiteral("rezavuvir-ydk-cut/part"));
     EXPECT_TRUE(import(good()));
+    EXPECT_EQ(temp.entries(), QStringList());
+}
+
+// Checks of one good file run at once in several processes, each sweeping
+// what others left as it starts: none takes another's folder away, however
+// their making and sweeping interleave, and every check passes.
+TEST_F(CleanBudgetFile, ChecksAtOnceInSeveralProcessesAllPass)
+{
+    const PrivateTemp temp;
+    constexpr int kProcesses = 6, kRounds = 10;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), temp.path());
+    // A folder a killed check left, which every sweep meets.
+    QDir(temp.path()).mkpath(QStringLiteral("rezavuvir-ydk-left"));
+    std::vector<std::unique_ptr<QProcess>> loops;
+    for (int p = 0; p < kProcesses; ++p) {
+        auto loop = std::make_unique<QProcess>();
+        loop->setProcessEnvironment(env);
+        loop->setProcessChannelMode(QProcess::MergedChannels);
+        loop->start(QStringLiteral("/bin/sh"),
+                    {QStringLiteral("-c"),
+                     QStringLiteral("i=0; while [ $i -lt %1 ]; do %2 check %3; i=$((i+1)); done")
+                         .arg(kRounds)
+                         .arg(shellWord(QStringLiteral(RZ_BUDGETFILE_TOOL)), shellWord(good()))});
+        loops.push_back(std::move(loop));
+    }
+    int passed = 0;
+    for (auto &loop : loops) {
+        ASSERT_TRUE(loop->waitForFinished(300000));
+        const QString out = QString::fromUtf8(loop->readAll());
+        passed += int(out.count(QStringLiteral("OK\n")));
+        EXPECT_EQ(out, QStringLiteral("OK\n").repeated(kRounds)) << out.toStdString();
+    }
+    EXPECT_EQ(passed, kProcesses * kRounds);
     EXPECT_EQ(temp.entries(), QStringList());
 }
 

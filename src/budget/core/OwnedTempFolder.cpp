@@ -2,8 +2,10 @@
 #include <QDir>
 #include <QFile>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,12 +31,30 @@ QString systemError()
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
+// The process that made a folder "<prefix><pid>-XXXXXX" still runs: between
+// making its folder and locking it, the folder is unlocked but not left over.
+// A name without a process (made by an earlier build) has no maker to wait for.
+bool makerRuns(const QString &name, const QString &prefix)
+{
+    const QString rest = name.mid(prefix.size());
+    const qsizetype dash = rest.indexOf(QLatin1Char('-'));
+    bool ok = false;
+    const qint64 pid = dash > 0 ? rest.left(dash).toLongLong(&ok) : 0;
+    if (!ok || pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+        return false;
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
 } // namespace
 
 TOwnedTempFolder::TOwnedTempFolder(const QString &prefix)
 {
     Sweep(prefix);
-    const QByteArray pattern = QFile::encodeName(QDir(QDir::tempPath()).filePath(prefix + QStringLiteral("XXXXXX")));
+    const QByteArray pattern = QFile::encodeName(QDir(QDir::tempPath()).filePath(
+        prefix + QString::number(::getpid()) + QStringLiteral("-XXXXXX")));
+    // A folder taken away before it is locked (by a sweep of a process that
+    // does not see this one running, in another process namespace) is made
+    // again under another name.
     for (int attempt = 0; attempt < 10 && m_fd < 0; ++attempt) {
         QByteArray name = pattern;
         if (!mkdtemp(name.data())) {
@@ -43,6 +63,8 @@ TOwnedTempFolder::TOwnedTempFolder(const QString &prefix)
         }
         const int fd = openFolder(name);
         if (fd < 0) {
+            if (errno == ENOENT)
+                continue;
             m_error = systemError();
             ::rmdir(name.constData());
             return;
@@ -80,6 +102,8 @@ int TOwnedTempFolder::Sweep(const QString &prefix)
         const QByteArray path = QFile::encodeName(temp.filePath(name));
         struct stat st;
         if (lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid())
+            continue;
+        if (makerRuns(name, prefix))
             continue;
         const int fd = openFolder(path);
         if (fd < 0)

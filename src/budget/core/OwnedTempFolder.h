@@ -8,6 +8,8 @@
 //
 // Making one first removes the folders of the same prefix that no running
 // process holds: what a killed process, a crash or a power cut left behind.
+// A folder's name carries the process that made it ("<prefix><pid>-XXXXXX"),
+// so that no sweep takes a folder away between its making and its locking.
 class TOwnedTempFolder
 {
 public:
@@ -22,7 +24,7 @@ public:
     QString filePath(const QString &name) const;
 
     // Removes the folders "<temp>/<prefix>*" of this user that no process
-    // holds; returns how many.
+    // holds and whose maker has ended; returns how many.
     static int Sweep(const QString &prefix);
 
 private:
