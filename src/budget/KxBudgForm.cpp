@@ -1,6 +1,5 @@
 #include "KxBudgForm.h"
 #include "BudgetEntry.h"
-#include <optional>
 #include "BudgXmClFrame.h"
 #include "BudgXmFrame.h"
 #include "BudgetStore.h"
@@ -17,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QToolButton>
+#include <optional>
 
 TKxBudgForm *KxBudgForm = nullptr;
 
