@@ -132,6 +132,7 @@ void TBudgWindow::wireFrames()
     };
     BudgXmClFrame1->OnMaterialChanging = [this](int clId) { BudgXmFrame1->MaterialChanging(clId); };
     BudgXmClFrame1->OnCatchUp = [this] { return BudgXmFrame1->CatchUp(); };
+    BudgXmClFrame1->OnSectionName = [this] { return BudgXmFrame1->ShownSectionName(); };
     // Before the item frame changes or moves its tabs, a value typed in the
     // material grid is written to the item it belongs to.
     BudgXmFrame1->OnCommitCellEdits = [this] { BudgXmClFrame1->GridModel()->CommitOpenEditor(); };

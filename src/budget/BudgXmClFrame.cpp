@@ -156,10 +156,10 @@ void TBudgXmClFrame::QueryMaterials(int xmId)
 
 void TBudgXmClFrame::FillXmClDataSet(const DbResult &rows)
 {
-    std::vector<QVariantList> data = TMaterialLineRows::Of(rows, LineFields());
+    std::vector<QVariantList> lines = TMaterialLineRows::Of(rows, LineFields());
     {
         ClientDataSet::ControlsLock lock(cDatasetXmCl);
-        cDatasetXmCl.loadData(LineFields(), std::move(data));
+        cDatasetXmCl.loadData(LineFields(), std::move(lines));
     }
     cDatasetXmCl.first();
 }
@@ -194,24 +194,30 @@ TClassDeltas TBudgXmClFrame::ApplyClZk(qint64 discount)
     return applyField("ClZk", discount);
 }
 
+TBudgetLineOps TBudgXmClFrame::ops()
+{
+    return TBudgetLineOps(store(), cDatasetXmCl, FxID,
+                          OnSectionName ? std::optional<QString>(OnSectionName()) : std::nullopt, XmID);
+}
+
 void TBudgXmClFrame::SaveClSl(int xmId, int clId, Money::Qty amount)
 {
-    store().SetLineAmount(FxID, xmId, clId, amount);
+    ops().Edit([&](const TBudgetStore &s) { s.SetLineAmount(FxID, xmId, clId, amount); });
 }
 
 void TBudgXmClFrame::SaveClDj(int clId, Money::Fen price)
 {
-    store().SetMaterialPrice(FxID, XmID, clId, price);
+    ops().Edit([&](const TBudgetStore &s) { s.SetMaterialPrice(FxID, XmID, clId, price); });
 }
 
 void TBudgXmClFrame::SaveClZk(int clId, qint64 discount)
 {
-    store().SetMaterialDiscount(FxID, XmID, clId, discount);
+    ops().Edit([&](const TBudgetStore &s) { s.SetMaterialDiscount(FxID, XmID, clId, discount); });
 }
 
 void TBudgXmClFrame::SaveClBz(int clId, const QString &remark)
 {
-    store().SetMaterialRemark(FxID, XmID, clId, remark);
+    ops().Edit([&](const TBudgetStore &s) { s.SetMaterialRemark(FxID, XmID, clId, remark); });
 }
 
 void TBudgXmClFrame::materialChanging(int clId)
@@ -231,20 +237,15 @@ bool TBudgXmClFrame::sGridClUpdateEditValue(int row, int column, const QString &
     if (!cDatasetXmCl.active() || !cDatasetXmCl.moveTo(row))
         return false;
     const int clId = cDatasetXmCl.asInt(QStringLiteral("ClID"));
-    // Each edit is written first; a refused value or a failed write leaves the
-    // line as stored.
-    const auto posted = [this](bool reload, const TClassDeltas &d) {
-        cDatasetXmCl.post();
-        QScopedValueRollback committing(m_committingCell, true);
-        sendDeltas(reload, d);
-        return true;
-    };
     const auto outOfRange = [&text](const QString &fault) {
         if (fault.isEmpty())
             return false;
         BudgetEntry::RefuseRange(text, fault);
         return true;
     };
+    // Each edit is written first; a refused value or a failed write leaves the
+    // line as stored. Once stored, the item frame hears of the change.
+    std::optional<std::pair<bool, TClassDeltas>> stored;
     try {
         switch (column) {
         case ColClSl: {
@@ -256,7 +257,8 @@ bool TBudgXmClFrame::sGridClUpdateEditValue(int row, int column, const QString &
             if (outOfRange(Money::rangeFault(std::nullopt, *v, store().ItemQuantity(FxID, xmId).value_or(Money::Qty{}))))
                 return false;
             SaveClSl(xmId, clId, *v);
-            return posted(false, ApplyClSl(*v));
+            stored.emplace(false, ApplyClSl(*v));
+            break;
         }
         case ColClDj: {
             const std::optional<Money::Fen> p = Money::parsePrice(text);
@@ -266,7 +268,8 @@ bool TBudgXmClFrame::sGridClUpdateEditValue(int row, int column, const QString &
                 return false;
             materialChanging(clId);
             SaveClDj(clId, *p);
-            return posted(true, ApplyClDj(*p));
+            stored.emplace(true, ApplyClDj(*p));
+            break;
         }
         case ColClZk: {
             const std::optional<qint64> z = Money::parseDiscount(text);
@@ -274,7 +277,8 @@ bool TBudgXmClFrame::sGridClUpdateEditValue(int row, int column, const QString &
                 break;
             materialChanging(clId);
             SaveClZk(clId, *z);
-            return posted(true, ApplyClZk(*z));
+            stored.emplace(true, ApplyClZk(*z));
+            break;
         }
         case ColClBz: {
             const QString remark = text.left(200);
@@ -285,17 +289,34 @@ bool TBudgXmClFrame::sGridClUpdateEditValue(int row, int column, const QString &
         default:
             return false;
         }
-    } catch (const DbError &e) {
+    } catch (const RzError &e) {
         materialChanging(0);
         BudgetEntry::SaveFailed(e);
         // The line may be gone: once the editor has closed, the window shows
-        // what is stored.
+        // what is stored (a failure of that leaves the refusal the news).
         QMetaObject::invokeMethod(
-            this, [this] { GuardedApplication::guard([this] { catchUp(); }); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                try {
+                    catchUp();
+                } catch (const RzError &) {
+                }
+            },
+            Qt::QueuedConnection);
         return false;
     }
-    BudgetEntry::RefuseNumber(text);
-    return false;
+    if (!stored) {
+        BudgetEntry::RefuseNumber(text);
+        return false;
+    }
+    cDatasetXmCl.post();
+    try {
+        QScopedValueRollback committing(m_committingCell, true);
+        sendDeltas(stored->first, stored->second);
+    } catch (const RzError &e) {
+        BudgetEntry::ReadAgainFailed(e);
+    }
+    return true;
 }
 
 void TBudgXmClFrame::cDatasetXmClAfterScroll(ClientDataSet &ds)
@@ -366,15 +387,18 @@ void TBudgXmClFrame::pickMaterials(bool insert)
         return;
     const int listed = picker()->ListedCount();
     const QList<TPickedMaterial> marked = picker()->MarkedMaterials();
-    written([&] {
-        TYsDataExportProgressForm::Session run(progress(), QStringLiteral("材料选择"),
-                                               QStringLiteral("正在增加材料..."), listed);
-        TBudgetLineOps ops(store(), cDatasetXmCl, FxID, XmID);
-        const auto step = [&run] { run.StepIt(); };
-        const TClassDeltas d = insert ? ops.Insert(marked, listed, step) : ops.Add(marked, listed, step);
-        updateActions();
-        sendDeltas(false, d);
-    });
+    TClassDeltas d{};
+    written(
+        [&] {
+            TYsDataExportProgressForm::Session run(progress(), QStringLiteral("材料选择"),
+                                                   QStringLiteral("正在增加材料..."), listed);
+            const auto step = [&run] { run.StepIt(); };
+            d = insert ? ops().Insert(marked, listed, step) : ops().Add(marked, listed, step);
+        },
+        [&] {
+            updateActions();
+            sendDeltas(false, d);
+        });
 }
 
 void TBudgXmClFrame::catchUp()
@@ -383,21 +407,11 @@ void TBudgXmClFrame::catchUp()
         OnCatchUp();
 }
 
-void TBudgXmClFrame::written(const std::function<void()> &write)
+void TBudgXmClFrame::written(const std::function<void()> &write, const std::function<void()> &show)
 {
-    try {
-        // The deltas bring the item frame up to date, which reads what
-        // another connection wrote (CatchUp) as well.
-        write();
-    } catch (const RzError &e) {
-        // The item or line may be gone: the window shows what is stored,
-        // then says why nothing was written.
-        try {
-            catchUp();
-        } catch (const RzError &) {
-        }
-        BudgetEntry::SaveFailed(e);
-    }
+    // The deltas bring the item frame up to date, which reads what another
+    // connection wrote (CatchUp) as well.
+    BudgetEntry::WriteThenShow(write, show, [this] { catchUp(); });
 }
 
 void TBudgXmClFrame::mItemRepXmClAllClick(int tag)
@@ -410,12 +424,13 @@ void TBudgXmClFrame::mItemRepXmClAllClick(int tag)
     const std::optional<TPickedMaterial> chosen = picker()->ChosenMaterial();
     if (!chosen)
         return;
-    written([&] {
-        TBudgetLineOps ops(store(), cDatasetXmCl, FxID, XmID);
-        // Other items may have changed too: the item frame reads the section again.
-        if (const std::optional<TClassDeltas> d = ops.Replace(chosen->Line, tag == 0))
-            sendDeltas(true, *d);
-    });
+    std::optional<TClassDeltas> d;
+    // Other items may have changed too: the item frame reads the section again.
+    written([&] { d = ops().Replace(chosen->Line, tag == 0); },
+            [&] {
+                if (d)
+                    sendDeltas(true, *d);
+            });
 }
 
 void TBudgXmClFrame::mItemDelXmClClick()
@@ -423,12 +438,12 @@ void TBudgXmClFrame::mItemDelXmClClick()
     commitCellEdits();
     if (XmID == 0 || !cDatasetXmCl.active() || cDatasetXmCl.recNo() < 0)
         return;
-    written([&] {
-        TBudgetLineOps ops(store(), cDatasetXmCl, FxID, XmID);
-        if (const std::optional<TClassDeltas> d = ops.Delete()) {
-            updateActions();
-            sendDeltas(false, *d);
-        }
-    });
+    std::optional<TClassDeltas> d;
+    written([&] { d = ops().Delete(); },
+            [&] {
+                if (d) {
+                    updateActions();
+                    sendDeltas(false, *d);
+                }
+            });
 }
-

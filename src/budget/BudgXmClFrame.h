@@ -1,4 +1,5 @@
 #pragma once
+#include "BudgetLineOps.h"
 #include "BudgetStore.h"
 #include "ClassDeltas.h"
 #include "ClientDataSet.h"
@@ -87,6 +88,9 @@ public:
     // items and these lines again when another connection wrote since they
     // were read (the item frame's CatchUp).
     std::function<bool()> OnCatchUp;
+    // The name of the section the item frame shows: with FxID, what every
+    // write checks is still stored. Unset, the section is checked by id.
+    std::function<QString()> OnSectionName;
 
     ClientDataSet cDatasetXmCl;
     QTableView *sGridCl = nullptr;
@@ -118,9 +122,10 @@ private:
     void commitCellEdits();
     void pickMaterials(bool insert);
     void catchUp();
-    // A material operation's write; a refusal or failure shows the stored
-    // lines, then the box.
-    void written(const std::function<void()> &write);
+    // A material operation's write, then the window shows it
+    // (BudgetEntry::WriteThenShow).
+    void written(const std::function<void()> &write, const std::function<void()> &show);
+    TBudgetLineOps ops();
     TMaterialPicker *picker();
     TYsDataExportProgressForm *progress() const;
     void QueryMaterials(int xmId);

@@ -192,6 +192,12 @@ int TBudgXmFrame::SelectedFxID() const
     return m_sections.GetItem(SelectedIndex(), entry) ? entry.FxID : 0;
 }
 
+QString TBudgXmFrame::ShownSectionName() const
+{
+    TYsFxGcItem entry;
+    return m_sections.GetItem(shownIndex(), entry) ? entry.FxMc : QString();
+}
+
 void TBudgXmFrame::LoadBudget()
 {
     m_editMode = Mode::None;
@@ -231,7 +237,11 @@ void TBudgXmFrame::LoadBudget()
 
 void TBudgXmFrame::LoadFxGcList()
 {
-    const DbResult rows = store().Sections();
+    listSections(store().Sections());
+}
+
+void TBudgXmFrame::listSections(const DbResult &rows)
+{
     m_sections.Clear();
     const int fxId = rows.column(QStringLiteral("FxID")), fxMc = rows.column(QStringLiteral("FxMc"));
     for (int r = 0; r < rows.recordCount(); ++r)
@@ -293,8 +303,8 @@ Money::Fen TBudgXmFrame::FillXmDataSet(const DbResult &rows)
     const int pxBh = rows.column(QStringLiteral("PxBh"));
     const TBudgetItemCosts::Columns costs = TBudgetItemCosts::Columns::Of(rows);
     Money::Fen sum = 0;
-    std::vector<QVariantList> data;
-    data.reserve(static_cast<size_t>(rows.recordCount()));
+    std::vector<QVariantList> table;
+    table.reserve(static_cast<size_t>(rows.recordCount()));
     for (const QVariantList &row : rows.rows()) {
         QVariantList values;
         values.reserve(kItemFields.size());
@@ -303,12 +313,12 @@ Money::Fen TBudgXmFrame::FillXmDataSet(const DbResult &rows)
         const Money::Fen amount = TBudgetItemCosts::FromRow(costs, row).Amount();
         values << amount << row[pxBh];
         sum += amount;
-        data.push_back(std::move(values));
+        table.push_back(std::move(values));
     }
     {
         ClientDataSet::ScrollDetach detach(cDatasetXm);
         ClientDataSet::ControlsLock lock(cDatasetXm);
-        cDatasetXm.loadData(kItemFields, std::move(data));
+        cDatasetXm.loadData(kItemFields, std::move(table));
     }
     cDatasetXm.first();
     return sum;
@@ -346,7 +356,7 @@ bool TBudgXmFrame::sGridXmUpdateEditValue(int row, int column, const QString &te
             return false;
         }
         cDatasetXm.moveTo(row);
-        try {
+        return cellWritten([&] {
             // The quantity multiplies every line of the item.
             const TBudgetStore s = store();
             const int xmId = cDatasetXm.asInt(QStringLiteral("XmID"));
@@ -355,28 +365,32 @@ bool TBudgXmFrame::sGridXmUpdateEditValue(int row, int column, const QString &te
                 BudgetEntry::RefuseRange(text, fault);
                 return false;
             }
-            addChange(TBudgetItemOps(s, cDatasetXm, m_shownFxID).SetQuantity(*q).value_or(0));
-            catchUpAfterEdit();
-        } catch (const RzError &e) {
-            BudgetEntry::SaveFailed(e);
-            catchUpAfterEdit();
-            return false;
-        }
-        return true;
+            addChange(TBudgetItemOps(s, cDatasetXm, m_shownFxID, ShownSectionName()).SetQuantity(*q).value_or(0));
+            return true;
+        });
     }
     if (column == ColXmBz) {
         cDatasetXm.moveTo(row);
-        try {
-            TBudgetItemOps(store(), cDatasetXm, m_shownFxID).SetRemark(text.left(200));
-            catchUpAfterEdit();
-        } catch (const RzError &e) {
-            BudgetEntry::SaveFailed(e);
-            catchUpAfterEdit();
-            return false;
-        }
-        return true;
+        return cellWritten([&] {
+            TBudgetItemOps(store(), cDatasetXm, m_shownFxID, ShownSectionName()).SetRemark(text.left(200));
+            return true;
+        });
     }
     return false;
+}
+
+bool TBudgXmFrame::cellWritten(const std::function<bool()> &write)
+{
+    try {
+        if (!write())
+            return false;
+    } catch (const RzError &e) {
+        BudgetEntry::SaveFailed(e);
+        catchUpAfterEdit(false);
+        return false;
+    }
+    catchUpAfterEdit(true);
+    return true;
 }
 
 // The rows changed are those shown; their section's subtotal moves.
@@ -425,7 +439,7 @@ void TBudgXmFrame::ApplyMaterialDelta(bool reload, const TClassDeltas &deltas)
         }
         // The line frame's editor may still be closing: its lines are read
         // again once it has.
-        catchUpAfterEdit();
+        catchUpAfterEdit(true);
         return;
     }
     cDatasetXm.post();
@@ -438,7 +452,7 @@ void TBudgXmFrame::ApplyMaterialDelta(bool reload, const TClassDeltas &deltas)
     m_snapshot.MaterialChanged(store(), clId);
     reloadShown();
     if (m_relist)
-        catchUpAfterEdit();
+        catchUpAfterEdit(true);
 }
 
 bool TBudgXmFrame::othersWrote() const
@@ -470,23 +484,29 @@ bool TBudgXmFrame::keepShownSection()
     if (m_editMode != Mode::None)
         return true;
     const Database::DataStamp stamp = db()->dataStamp();
-    const QList<int> stored = store().SectionIds();
-    QList<int> shown;
-    TYsFxGcItem entry;
-    for (int i = 0; m_sections.GetItem(i, entry); ++i)
-        shown << entry.FxID;
+    const DbResult rows = store().Sections();
     m_sectionsRead = stamp;
-    if (stored == shown)
+    const int fxIdCol = rows.column(QStringLiteral("FxID")), fxMcCol = rows.column(QStringLiteral("FxMc"));
+    bool same = rows.recordCount() == m_sections.Count();
+    TYsFxGcItem entry;
+    for (int r = 0; same && r < rows.recordCount(); ++r)
+        same = m_sections.GetItem(r, entry) && entry.FxID == rows.field(r, fxIdCol).asInt()
+               && entry.FxMc == rows.field(r, fxMcCol).asText();
+    if (same)
         return true;
-    // Another connection added or removed sections: the tabs follow. The
-    // section shown stays when it is still there; else the one at its place
-    // is shown, as after a delete.
+    // Another connection added, removed, renamed or moved sections: the tabs
+    // follow. The section shown stays when it is still there (its caption
+    // then takes its stored name); else the one at its place is shown, as
+    // after a delete.
     const int index = std::max(shownIndex(), 0);
     const int fxId = m_shownFxID;
     const Money::Fen total = m_sections.Total();
-    LoadFxGcList();
+    listSections(rows);
     m_sections.SetTotal(total);
-    const int kept = static_cast<int>(stored.indexOf(fxId));
+    int kept = -1;
+    for (int i = 0; kept < 0 && m_sections.GetItem(i, entry); ++i)
+        if (entry.FxID == fxId)
+            kept = i;
     const int select = kept >= 0 ? kept : std::min(index, m_sections.Count() - 1);
     if (select >= 0) {
         QScopedValueRollback quiet(m_tabsFromCode, true);
@@ -502,11 +522,55 @@ bool TBudgXmFrame::keepShownSection()
     return false;
 }
 
-void TBudgXmFrame::catchUpAfterEdit()
+bool TBudgXmFrame::followTabClick(const QPoint &at)
+{
+    if (!connected() || !sectionsStale())
+        return false;
+    const auto tabs = [this] {
+        QList<QPair<int, QString>> out;
+        TYsFxGcItem entry;
+        for (int i = 0; m_sections.GetItem(i, entry); ++i)
+            out.append({entry.FxID, entry.FxMc});
+        return out;
+    };
+    TYsFxGcItem clicked;
+    const bool onTab = m_sections.GetItem(TbcXm->tabAt(at), clicked);
+    const QList<QPair<int, QString>> before = tabs();
+    CatchUp();
+    if (tabs() == before)
+        return false; // the tabs stand as they did: the click goes on
+    // The tabs moved under the click: the section clicked is shown, when it
+    // is still stored.
+    TYsFxGcItem entry;
+    for (int i = 0; onTab && m_sections.GetItem(i, entry); ++i) {
+        if (entry.FxID == clicked.FxID && i != SelectedIndex()) {
+            {
+                QScopedValueRollback quiet(m_tabsFromCode, true);
+                TbcXm->setCurrentIndex(i);
+            }
+            LoadSectionItems(i, entry.FxID);
+            break;
+        }
+    }
+    return true;
+}
+
+void TBudgXmFrame::catchUpAfterEdit(bool stored)
 {
     // Not under a grid's closing editor: the rows it edits stay until it
     // has closed.
-    QMetaObject::invokeMethod(this, [this] { GuardedApplication::guard([this] { CatchUp(); }); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, stored] {
+            try {
+                CatchUp();
+            } catch (const RzError &e) {
+                // After a refused edit the refusal was the news.
+                if (stored)
+                    BudgetEntry::ReadAgainFailed(e);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 bool TBudgXmFrame::reloadShown()
@@ -580,8 +644,15 @@ bool TBudgXmFrame::eventFilter(QObject *watched, QEvent *event)
         // The tab bar takes no focus, so an open cell editor would never hear
         // of the click or the wheel: it is committed before the tabs move.
         commitCellEdits();
-        if (m_editMode == Mode::None)
+        if (m_editMode == Mode::None) {
+            // Tabs another connection changed follow the stored sections first.
+            if (event->type() == QEvent::MouseButtonPress)
+                return followTabClick(static_cast<QMouseEvent *>(event)->position().toPoint())
+                       || QWidget::eventFilter(watched, event);
+            if (connected() && sectionsStale())
+                CatchUp();
             return QWidget::eventFilter(watched, event);
+        }
         if (event->type() == QEvent::Wheel)
             return true; // no tab change by the wheel while a name is typed
         const int index = TbcXm->tabAt(static_cast<QMouseEvent *>(event)->position().toPoint());
@@ -650,36 +721,30 @@ void TBudgXmFrame::pickItems(bool insert)
         return;
     const int listed = picker()->ListedCount();
     const QList<TPickedItem> marked = picker()->MarkedItems();
-    written([&] {
-        TYsDataExportProgressForm::Session run(progress(), QStringLiteral("项目选择"),
-                                               QStringLiteral("正在增加项目..."), listed);
-        TBudgetItemOps ops(store(), cDatasetXm, SelectedFxID());
-        const auto step = [&run] { run.StepIt(); };
-        if ((insert ? ops.Insert(marked, listed, step) : ops.Add(marked, listed, step)) > 0)
-            itemChanged();
-    });
+    int count = 0;
+    written(
+        [&] {
+            TYsDataExportProgressForm::Session run(progress(), QStringLiteral("项目选择"),
+                                                   QStringLiteral("正在增加项目..."), listed);
+            TBudgetItemOps ops(store(), cDatasetXm, m_shownFxID, ShownSectionName());
+            const auto step = [&run] { run.StepIt(); };
+            count = insert ? ops.Insert(marked, listed, step) : ops.Add(marked, listed, step);
+        },
+        [&] {
+            if (count > 0)
+                itemChanged();
+        });
 }
 
-void TBudgXmFrame::written(const std::function<void()> &write)
+void TBudgXmFrame::written(const std::function<void()> &write, const std::function<void()> &show)
 {
-    try {
-        write();
-        CatchUp();
-    } catch (const RzError &e) {
-        refused(e);
-    }
-}
-
-void TBudgXmFrame::refused(const RzError &error)
-{
-    // What the write needed may be gone: the window shows what is stored,
-    // then says why nothing was written. A failure of that reading leaves
-    // the refusal the news.
-    try {
-        CatchUp();
-    } catch (const RzError &) {
-    }
-    BudgetEntry::SaveFailed(error);
+    BudgetEntry::WriteThenShow(
+        write,
+        [&] {
+            show();
+            CatchUp();
+        },
+        [this] { CatchUp(); });
 }
 
 void TBudgXmFrame::N2Click()
@@ -691,24 +756,29 @@ void TBudgXmFrame::N2Click()
     const std::optional<TPickedItem> chosen = picker()->ChosenItem();
     if (!chosen)
         return;
-    written([&] {
-        TBudgetItemOps ops(store(), cDatasetXm, SelectedFxID());
-        if (const std::optional<Money::Fen> change = ops.Replace(*chosen)) {
-            addChange(*change);
-            itemChanged();
-        }
-    });
+    std::optional<Money::Fen> change;
+    written([&] { change = TBudgetItemOps(store(), cDatasetXm, m_shownFxID, ShownSectionName()).Replace(*chosen); },
+            [&] {
+                if (change) {
+                    addChange(*change);
+                    itemChanged();
+                }
+            });
 }
 
 void TBudgXmFrame::N3Click()
 {
     if (!beginOperation() || cDatasetXm.recNo() < 0)
         return;
-    written([&] {
-        TBudgetItemOps ops(store(), cDatasetXm, SelectedFxID());
-        if (const std::optional<Money::Fen> change = ops.Delete())
-            addChange(*change);
-    });
+    std::optional<Money::Fen> change;
+    written([&] { change = TBudgetItemOps(store(), cDatasetXm, m_shownFxID, ShownSectionName()).Delete(); },
+            [&] {
+                if (change) {
+                    addChange(*change);
+                    // The row after the deleted one is current: its lines and documents.
+                    cDatasetXmAfterScroll(cDatasetXm);
+                }
+            });
 }
 
 // --- sections ----------------------------------------------------------------
@@ -761,29 +831,26 @@ int TBudgXmFrame::chosenSection()
 
 void TBudgXmFrame::AddSection()
 {
-    if (!beginSectionOperation())
-        return;
-    {
-        QScopedValueRollback quiet(m_tabsFromCode, true);
-        TbcXm->setCurrentIndex(TbcXm->addTab(QString()));
-    }
-    m_editMode = Mode::Adding;
-    ShowTabEditor();
+    if (beginSectionOperation())
+        editNewSection(TbcXm->count(), Mode::Adding);
 }
 
 void TBudgXmFrame::InsertSection()
 {
     if (!beginSectionOperation())
         return;
-    const int index = chosenSection();
-    if (index < 0)
-        return;
+    if (const int index = chosenSection(); index >= 0)
+        editNewSection(index, Mode::Inserting);
+}
+
+void TBudgXmFrame::editNewSection(int index, Mode mode)
+{
     {
         QScopedValueRollback quiet(m_tabsFromCode, true);
         TbcXm->insertTab(index, QString());
         TbcXm->setCurrentIndex(index);
     }
-    m_editMode = Mode::Inserting;
+    m_editMode = mode;
     ShowTabEditor();
 }
 
@@ -810,37 +877,34 @@ void TBudgXmFrame::DeleteSection()
     // The section shown is loaded, so its subtotal is known: the total loses
     // just that, with no pass over the whole budget.
     const Money::Fen total = m_sections.Total() - m_sections.GetSubtotal(index);
-    try {
-        // The snapshot drops the section's rows instead of reading the
-        // whole budget again.
-        const TBudgetStore s = store();
-        const int fxId = SelectedFxID();
-        m_snapshot.SectionDeleting(s, fxId);
-        m_snapshot.SectionDeleted(s, fxId, TBudgetSectionOps(s).Delete(fxId));
-    } catch (const RzError &e) {
-        BudgetEntry::SaveFailed(e);
-        return;
-    }
-    // The delete committed; a failure to read the budget again says so.
-    try {
-        LoadFxGcList();
-        m_sections.SetTotal(total);
-        TYsFxGcItem entry;
-        const int shown = std::min(index, m_sections.Count() - 1);
-        if (m_sections.GetItem(shown, entry)) {
-            {
-                QScopedValueRollback quiet(m_tabsFromCode, true);
-                TbcXm->setCurrentIndex(shown);
+    TYsFxGcItem gone;
+    m_sections.GetItem(index, gone);
+    BudgetEntry::WriteThenShow(
+        [&] {
+            // The snapshot drops the section's rows instead of reading the
+            // whole budget again.
+            const TBudgetStore s = store();
+            m_snapshot.SectionDeleting(s, gone.FxID);
+            m_snapshot.SectionDeleted(s, gone.FxID, TBudgetSectionOps(s).Delete(gone.FxID, gone.FxMc));
+        },
+        [&] {
+            LoadFxGcList();
+            m_sections.SetTotal(total);
+            TYsFxGcItem entry;
+            const int shown = std::min(index, m_sections.Count() - 1);
+            if (m_sections.GetItem(shown, entry)) {
+                {
+                    QScopedValueRollback quiet(m_tabsFromCode, true);
+                    TbcXm->setCurrentIndex(shown);
+                }
+                LoadSectionItems(shown, entry.FxID);
+            } else {
+                showEmptyBudget();
             }
-            LoadSectionItems(shown, entry.FxID);
-        } else {
-            showEmptyBudget();
-        }
-        showTotals();
-        CatchUp();
-    } catch (const RzError &e) {
-        BudgetEntry::ReadAgainFailed(e);
-    }
+            showTotals();
+            CatchUp();
+        },
+        [this] { sectionGone(); });
 }
 
 void TBudgXmFrame::cancelTabEdit()
@@ -872,7 +936,9 @@ bool TBudgXmFrame::CommitTabEdit()
     try {
         const TBudgetSectionOps ops(store());
         if (m_editMode == Mode::Renaming) {
-            ops.Rename(SelectedFxID(), name);
+            TYsFxGcItem renamed;
+            m_sections.GetItem(index, renamed);
+            ops.Rename(renamed.FxID, renamed.FxMc, name);
             m_sections.SetName(index, name);
             TbcXm->setTabText(index, name);
             pnlSubTotal->setText(name + QStringLiteral("合计金额："));
@@ -881,12 +947,15 @@ bool TBudgXmFrame::CommitTabEdit()
             // before was: that section is still at index in the list.
             TYsFxGcItem before;
             const bool inserting = m_editMode == Mode::Inserting && m_sections.GetItem(index, before);
-            const int id = ops.Insert(name, inserting ? before.FxID : 0);
+            const int id = inserting ? ops.Insert(name, before.FxID, before.FxMc) : ops.Insert(name, 0, QString());
             m_sections.Insert(index, {id, name, 0});
             TbcXm->setTabText(index, name);
             shown = id;
         }
     } catch (const RzError &e) {
+        // A section gone is not there to try again on: the box closes.
+        if (e.message() == TBudgetStore::SectionGone())
+            sectionGone();
         BudgetEntry::SaveFailed(e);
         return false;
     }
@@ -903,3 +972,14 @@ bool TBudgXmFrame::CommitTabEdit()
     return true;
 }
 
+void TBudgXmFrame::sectionGone()
+{
+    try {
+        cancelTabEdit();
+        // The tabs are read again whatever the stamps say.
+        m_sectionsRead = {};
+        CatchUp();
+    } catch (const RzError &) {
+        // The refusal is the news.
+    }
+}

@@ -114,6 +114,9 @@ public:
     int SelectedIndex() const;
     // The section of the selected tab, 0 without one.
     int SelectedFxID() const;
+    // The name of the section whose items the grid shows (empty without one):
+    // with its id, what a write checks is still stored.
+    QString ShownSectionName() const;
 
     QTabBar *TbcXm = nullptr;
     QTableView *sGridXm = nullptr;
@@ -151,6 +154,8 @@ private:
     bool beginSectionOperation();
     // The selected tab's index, or -1 after telling the user to pick one.
     int chosenSection();
+    // A placeholder tab at index, selected, with the name box over it.
+    void editNewSection(int index, Mode mode);
     void pickItems(bool insert);
     void itemChanged();
     void cancelTabEdit();
@@ -164,6 +169,9 @@ private:
     void cDatasetXmAfterScroll(ClientDataSet &ds);
     void sGridXmCellClick();
     bool sGridXmUpdateEditValue(int row, int column, const QString &text);
+    // A cell's write (false: refused, the box said why); a failure says the
+    // save failed. Either way the window catches up once the editor closed.
+    bool cellWritten(const std::function<bool()> &write);
     void showTotals();
     void addChange(Money::Fen change);
     // Whether another connection committed since the figures were read.
@@ -171,18 +179,25 @@ private:
     // Reads the shown section (or, without one, the total) again; true when
     // the current item is found again.
     bool reloadShown();
-    // CatchUp once the event loop runs again, after a cell edit.
-    void catchUpAfterEdit();
+    // CatchUp once the event loop runs again, after a cell edit; a failure
+    // of it after a stored edit says the edit is stored.
+    void catchUpAfterEdit(bool stored);
     // Whether another connection committed since the tabs were checked.
     bool sectionsStale() const;
-    // The tabs as the stored sections; false when the section shown is gone
-    // (another one, or the empty budget, is shown then).
+    // The tabs as the stored sections (ids, order, names); false when the
+    // section shown is gone (another one, or the empty budget, is shown then).
     bool keepShownSection();
-    // An item operation's write, then CatchUp; a refusal or failure (of
-    // either) goes to refused.
-    void written(const std::function<void()> &write);
-    // The window shows what is stored, then the box says why.
-    void refused(const RzError &error);
+    // Fills the section list and the tabs from stored rows, tab 0 selected.
+    void listSections(const DbResult &rows);
+    // A click on the tabs after another connection changed the sections: the
+    // tabs follow the stored ones first, then the section clicked is shown if
+    // it is still stored. True when the click is handled so.
+    bool followTabClick(const QPoint &at);
+    // An item operation's write, then the window shows it (BudgetEntry::WriteThenShow).
+    void written(const std::function<void()> &write, const std::function<void()> &show);
+    // A section write refused because its section is gone: the name box
+    // closes and the window shows the stored sections.
+    void sectionGone();
     static Money::Fen amountOf(const ClientDataSet &ds, Money::Qty quantity);
 
     const Database *m_db = nullptr;

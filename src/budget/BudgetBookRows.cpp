@@ -20,7 +20,7 @@ using I = TBudgetStore::BookItem;
 
 [[noreturn]] void notInteger()
 {
-    throw DbError(QStringLiteral("money and quantities must be stored as integers"));
+    throw DbError(QString::fromUtf8(TSqlExtensions::NotIntegerText()));
 }
 
 // Money and amounts as the SQL functions read them: an integer, NULL as 0.
@@ -44,7 +44,7 @@ qint64 integer(const DbRowView &line, int column)
 void add(qint64 &sum, qint64 value)
 {
     if (__builtin_add_overflow(sum, value, &sum))
-        throw DbError(QStringLiteral("integer overflow"));
+        throw DbError(QString::fromUtf8(TSqlExtensions::OverflowText()));
 }
 
 bool isNumber(const QVariant &v)

@@ -44,4 +44,24 @@ void ReadAgainFailed(const RzError &error)
     SkinMessage::MessageDlg(ReadAgainFailedText(error), SkinMessage::Error);
 }
 
+void WriteThenShow(const std::function<void()> &write, const std::function<void()> &show,
+                   const std::function<void()> &catchUp)
+{
+    try {
+        write();
+    } catch (const RzError &e) {
+        try {
+            catchUp();
+        } catch (const RzError &) {
+        }
+        SaveFailed(e);
+        return;
+    }
+    try {
+        show();
+    } catch (const RzError &e) {
+        ReadAgainFailed(e);
+    }
+}
+
 } // namespace BudgetEntry

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 class RzError;
 
@@ -20,5 +21,12 @@ void SaveFailed(const RzError &error);
 // is stored, so the box must not say that nothing was.
 QString ReadAgainFailedText(const RzError &error);
 void ReadAgainFailed(const RzError &error);
+
+// A write, then showing it. A failure of the write (nothing stored) first
+// brings the window to what is stored (catchUp; a failure there leaves the
+// refusal the news), then says the save failed; a failure of show after the
+// write committed says the change is stored but could not be read again.
+void WriteThenShow(const std::function<void()> &write, const std::function<void()> &show,
+                   const std::function<void()> &catchUp);
 
 } // namespace BudgetEntry

@@ -1,7 +1,6 @@
 #include "BudgetItemOps.h"
 #include "BudgetItemCosts.h"
 #include "ClientDataSet.h"
-#include "DbError.h"
 #include "PickedRows.h"
 #include "Transaction.h"
 
@@ -49,13 +48,21 @@ void TBudgetItemOps::setRecord(const TPickedItem &p, int pxBh)
         m_items.setValue(QLatin1String(v.first), v.second);
 }
 
+int TBudgetItemOps::requireCurrent() const
+{
+    m_store.RequireSection(m_fxId, m_fxMc);
+    const int xmId = m_items.asInt(QStringLiteral("XmID"));
+    m_store.RequireItem(m_fxId, xmId);
+    return xmId;
+}
+
 int TBudgetItemOps::Add(const QList<TPickedItem> &marked, int listed, const Step &step)
 {
     QList<const TPickedItem *> adding;
     int n = 1;
     {
         Transaction t(m_store.Connection());
-        m_store.RequireSection(m_fxId);
+        m_store.RequireSection(m_fxId, m_fxMc);
         adding = newOnes(marked);
         // After the last row as stored: another connection may have added some.
         n = m_store.MaxItemPxBh(m_fxId) + 1;
@@ -74,60 +81,35 @@ int TBudgetItemOps::Add(const QList<TPickedItem> &marked, int listed, const Step
 
 int TBudgetItemOps::Insert(const QList<TPickedItem> &marked, int listed, const Step &step)
 {
-    const int at = std::max(m_items.recNo(), 0);
     QList<const TPickedItem *> adding;
-    int k = 0;
     int n = 1;
     {
         Transaction t(m_store.Connection());
+        // The items go before the current row, at its number as stored.
+        if (m_items.recNo() >= 0)
+            n = m_store.ItemPxBh(m_fxId, requireCurrent()).value_or(n);
+        else
+            m_store.RequireSection(m_fxId, m_fxMc);
         adding = newOnes(marked);
-        k = static_cast<int>(adding.size());
-        // The current row's number as stored; the items go before that row,
-        // which must still be there.
-        if (m_items.recNo() >= 0) {
-            const std::optional<int> px = m_store.ItemPxBh(m_fxId, m_items.asInt(QStringLiteral("XmID")));
-            if (!px)
-                throw DbError(TBudgetStore::ItemGone());
-            n = *px;
-        }
-        m_store.RequireSection(m_fxId);
-        if (k > 0)
-            m_store.ShiftItems(m_fxId, n, k);
+        if (!adding.isEmpty())
+            m_store.ShiftItems(m_fxId, n, static_cast<int>(adding.size()));
         PickedRows::Walk(listed, adding, step, [&](int j) { writeItem(*adding[j], n + j); });
         t.commit();
     }
-    if (k == 0)
-        return 0;
     ClientDataSet::ScrollDetach detach(m_items);
     ClientDataSet::ControlsLock lock(m_items);
-    const int f = m_items.fieldIndex(QStringLiteral("PxBh"));
-    for (int row = 0; row < m_items.recordCount(); ++row) {
-        const int px = m_items.value(row, f).toInt();
-        if (px >= n) {
-            m_items.moveTo(row);
-            m_items.setAndPost(QStringLiteral("PxBh"), px + k);
-        }
-    }
-    m_items.moveTo(at);
-    // Each goes in before the one placed just before it: picker order, from n on.
-    for (int j = k - 1; j >= 0; --j) {
-        if (m_items.isEmpty())
-            m_items.append();
-        else
-            m_items.insert();
-        setRecord(*adding[j], n + j);
-        m_items.post();
-    }
-    return k;
+    PickedRows::InsertShown(m_items, n, static_cast<int>(adding.size()),
+                            [&](int j) { setRecord(*adding[j], n + j); });
+    return static_cast<int>(adding.size());
 }
 
 std::optional<Money::Fen> TBudgetItemOps::Replace(const TPickedItem &picked)
 {
     if (m_items.recNo() < 0 || InSection(picked.Item.XmID))
         return std::nullopt;
-    const int oldXm = m_items.asInt(QStringLiteral("XmID"));
     {
         Transaction t(m_store.Connection());
+        const int oldXm = requireCurrent();
         // Stored in the section meanwhile (another connection): nothing changes.
         if (m_store.ItemPxBh(m_fxId, picked.Item.XmID))
             return std::nullopt;
@@ -155,11 +137,13 @@ std::optional<Money::Fen> TBudgetItemOps::Delete()
         return std::nullopt;
     {
         Transaction t(m_store.Connection());
-        m_store.DeleteItem(m_fxId, m_items.asInt(QStringLiteral("XmID")));
+        m_store.DeleteItem(m_fxId, requireCurrent());
         t.commit();
     }
     const Money::Fen change = -m_items.asInt64(QStringLiteral("XmHj"));
-    m_items.deleteRecord(); // the next row (or the previous) becomes current and lists its lines
+    // The next row (or the previous) becomes current; the caller lists its lines.
+    ClientDataSet::ScrollDetach detach(m_items);
+    m_items.deleteRecord();
     return change;
 }
 
@@ -174,7 +158,11 @@ std::optional<Money::Fen> TBudgetItemOps::SetQuantity(Money::Qty quantity)
 {
     if (m_items.recNo() < 0)
         return std::nullopt;
-    m_store.SetItemQuantity(m_fxId, m_items.asInt(QStringLiteral("XmID")), quantity);
+    {
+        Transaction t(m_store.Connection());
+        m_store.SetItemQuantity(m_fxId, requireCurrent(), quantity);
+        t.commit();
+    }
     const Money::Fen old = m_items.asInt64(QStringLiteral("XmHj"));
     const Money::Fen now = RowAmount(m_items, quantity);
     m_items.edit();
@@ -188,6 +176,10 @@ void TBudgetItemOps::SetRemark(const QString &remark)
 {
     if (m_items.recNo() < 0)
         return;
-    m_store.SetItemRemark(m_fxId, m_items.asInt(QStringLiteral("XmID")), remark);
+    {
+        Transaction t(m_store.Connection());
+        m_store.SetItemRemark(m_fxId, requireCurrent(), remark);
+        t.commit();
+    }
     m_items.setAndPost(QStringLiteral("XmBz"), remark);
 }

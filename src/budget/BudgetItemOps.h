@@ -12,18 +12,19 @@ class ClientDataSet;
 // they were. Order numbers: added items follow the last stored row (+1 each);
 // inserted items take the current row's stored number on, the rows from it
 // moving up by the number inserted; a replaced item keeps its number; a delete
-// leaves a gap. Items already in the section are skipped. An operation whose
-// section or current row another connection removed is refused (DbError)
-// with nothing written. Quantity and remark edits of a row go the same way:
-// written first, then the row.
+// leaves a gap. Items already in the section are skipped. Every write first
+// checks, in its transaction, the section as the window shows it (id and
+// name) and then the current row: one another connection removed is refused
+// (DbError naming what is gone) with nothing written. Quantity and remark
+// edits of a row go the same way: written first, then the row.
 class TBudgetItemOps
 {
 public:
     // Called once per row of the picker's list looked at.
     using Step = std::function<void()>;
 
-    TBudgetItemOps(const TBudgetStore &store, ClientDataSet &items, int fxId)
-        : m_store(store), m_items(items), m_fxId(fxId)
+    TBudgetItemOps(const TBudgetStore &store, ClientDataSet &items, int fxId, const QString &fxMc)
+        : m_store(store), m_items(items), m_fxId(fxId), m_fxMc(fxMc)
     {
     }
 
@@ -36,7 +37,8 @@ public:
     // the section (the current one included) or there is no current row.
     std::optional<Money::Fen> Replace(const TPickedItem &picked);
     // Deletes the current row with its lines; returns the change (minus its
-    // amount), nothing without a current row.
+    // amount), nothing without a current row. The next row (or the previous)
+    // becomes current without an after-scroll: the caller shows it.
     std::optional<Money::Fen> Delete();
 
     // Edits of the current row, written before the row changes (DbError on
@@ -53,8 +55,11 @@ private:
     void writeItem(const TPickedItem &p, int pxBh) const;
     void setRecord(const TPickedItem &p, int pxBh);
     QList<const TPickedItem *> newOnes(const QList<TPickedItem> &marked) const;
+    // The section, then the current row, still stored; returns the row's XmID.
+    int requireCurrent() const;
 
     TBudgetStore m_store;
     ClientDataSet &m_items;
     int m_fxId;
+    QString m_fxMc;
 };

@@ -19,6 +19,13 @@ QList<const TPickedMaterial *> TBudgetLineOps::newOnes(const QList<TPickedMateri
     return out;
 }
 
+void TBudgetLineOps::writeLine(const TPickedMaterial &m, int pxBh) const
+{
+    TBudgetLineRow row = m.Line;
+    row.PxBh = pxBh;
+    m_store.InsertLine(m_fxId, m_xmId, row);
+}
+
 void TBudgetLineOps::setRecord(const TBudgetLineRow &l, int pxBh, TClassDeltas &d)
 {
     const Money::Fen cost = Money::lineCost(l.ClDj, l.ClSl, l.ClZk);
@@ -32,6 +39,23 @@ void TBudgetLineOps::setRecord(const TBudgetLineRow &l, int pxBh, TClassDeltas &
     d.Add(l.ClSx, cost, 1);
 }
 
+void TBudgetLineOps::requireItem() const
+{
+    if (m_fxMc)
+        m_store.RequireSection(m_fxId, *m_fxMc);
+    else
+        m_store.RequireSection(m_fxId);
+    m_store.RequireItem(m_fxId, m_xmId);
+}
+
+void TBudgetLineOps::Edit(const std::function<void(const TBudgetStore &)> &write) const
+{
+    Transaction t(m_store.Connection());
+    requireItem();
+    write(m_store);
+    t.commit();
+}
+
 TClassDeltas TBudgetLineOps::Add(const QList<TPickedMaterial> &marked, int listed, const Step &step)
 {
     TClassDeltas d{};
@@ -39,14 +63,10 @@ TClassDeltas TBudgetLineOps::Add(const QList<TPickedMaterial> &marked, int liste
     int n = 1;
     {
         Transaction t(m_store.Connection());
-        m_store.RequireItem(m_fxId, m_xmId);
+        requireItem();
         adding = newOnes(marked);
         n = m_store.MaxLinePxBh(m_fxId, m_xmId) + 1;
-        PickedRows::Walk(listed, adding, step, [&](int k) {
-            TBudgetLineRow row = adding[k]->Line;
-            row.PxBh = n + k;
-            m_store.InsertLine(m_fxId, m_xmId, row);
-        });
+        PickedRows::Walk(listed, adding, step, [&](int k) { writeLine(*adding[k], n + k); });
         t.commit();
     }
     ClientDataSet::ScrollDetach detach(m_lines);
@@ -62,52 +82,26 @@ TClassDeltas TBudgetLineOps::Insert(const QList<TPickedMaterial> &marked, int li
 {
     TClassDeltas d{};
     QList<const TPickedMaterial *> adding;
-    int k = 0;
     int n = 1;
     {
         Transaction t(m_store.Connection());
-        adding = newOnes(marked);
-        k = static_cast<int>(adding.size());
-        // The current line's number as stored; the lines go before it, which
-        // must still be there.
+        requireItem();
+        // The lines go before the current one, at its number as stored.
         if (m_lines.recNo() >= 0) {
             const std::optional<int> px = m_store.LinePxBh(m_fxId, m_xmId, m_lines.asInt(QStringLiteral("ClID")));
             if (!px)
                 throw DbError(TBudgetStore::RowGone());
             n = *px;
         }
-        m_store.RequireItem(m_fxId, m_xmId);
-        if (k > 0)
-            m_store.ShiftLines(m_fxId, m_xmId, n, k);
-        PickedRows::Walk(listed, adding, step, [&](int j) {
-            TBudgetLineRow row = adding[j]->Line;
-            row.PxBh = n + j;
-            m_store.InsertLine(m_fxId, m_xmId, row);
-        });
+        adding = newOnes(marked);
+        if (!adding.isEmpty())
+            m_store.ShiftLines(m_fxId, m_xmId, n, static_cast<int>(adding.size()));
+        PickedRows::Walk(listed, adding, step, [&](int j) { writeLine(*adding[j], n + j); });
         t.commit();
     }
-    if (k == 0)
-        return d;
     ClientDataSet::ScrollDetach detach(m_lines);
-    const ClientDataSet::Bookmark at = m_lines.bookmark();
-    const int f = m_lines.fieldIndex(QStringLiteral("PxBh"));
-    for (int row = 0; row < m_lines.recordCount(); ++row) {
-        const int px = m_lines.value(row, f).toInt();
-        if (px >= n) {
-            m_lines.moveTo(row);
-            m_lines.setAndPost(QStringLiteral("PxBh"), px + k);
-        }
-    }
-    if (at)
-        m_lines.gotoBookmark(at);
-    for (int j = k - 1; j >= 0; --j) {
-        if (m_lines.isEmpty())
-            m_lines.append();
-        else
-            m_lines.insert();
-        setRecord(adding[j]->Line, n + j, d);
-        m_lines.post();
-    }
+    PickedRows::InsertShown(m_lines, n, static_cast<int>(adding.size()),
+                            [&](int j) { setRecord(adding[j]->Line, n + j, d); });
     return d;
 }
 
@@ -122,6 +116,7 @@ std::optional<TClassDeltas> TBudgetLineOps::Replace(const TBudgetLineRow &chosen
     const int oldCl = m_lines.asInt(QStringLiteral("ClID"));
     {
         Transaction t(m_store.Connection());
+        requireItem();
         m_store.ReplaceMaterial(m_fxId, m_xmId, oldCl, chosen, wholeBudget);
         t.commit();
     }
@@ -141,6 +136,7 @@ std::optional<TClassDeltas> TBudgetLineOps::Delete()
         return std::nullopt;
     {
         Transaction t(m_store.Connection());
+        requireItem();
         m_store.DeleteLine(m_fxId, m_xmId, m_lines.asInt(QStringLiteral("ClID")));
         t.commit();
     }

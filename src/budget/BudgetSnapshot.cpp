@@ -1,6 +1,7 @@
 #include "BudgetSnapshot.h"
 #include "BudgetItemCosts.h"
 #include "DbError.h"
+#include "SqlExtensions.h"
 #include "Transaction.h"
 #include <QSet>
 #include <array>
@@ -28,7 +29,7 @@ void TBudgetSnapshot::readBudget(const TBudgetStore &store, int firstFxId)
         store.ForEachItemCosts([&](const TBudgetStore::TItemCosts &item) {
             m_costs.insert(itemKey(item.FxID, item.XmID), item.Classes);
             if (__builtin_add_overflow(total, item.Amount, &total))
-                throw DbError(QStringLiteral("integer overflow"));
+                throw DbError(QString::fromUtf8(TSqlExtensions::OverflowText()));
         });
         m_total = total;
     } else {

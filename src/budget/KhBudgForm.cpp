@@ -1,4 +1,6 @@
 #include "KhBudgForm.h"
+#include "BudgetEntry.h"
+#include "RzError.h"
 #include "GuardedApplication.h"
 #include "BudgXmClFrame.h"
 #include "BudgXmFrame.h"
@@ -189,7 +191,14 @@ void TKhBudgForm::customerDataReplacing(int KhID)
 void TKhBudgForm::customerDataReplaced(int KhID)
 {
     // The replacement has committed: a failure to show it is this window's
-    // to report, and does not stop the transfer from saying it is done.
-    if (isVisible() && KhID == m_khId)
-        GuardedApplication::guard([this] { load(); });
+    // to report, once the transfer has said it is done.
+    if (!isVisible() || KhID != m_khId)
+        return;
+    try {
+        load();
+    } catch (const RzError &e) {
+        QMetaObject::invokeMethod(
+            this, [text = BudgetEntry::ReadAgainFailedText(e)] { SkinMessage::MessageDlg(text, SkinMessage::Error); },
+            Qt::QueuedConnection);
+    }
 }

@@ -1,4 +1,5 @@
 #include "KxBudgForm.h"
+#include "BudgetEntry.h"
 #include "BudgXmClFrame.h"
 #include "BudgXmFrame.h"
 #include "BudgetStore.h"
@@ -15,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QToolButton>
+#include <optional>
 
 TKxBudgForm *KxBudgForm = nullptr;
 
@@ -119,16 +121,16 @@ void TKxBudgForm::BtnCopyBudgClick()
     copyKxYsToKh(khId);
     // Reached only when the copy committed; a failure went to the error box.
     // What another connection wrote to the model meanwhile shows as well; a
-    // failure to read it goes to the same box, after the copy's own word.
-    std::exception_ptr readFailure;
+    // failure to read it is said after the copy's own word.
+    std::optional<QString> readFailure;
     try {
         BudgXmFrame1->CatchUp();
-    } catch (const RzError &) {
-        readFailure = std::current_exception();
+    } catch (const RzError &e) {
+        readFailure = BudgetEntry::ReadAgainFailedText(e);
     }
     SkinMessage::MessageDlg(QStringLiteral("预算拷贝成功！"), SkinMessage::Information);
     if (readFailure)
-        std::rethrow_exception(readFailure);
+        SkinMessage::MessageDlg(*readFailure, SkinMessage::Error);
 }
 
 void TKxBudgForm::copyKxYsToKh(int KhID)

@@ -31,4 +31,34 @@ inline int Find(const ClientDataSet &ds, const QString &field, int id)
     return -1;
 }
 
+// The table side of an insert whose k rows were stored from order number n
+// on, the stored rows numbered n or more moving up by k: the table's rows
+// move alike, then the new rows go in before the row that was current (at
+// the end of an empty table), in picker order; setRecord(j) fills the j-th.
+inline void InsertShown(ClientDataSet &ds, int n, int k, const std::function<void(int)> &setRecord)
+{
+    if (k == 0)
+        return;
+    const ClientDataSet::Bookmark at = ds.bookmark();
+    const int f = ds.fieldIndex(QStringLiteral("PxBh"));
+    for (int row = 0; row < ds.recordCount(); ++row) {
+        const int px = ds.value(row, f).toInt();
+        if (px >= n) {
+            ds.moveTo(row);
+            ds.setAndPost(QStringLiteral("PxBh"), px + k);
+        }
+    }
+    if (at)
+        ds.gotoBookmark(at);
+    // Each goes in before the one placed just before it.
+    for (int j = k - 1; j >= 0; --j) {
+        if (ds.isEmpty())
+            ds.append();
+        else
+            ds.insert();
+        setRecord(j);
+        ds.post();
+    }
+}
+
 } // namespace PickedRows

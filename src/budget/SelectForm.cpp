@@ -216,7 +216,7 @@ void TSelectForm::build()
 }
 
 QMenu *TSelectForm::makePopup(QTableView *view, const char *menuName, const QList<PopupItem> &items,
-                              ClientDataSet &data)
+                              ClientDataSet &records)
 {
     auto *menu = new QMenu(this);
     menu->setObjectName(QString::fromLatin1(menuName));
@@ -228,8 +228,8 @@ QMenu *TSelectForm::makePopup(QTableView *view, const char *menuName, const QLis
         const QString field = QString::fromLatin1(item.field);
         const bool picture = item.picture;
         // An empty list passes 0, for which the other windows show nothing.
-        connect(a, &QAction::triggered, this, [this, &data, field, picture] {
-            const int id = data.active() && !data.isEmpty() ? data.asInt(field) : 0;
+        connect(a, &QAction::triggered, this, [this, &records, field, picture] {
+            const int id = records.active() && !records.isEmpty() ? records.asInt(field) : 0;
             if (picture)
                 ShowMaterialPicture(id);
             else

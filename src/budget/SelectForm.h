@@ -105,7 +105,7 @@ protected:
 private:
     void FormCreate();
     void build();
-    QMenu *makePopup(QTableView *grid, const char *menuName, const QList<PopupItem> &items, ClientDataSet &data);
+    QMenu *makePopup(QTableView *grid, const char *menuName, const QList<PopupItem> &items, ClientDataSet &records);
     // Where the list stands after a fill: work items on the first row (which
     // lists its lines once, standing on their first), materials on the last.
     void placeAfterFill();

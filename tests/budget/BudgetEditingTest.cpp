@@ -12,6 +12,7 @@
 #include "ClientDataSetModel.h"
 #include <QApplication>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTabBar>
@@ -286,16 +287,33 @@ public:
         EXPECT_EQ(ids(cl().cDatasetXmCl, "ClID"), stored) << step;
     }
 
-    // Tabs, items, lines and figures all as stored.
+    // Tabs (ids, order, names), the caption, items, lines and figures all as
+    // stored; the name box closed.
     void expectWindowAsStored(const char *step)
     {
         const TBudgetStore store(DM->ACon, TBudgetOwner::Customer(kKhID));
         QList<int> tabs;
+        QStringList names, captions;
         TYsFxGcItem entry;
-        for (int i = 0; xm().SectionList().GetItem(i, entry); ++i)
+        for (int i = 0; xm().SectionList().GetItem(i, entry); ++i) {
             tabs << entry.FxID;
+            names << entry.FxMc;
+        }
+        for (int i = 0; i < xm().TbcXm->count(); ++i)
+            captions << xm().TbcXm->tabText(i);
         EXPECT_EQ(tabs, store.SectionIds()) << step;
-        EXPECT_EQ(xm().TbcXm->count(), tabs.size()) << step;
+        const DbResult stored =
+            DM->ACon.query(QStringLiteral("SELECT FxMc FROM KhYsFxGc WHERE KhID = 5 ORDER BY PxBh"));
+        QStringList storedNames;
+        for (int i = 0; i < stored.recordCount(); ++i)
+            storedNames << stored.field(i, 0).asText();
+        EXPECT_EQ(names, storedNames) << step;
+        EXPECT_EQ(captions, storedNames) << step;
+        if (xm().SectionList().GetItem(xm().SelectedIndex(), entry)) {
+            EXPECT_EQ(xm().pnlSubTotal->text(), entry.FxMc + QStringLiteral("合计金额：")) << step;
+        }
+        EXPECT_EQ(xm().TabEditMode(), TBudgXmFrame::Mode::None) << step;
+        EXPECT_FALSE(xm().EdtTabName->isVisible()) << step;
         QList<int> items;
         const DbResult r = DM->ACon.query(
             QStringLiteral("SELECT XmID FROM KhYsXm WHERE KhID = 5 AND FxID = ? ORDER BY PxBh, XmID"),
@@ -609,47 +627,68 @@ TEST_F(BudgetEditing, EveryWriteAfterAnotherConnectionsWriteShowsTheTotalAsStore
     EXPECT_EQ(QtWarnings::seen, QStringList());
 }
 
-// Every write path of the item and material grids, each right after another
-// connection removed what it acts on or hangs rows on (the shown section 客厅,
-// the current item 101, or its current line, material 1): the write is
-// refused with a word, nothing is written, and the window then shows what is
-// stored: the section's tab gone, the items, the lines and the figures.
+// Every write path of the window, each right after another connection
+// removed what it acts on or hangs rows on (the shown section 客厅, the
+// current item 101, or its current line, material 1), or removed 客厅 and
+// added a section that got its id back (with an item 101 and its line 1):
+// the write is refused with a word naming what is gone, nothing is written,
+// and the window then shows what is stored: the tabs with their names, the
+// items, the lines and the figures, the name box closed.
 TEST_F(BudgetEditing, AWriteAfterAnotherConnectionRemovedItsRowsIsRefused)
 {
     // An item without lines: its rows alone show what an item write checks.
     offerPickers(false);
 
-    enum Removed { Section, Item, Line };
-    const QString removals[] = {
-        QStringLiteral("DELETE FROM KhYsXmCl WHERE KhID = 5 AND FxID = 1; DELETE FROM KhYsXm WHERE KhID = 5 AND FxID = 1;"
-                       " DELETE FROM KhYsFxGc WHERE KhID = 5 AND FxID = 1;"),
-        QStringLiteral("DELETE FROM KhYsXmCl WHERE KhID = 5 AND XmID = 101; DELETE FROM KhYsXm WHERE KhID = 5 AND XmID = 101;"),
-        QStringLiteral("DELETE FROM KhYsXmCl WHERE KhID = 5 AND XmID = 101 AND ClID = 1;"),
+    enum Removed { Section, Item, Line, IdBack };
+    const std::function<void()> removals[] = {
+        [this] {
+            fx.db().execScript(QStringLiteral(
+                "DELETE FROM KhYsXmCl WHERE KhID = 5 AND FxID = 1; DELETE FROM KhYsXm WHERE KhID = 5 AND FxID = 1;"
+                " DELETE FROM KhYsFxGc WHERE KhID = 5 AND FxID = 1;"));
+        },
+        [this] {
+            fx.db().execScript(QStringLiteral(
+                "DELETE FROM KhYsXmCl WHERE KhID = 5 AND XmID = 101; DELETE FROM KhYsXm WHERE KhID = 5 AND XmID = 101;"));
+        },
+        [this] { fx.db().execScript(QStringLiteral("DELETE FROM KhYsXmCl WHERE KhID = 5 AND XmID = 101 AND ClID = 1;")); },
+        [this] {
+            fx.db().execScript(QStringLiteral(
+                "DELETE FROM KhYsXmCl WHERE KhID = 5 AND FxID = 1; DELETE FROM KhYsXm WHERE KhID = 5 AND FxID = 1;"
+                " DELETE FROM KhYsFxGc WHERE KhID = 5 AND FxID = 1;"));
+            fx.Section(1, QStringLiteral("阳台"), 3).Item(1, 101, "2", 1).Line(1, 101, 1, 1, 900, "1");
+        },
     };
     const QString section = QStringLiteral("保存失败，数据未作改动：预算中已没有这个分项工程");
     const QString item = QStringLiteral("保存失败，数据未作改动：预算中已没有这个项目");
     const QString row = QStringLiteral("保存失败，数据未作改动：预算中已没有这条记录");
+    const QString ask = QStringLiteral("是否确信要删除该分项工程？");
     const struct
     {
         const char *name;
         std::function<void()> write;
         QList<QPair<Removed, QString>> refusals;
+        QStringList asked = {};
     } paths[] = {
-        {"增加项目", [this] { xm().N1->trigger(); }, {{Section, section}}},
-        {"插入项目", [this] { xm().N7->trigger(); }, {{Section, item}, {Item, item}}},
-        {"调换项目", [this] { xm().N2->trigger(); }, {{Section, item}, {Item, item}}},
-        {"删除项目", [this] { xm().N3->trigger(); }, {{Section, item}, {Item, item}}},
-        {"增加材料", [this] { cl().mItemAddXmCl->trigger(); }, {{Section, item}, {Item, item}}},
-        {"插入材料", [this] { cl().mItemInsXmCl->trigger(); }, {{Item, row}, {Line, row}}},
-        {"整体调换", [this] { cl().mItemRepXmClAll->trigger(); }, {{Item, row}, {Line, row}}},
-        {"单项调换", [this] { cl().mItemRepXmClSingle->trigger(); }, {{Item, row}, {Line, row}}},
-        {"删除材料", [this] { cl().mItemDelXmCl->trigger(); }, {{Item, row}, {Line, row}}},
-        {"工程量", [this] { typeAndEnter(xm().sGridXm, 2, "4.5"); }, {{Section, row}, {Item, row}}},
-        {"配比数量", [this] { typeAndEnter(cl().sGridCl, 2, "2.5"); }, {{Item, row}, {Line, row}}},
-        {"单价", [this] { typeAndEnter(cl().sGridCl, 4, "13.5"); }, {{Item, row}, {Line, row}}},
-        {"折扣", [this] { typeAndEnter(cl().sGridCl, 5, "9.5"); }, {{Line, row}}},
+        {"增加项目", [this] { xm().N1->trigger(); }, {{Section, section}, {IdBack, section}}},
+        {"插入项目", [this] { xm().N7->trigger(); }, {{Section, section}, {Item, item}, {IdBack, section}}},
+        {"调换项目", [this] { xm().N2->trigger(); }, {{Section, section}, {Item, item}, {IdBack, section}}},
+        {"删除项目", [this] { xm().N3->trigger(); }, {{Section, section}, {Item, item}, {IdBack, section}}},
+        {"增加材料", [this] { cl().mItemAddXmCl->trigger(); }, {{Section, section}, {Item, item}, {IdBack, section}}},
+        {"插入材料", [this] { cl().mItemInsXmCl->trigger(); }, {{Item, item}, {Line, row}, {IdBack, section}}},
+        {"整体调换", [this] { cl().mItemRepXmClAll->trigger(); }, {{Item, item}, {Line, row}, {IdBack, section}}},
+        {"单项调换", [this] { cl().mItemRepXmClSingle->trigger(); }, {{Item, item}, {Line, row}, {IdBack, section}}},
+        {"删除材料", [this] { cl().mItemDelXmCl->trigger(); }, {{Item, item}, {Line, row}, {IdBack, section}}},
+        {"工程量", [this] { typeAndEnter(xm().sGridXm, 2, "4.5"); }, {{Section, section}, {Item, item}, {IdBack, section}}},
+        {"项目备注", [this] { typeAndEnter(xm().sGridXm, 9, "bz"); }, {{Item, item}, {IdBack, section}}},
+        {"配比数量", [this] { typeAndEnter(cl().sGridCl, 2, "2.5"); }, {{Item, item}, {Line, row}, {IdBack, section}}},
+        {"单价", [this] { typeAndEnter(cl().sGridCl, 4, "13.5"); }, {{Item, item}, {Line, row}, {IdBack, section}}},
+        {"折扣", [this] { typeAndEnter(cl().sGridCl, 5, "9.5"); }, {{Line, row}, {IdBack, section}}},
+        {"重命名分项工程", [this] { sectionButton(form->bsSkinSpeedButton3); }, {{Section, section}, {IdBack, section}}},
+        {"插入分项工程", [this] { sectionButton(form->bsSkinSpeedButton2); }, {{Section, section}, {IdBack, section}}},
+        {"删除分项工程", [this] { sectionButton(form->bsSkinSpeedButton4, false); },
+         {{Section, section}, {IdBack, section}}, {ask}},
     };
-    const char *const removedNames[] = {"section", "item", "line"};
+    const char *const removedNames[] = {"section", "item", "line", "section whose id came back"};
     keepBudget();
     QtWarnings warnings;
     for (const auto &path : paths) {
@@ -658,60 +697,188 @@ TEST_F(BudgetEditing, AWriteAfterAnotherConnectionRemovedItsRowsIsRefused)
             restoreBudget();
             reopen();
             ASSERT_EQ(cl().cDatasetXmCl.asInt(QStringLiteral("ClID")), 1);
-            fx.db().execScript(removals[removed]);
+            removals[removed]();
             const QStringList before = storedRows();
             path.write();
             settle();
             EXPECT_EQ(storedRows(), before) << step;
-            EXPECT_EQ(messages, QStringList{message}) << step;
+            EXPECT_EQ(messages, path.asked + QStringList{message}) << step;
             expectWindowAsStored(step.c_str());
         }
     }
     EXPECT_EQ(QtWarnings::seen, QStringList());
 }
 
-// Another connection added the very item or material being added: it is
-// skipped as one the window shows would be, without a word.
+// Checks no other case reaches: an empty section removed before 插入项目,
+// and an item without lines removed before 插入材料. Each is refused and
+// hangs no orphan row.
+TEST_F(BudgetEditing, AnInsertIntoAnEmptySectionOrItemThatWentIsRefused)
+{
+    offerPickers(false);
+    fx.Section(3, QStringLiteral("阳台"), 3).Item(2, 301, "1", 2);
+    const struct
+    {
+        const char *name;
+        int tab;
+        int row; // of the item grid, -1 for none
+        const char *removal;
+        std::function<void()> write;
+        QString message;
+    } cases[] = {
+        {"插入项目 in an empty section", 2, -1, "DELETE FROM KhYsFxGc WHERE KhID = 5 AND FxID = 3",
+         [this] { xm().N7->trigger(); }, QStringLiteral("保存失败，数据未作改动：预算中已没有这个分项工程")},
+        {"插入材料 in an item without lines", 1, 1, "DELETE FROM KhYsXm WHERE KhID = 5 AND XmID = 301",
+         [this] { cl().mItemInsXmCl->trigger(); }, QStringLiteral("保存失败，数据未作改动：预算中已没有这个项目")},
+    };
+    keepBudget();
+    for (const auto &c : cases) {
+        restoreBudget();
+        form->OpenCustomerBudget(kKhID);
+        QTest::mouseClick(xm().TbcXm, Qt::LeftButton, {}, xm().TbcXm->tabRect(c.tab).center());
+        if (c.row >= 0)
+            clickCell(xm().sGridXm, c.row, 0);
+        ASSERT_EQ(cl().cDatasetXmCl.recordCount(), 0) << c.name;
+        messages.clear();
+        fx.db().exec(QLatin1String(c.removal));
+        const QStringList before = storedRows();
+        c.write();
+        settle();
+        EXPECT_EQ(storedRows(), before) << c.name;
+        EXPECT_EQ(messages, QStringList{c.message}) << c.name;
+        expectWindowAsStored(c.name);
+    }
+}
+
+// A click on a tab after another connection added, removed or renamed
+// sections: the tabs become the stored sections with their stored names, the
+// section clicked is shown when it is still there (else the one shown stays,
+// or the one at its place), and the total is the stored one. A section added
+// or inserted here afterwards finds the other connection's sections too.
+TEST_F(BudgetEditing, ATabClickFollowsSectionsAnotherConnectionChanged)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void()> change;
+        int shown; // the section shown after the click on 卧室's tab
+        std::function<void()> then = {};
+    } cases[] = {
+        {"a section added",
+         [this] { fx.Section(3, QStringLiteral("阳台"), 3).Item(3, 301, "2", 1).Line(3, 301, 1, 1, 1000, "1"); }, 2},
+        {"the section clicked renamed",
+         [this] { fx.db().exec(QStringLiteral("UPDATE KhYsFxGc SET FxMc = '主卧' WHERE KhID = 5 AND FxID = 2")); }, 2},
+        {"the section shown renamed",
+         [this] { fx.db().exec(QStringLiteral("UPDATE KhYsFxGc SET FxMc = '起居室' WHERE KhID = 5 AND FxID = 1")); }, 2,
+         [this] { QTest::mouseClick(xm().TbcXm, Qt::LeftButton, {}, xm().TbcXm->tabRect(0).center()); }},
+        {"the sections moved",
+         [this] { fx.db().exec(QStringLiteral("UPDATE KhYsFxGc SET PxBh = 3 - PxBh WHERE KhID = 5")); }, 2},
+        {"the section clicked removed",
+         [this] { fx.db().execScript(QStringLiteral("DELETE FROM KhYsXm WHERE KhID = 5 AND FxID = 2;"
+                                                    " DELETE FROM KhYsFxGc WHERE KhID = 5 AND FxID = 2;")); },
+         1},
+        {"the section shown removed",
+         [this] { fx.db().execScript(QStringLiteral("DELETE FROM KhYsXm WHERE KhID = 5 AND FxID = 1;"
+                                                    " DELETE FROM KhYsFxGc WHERE KhID = 5 AND FxID = 1;")); },
+         2},
+        {"a section added, then 增加分项工程",
+         [this] { fx.Section(3, QStringLiteral("阳台"), 3).Item(3, 301, "2", 1).Line(3, 301, 1, 1, 1000, "1"); }, 0,
+         [this] { sectionButton(form->bsSkinSpeedButton1); }},
+        {"a section added, then 插入分项工程",
+         [this] { fx.Section(3, QStringLiteral("阳台"), 3).Item(3, 301, "2", 1).Line(3, 301, 1, 1, 1000, "1"); }, 0,
+         [this] { sectionButton(form->bsSkinSpeedButton2); }},
+    };
+    keepBudget();
+    for (const auto &c : cases) {
+        restoreBudget();
+        reopen();
+        c.change();
+        if (c.then) {
+            c.then();
+        } else {
+            QTest::mouseClick(xm().TbcXm, Qt::LeftButton, {}, xm().TbcXm->tabRect(1).center());
+            EXPECT_EQ(xm().SelectedFxID(), c.shown) << c.name;
+        }
+        settle();
+        EXPECT_EQ(messages, QStringList()) << c.name;
+        expectWindowAsStored(c.name);
+    }
+}
+
+// Another connection stored the very item or material being added, or the
+// item chosen to replace the current one: it is skipped as one the window
+// shows would be, without a word.
 TEST_F(BudgetEditing, AnItemOrMaterialStoredMeanwhileIsSkipped)
 {
     offerPickers(true);
-    reopen();
-    fx.Item(1, 301, "2", 9).Line(1, 101, 9, 2, 300, "1");
-    const QStringList before = storedRows();
-    xm().N1->trigger();
-    xm().cDatasetXm.moveTo(0);
-    cl().mItemAddXmCl->trigger();
-    settle();
-    EXPECT_EQ(messages, QStringList());
-    EXPECT_EQ(storedRows(), before);
-    expectWindowAsStored("skipped");
+    const struct
+    {
+        const char *name;
+        std::function<void()> store;
+        std::function<void()> write;
+    } cases[] = {
+        {"增加项目", [this] { fx.Item(1, 301, "2", 9); }, [this] { xm().N1->trigger(); }},
+        {"调换项目", [this] { fx.Item(1, 301, "2", 9); }, [this] { xm().N2->trigger(); }},
+        {"增加材料", [this] { fx.Line(1, 101, 9, 2, 300, "1"); }, [this] { cl().mItemAddXmCl->trigger(); }},
+    };
+    keepBudget();
+    for (const auto &c : cases) {
+        restoreBudget();
+        reopen();
+        c.store();
+        const QStringList before = storedRows();
+        c.write();
+        settle();
+        EXPECT_EQ(messages, QStringList()) << c.name;
+        EXPECT_EQ(storedRows(), before) << c.name;
+        expectWindowAsStored(c.name);
+    }
 }
 
 // The write commits, then reading the budget again fails (another
-// connection stored a value that is not a number): a section delete says the
-// change is stored but could not be read again, and a model copy still says
-// it copied.
+// connection stored a value that is not a number): an item delete, a price
+// edit and a section delete say the change is stored but could not be read
+// again, and the data is stored; a model copy says it copied, then that the
+// windows could not read the budgets again.
 TEST_F(BudgetEditing, AReadFailingAfterACommittedWriteIsReportedLikeItsWrite)
 {
-    reopen();
-    fx.db().exec(QStringLiteral("UPDATE KhYsXm SET XmGcl = 'x' WHERE KhID = 5 AND XmID = 201"));
-    QTest::mouseClick(form->bsSkinSpeedButton4, Qt::LeftButton);
-    ASSERT_EQ(messages.size(), 2);
-    EXPECT_EQ(messages[0], QStringLiteral("是否确信要删除该分项工程？"));
-    EXPECT_TRUE(messages[1].startsWith(QStringLiteral("修改已保存，但重新读取预算时出错："))) << messages[1].toStdString();
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM KhYsFxGc WHERE KhID = 5 AND FxID = 1")), 0);
+    const QString readFailed = QStringLiteral("修改已保存，但重新读取预算时出错：预算中有金额或数量不是整数");
+    const struct
+    {
+        const char *name;
+        std::function<void()> write;
+        const char *stored; // counts 1 once the write is stored
+        QStringList asked = {};
+    } cases[] = {
+        {"删除项目", [this] { xm().N3->trigger(); },
+         "SELECT count(*) = 0 FROM KhYsXm WHERE KhID = 5 AND XmID = 101"},
+        {"单价", [this] { typeAndEnter(cl().sGridCl, 4, "13.5"); },
+         "SELECT count(*) = 3 FROM KhYsXmCl WHERE KhID = 5 AND ClID = 1 AND ClDj = 1350"},
+        {"删除分项工程", [this] { sectionButton(form->bsSkinSpeedButton4, false); },
+         "SELECT count(*) = 0 FROM KhYsFxGc WHERE KhID = 5 AND FxID = 1", {QStringLiteral("是否确信要删除该分项工程？")}},
+    };
+    keepBudget();
+    for (const auto &c : cases) {
+        restoreBudget();
+        reopen();
+        fx.db().exec(QStringLiteral("UPDATE KhYsXm SET XmGcl = 'x' WHERE KhID = 5 AND XmID = 201"));
+        c.write();
+        settle();
+        EXPECT_EQ(messages, c.asked + QStringList{readFailed}) << c.name;
+        EXPECT_EQ(count(QLatin1String(c.stored)), 1) << c.name;
+    }
 
-    messages.clear();
+    restoreBudget();
+    reopen();
     TKxBudgForm kx;
     kx.ShowKxBudget(3, 7);
     fx.db().exec(QStringLiteral("UPDATE KxYsXmCl SET ClDj = 'x' WHERE KxID = 7 AND XmID = 101 AND ClID = 2"));
     uPubDefine::CurrentKhID = kKhID;
-    EXPECT_FALSE(GuardedApplication::guard([&] { kx.BtnCopyBudgClick(); }));
-    // The customer window open on the budget fails to show the copy, the
-    // model's window to read the model again.
-    const QString failed = QStringLiteral("数据库错误：money and quantities must be stored as integers");
-    EXPECT_EQ(messages, QStringList({QStringLiteral("该客户已有预算，是否用样板预算替换？"), failed,
-                                     QStringLiteral("预算拷贝成功！"), failed}));
+    EXPECT_TRUE(GuardedApplication::guard([&] { kx.BtnCopyBudgClick(); }));
+    QCoreApplication::processEvents();
+    // The model's window fails to read the model again, the customer window
+    // open on the budget to show the copy.
+    EXPECT_EQ(messages, QStringList({QStringLiteral("该客户已有预算，是否用样板预算替换？"), QStringLiteral("预算拷贝成功！"),
+                                     readFailed, readFailed}));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM KhYsXmCl WHERE KhID = 5 AND XmID = 101 AND ClDj = 'x'")), 1);
 }
 

@@ -36,6 +36,7 @@ public:
         };
         cl->OnMaterialChanging = [this](int clId) { xm->MaterialChanging(clId); };
         cl->OnCatchUp = [this] { return xm->CatchUp(); };
+        cl->OnSectionName = [this] { return xm->ShownSectionName(); };
         SetOwner(owner);
     }
 

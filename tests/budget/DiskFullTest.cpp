@@ -102,7 +102,10 @@ const Operation kOperations[] = {
      false},
     {"material price in every item",
      [](const Database &db) { TBudgetStore(db, TBudgetOwner::Customer(1)).SetMaterialPrice(1, 1001, 3, 4321); }},
-    {"section delete", [](const Database &db) { TBudgetSectionOps(TBudgetStore(db, TBudgetOwner::Customer(1))).Delete(2); }},
+    {"section delete",
+     [](const Database &db) {
+         TBudgetSectionOps(TBudgetStore(db, TBudgetOwner::Customer(1))).Delete(2, QStringLiteral("分项2"));
+     }},
     {"budget copy", [](const Database &db) { TBudgetTransfer(db, nullptr).CopyKxYsToKh(1, 1, 1); }},
 };
 

@@ -430,16 +430,77 @@ std::vector<Step> addACustomer()
              "新增客户资料"}};
 }
 
-// The box that says the disk is full.
-QWidget *fullDiskBox()
+// The program's box whose text holds `text`.
+QWidget *boxSaying(const QString &text)
 {
     QWidget *m = activeModal();
     if (!m || m->objectName() != QLatin1String("bsSkinMessage1"))
         return nullptr;
     for (const QLabel *label : m->findChildren<QLabel *>())
-        if (label->text().contains(QStringLiteral("磁盘已满")))
+        if (label->text().contains(text))
             return m;
     return nullptr;
+}
+
+// The box that says the disk is full.
+QWidget *fullDiskBox()
+{
+    return boxSaying(QStringLiteral("磁盘已满"));
+}
+
+// Another connection removes the section the customer's budget shows (kept
+// aside for putTheSectionBack), then the section button and a name typed
+// into the box over the tab, Enter.
+int goneSection = 0;
+std::vector<Step> sectionWriteAfterItWent(std::function<QWidget *()> button)
+{
+    return {{[] { return WM::OnTopAndActive(KhBudgForm) && KhBudgForm->BudgXmFrame1->TbcXm->count() > 1; },
+             [] {
+                 goneSection = KhBudgForm->BudgXmFrame1->SelectedFxID();
+                 Database other;
+                 other.open(DM->ACon.fileName(), uPubDefine::DatabasePassword);
+                 other.execScript(QStringLiteral("CREATE TABLE GoneFx AS SELECT * FROM KhYsFxGc WHERE KhID = 1 AND FxID = %1;"
+                                                 " CREATE TABLE GoneXm AS SELECT * FROM KhYsXm WHERE KhID = 1 AND FxID = %1;"
+                                                 " CREATE TABLE GoneCl AS SELECT * FROM KhYsXmCl WHERE KhID = 1 AND FxID = %1;"
+                                                 " DELETE FROM KhYsXmCl WHERE KhID = 1 AND FxID = %1;"
+                                                 " DELETE FROM KhYsXm WHERE KhID = 1 AND FxID = %1;"
+                                                 " DELETE FROM KhYsFxGc WHERE KhID = 1 AND FxID = %1;")
+                                      .arg(goneSection));
+             },
+             "another connection removing the section shown"},
+            clickOn(std::move(button), 1, "the section button"),
+            {[] { return KhBudgForm->BudgXmFrame1->EdtTabName->hasFocus(); },
+             [] { WM::xdotool({QStringLiteral("key"), QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("Return")}); },
+             "a name and Enter"}};
+}
+
+// The box that says the section is gone.
+QWidget *sectionGoneBox()
+{
+    return boxSaying(QStringLiteral("预算中已没有这个分项工程"));
+}
+
+// After the box: the window shows the stored sections, the box over the tab
+// closed (its screen kept); then the section comes back.
+void putTheSectionBack()
+{
+    TBudgXmFrame *frame = KhBudgForm->BudgXmFrame1;
+    EXPECT_FALSE(frame->EdtTabName->isVisible());
+    QList<int> tabs;
+    TYsFxGcItem entry;
+    for (int i = 0; frame->SectionList().GetItem(i, entry); ++i)
+        tabs << entry.FxID;
+    EXPECT_EQ(frame->TbcXm->count(), tabs.size());
+    EXPECT_FALSE(tabs.contains(goneSection));
+    if (!shotDir().isEmpty())
+        KhBudgForm->screen()->grabWindow(0).save(QDir(shotDir()).filePath(
+            QStringLiteral("stacking-%1-after-%2.png")
+                .arg(QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name())
+                         .section(QLatin1Char('/'), -1),
+                     qEnvironmentVariable("RZ_SCREEN_SIZE"))));
+    DM->ACon.execScript(QStringLiteral("INSERT INTO KhYsFxGc SELECT * FROM GoneFx; INSERT INTO KhYsXm SELECT * FROM GoneXm;"
+                                       " INSERT INTO KhYsXmCl SELECT * FROM GoneCl;"
+                                       " DROP TABLE GoneFx; DROP TABLE GoneXm; DROP TABLE GoneCl;"));
 }
 
 std::vector<Path> paths()
@@ -535,6 +596,14 @@ std::vector<Path> paths()
              return m && m->objectName() == QLatin1String("bsSkinMessage1") ? m : nullptr;
          },
          "Return", breakAFeeFormula, mendTheFeeFormula},
+        // Another connection removed the section shown; 重命名分项工程 or
+        // 插入分项工程 with a name: the box over the budget, then the stored sections.
+        {"RenamingASectionRemovedElsewhereIsRefused", customerBudget,
+         [] { return sectionWriteAfterItWent([] { return static_cast<QWidget *>(KhBudgForm->bsSkinSpeedButton3); }); },
+         sectionGoneBox, "Return", nullptr, putTheSectionBack},
+        {"InsertingBeforeASectionRemovedElsewhereIsRefused", customerBudget,
+         [] { return sectionWriteAfterItWent([] { return static_cast<QWidget *>(KhBudgForm->bsSkinSpeedButton2); }); },
+         sectionGoneBox, "Return", nullptr, putTheSectionBack},
         {"LibrarySearchesMaterials", library,
          [] { return search([] { return static_cast<TSearchBoxFrame *>(IntgDataForm->ClSearchFrame1); }, QStringLiteral("板")); },
          [] { return static_cast<QWidget *>(ClSearchResultForm); }, "alt+F4"},

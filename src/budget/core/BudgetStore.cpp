@@ -223,7 +223,7 @@ void TBudgetStore::ForEachItemCosts(const std::function<void(const TItemCosts &)
                         costs.XmID = static_cast<int>(row.integer(1));
                         const std::optional<qint64> quantity = storedInteger(row, 2);
                         if (!quantity)
-                            throw DbError(QStringLiteral("money and quantities must be stored as integers"));
+                            throw DbError(QString::fromUtf8(TSqlExtensions::NotIntegerText()));
                         const QByteArrayView blob = row.bytes(3);
                         long long classes[4];
                         if (!TSqlExtensions::ClassCosts(blob.data(), blob.size(), classes))
@@ -232,7 +232,7 @@ void TBudgetStore::ForEachItemCosts(const std::function<void(const TItemCosts &)
                         Money::Fen material;
                         if (__builtin_add_overflow(classes[0], classes[1], &material)
                             || __builtin_add_overflow(material, classes[2], &material))
-                            throw DbError(QStringLiteral("integer overflow"));
+                            throw DbError(QString::fromUtf8(TSqlExtensions::OverflowText()));
                         costs.Amount = Money::itemAmount(material, classes[3], Money::Qty::fromRaw(*quantity));
                         item(costs);
                     });
@@ -373,6 +373,12 @@ std::optional<int> TBudgetStore::LinePxBh(int fxId, int xmId, int clId) const
 void TBudgetStore::RequireSection(int fxId) const
 {
     if (!SectionPxBh(fxId))
+        throw DbError(SectionGone());
+}
+
+void TBudgetStore::RequireSection(int fxId, const QString &fxMc) const
+{
+    if (!pxBhOf(tables().Sections, "FxID = ? AND coalesce(FxMc, '') = ?", {fxId, fxMc}))
         throw DbError(SectionGone());
 }
 

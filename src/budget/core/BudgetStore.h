@@ -190,7 +190,11 @@ public:
     // and write nothing when it has no row. Inserts that hang rows on a section or an item leave the check
     // to their operation, once, inside its transaction: RequireSection and
     // RequireItem throw SectionGone and ItemGone when there is no such row.
+    // A section id is handed out again once its section is gone, so a window
+    // names the section it shows by id and name: another writer's new
+    // section under the old id is not the one the user chose.
     void RequireSection(int fxId) const;
+    void RequireSection(int fxId, const QString &fxMc) const;
     void RequireItem(int fxId, int xmId) const;
 
     // Items.

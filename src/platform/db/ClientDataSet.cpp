@@ -15,6 +15,11 @@ int compareKeys(const QVariant &a, const QVariant &b)
     return x < y ? -1 : (x > y ? 1 : 0);
 }
 
+[[noreturn]] void fieldsOfOpenDataSet()
+{
+    throw DataSetError(QStringLiteral("数据集已打开，不能再改它的字段"));
+}
+
 } // namespace
 
 ClientDataSet::ClientDataSet(QObject *parent) : QObject(parent) {}
@@ -22,16 +27,16 @@ ClientDataSet::ClientDataSet(QObject *parent) : QObject(parent) {}
 void ClientDataSet::addField(const QString &name, FieldType type, bool readOnly)
 {
     if (active())
-        throw DataSetError(QStringLiteral("Cannot change the fields of an open dataset"));
+        fieldsOfOpenDataSet();
     if (fieldIndex(name) >= 0)
-        throw DataSetError(QStringLiteral("Duplicate field name '%1'").arg(name));
+        throw DataSetError(QStringLiteral("字段名“%1”重复").arg(name));
     m_fields.append(FieldDef{name, type, readOnly});
 }
 
 void ClientDataSet::setFields(const QList<FieldDef> &fields)
 {
     if (active())
-        throw DataSetError(QStringLiteral("Cannot change the fields of an open dataset"));
+        fieldsOfOpenDataSet();
     m_fields.clear();
     for (const FieldDef &f : fields)
         addField(f.name, f.type, f.readOnly);
@@ -54,21 +59,21 @@ int ClientDataSet::requireField(const QString &name) const
 {
     const int i = fieldIndex(name);
     if (i < 0)
-        throw DataSetError(QStringLiteral("Field '%1' not found").arg(name));
+        throw DataSetError(QStringLiteral("数据集中没有字段“%1”").arg(name));
     return i;
 }
 
 void ClientDataSet::requireActive() const
 {
     if (!active())
-        throw DataSetError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+        throw DataSetError(QStringLiteral("数据集没有打开，不能进行这项操作"));
 }
 
 void ClientDataSet::requireRow() const
 {
     requireActive();
     if (m_rows.empty())
-        throw DataSetError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+        throw DataSetError(QStringLiteral("数据集中没有记录，不能进行这项操作"));
 }
 
 void ClientDataSet::setIndexFieldName(const QString &name)
@@ -110,7 +115,7 @@ void ClientDataSet::resetRows(std::vector<Row> rows)
 void ClientDataSet::createDataSet()
 {
     if (m_fields.isEmpty())
-        throw DataSetError(QStringLiteral("Dataset has no fields"));
+        throw DataSetError(QStringLiteral("数据集没有字段"));
     if (active())
         close();
     resetRows({});
@@ -444,7 +449,7 @@ QVariant ClientDataSet::coerce(const FieldDef &f, const QVariant &v) const
     case FieldType::Blob:
         return v.toByteArray();
     }
-    throw DataSetError(QStringLiteral("'%1' is not a valid value for field '%2'").arg(v.toString(), f.name));
+    throw DataSetError(QStringLiteral("“%1”不是字段“%2”的有效值").arg(v.toString(), f.name));
 }
 
 QVariant ClientDataSet::value(const QString &field) const
@@ -494,9 +499,9 @@ void ClientDataSet::setValue(const QString &field, const QVariant &v)
 {
     const int f = requireField(field);
     if (!editing())
-        throw DataSetError(QStringLiteral("Dataset not in edit or insert mode"));
+        throw DataSetError(QStringLiteral("数据集不在编辑或插入状态"));
     if (m_fields[f].readOnly)
-        throw DataSetError(QStringLiteral("Field '%1' cannot be modified").arg(field));
+        throw DataSetError(QStringLiteral("字段“%1”不能修改").arg(field));
     m_rows[m_row].values[f] = coerce(m_fields[f], v);
     if (!held())
         emit rowChanged(m_row);

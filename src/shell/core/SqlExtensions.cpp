@@ -20,7 +20,7 @@ bool intArg(sqlite3_context *ctx, sqlite3_value *v, qint64 &out)
         out = sqlite3_value_int64(v);
         return true;
     default:
-        sqlite3_result_error(ctx, "money and quantities must be stored as integers", -1);
+        sqlite3_result_error(ctx, TSqlExtensions::NotIntegerText(), -1);
         return false;
     }
 }
@@ -83,7 +83,7 @@ void itemLinesStep(sqlite3_context *ctx, int, sqlite3_value **argv)
             return;
         qint64 &sum = cls == 4 ? acc->labour : acc->material;
         if (__builtin_add_overflow(sum, Money::lineCost(price, Money::Qty::fromRaw(amount), discount), &sum)) {
-            sqlite3_result_error(ctx, "integer overflow", -1);
+            sqlite3_result_error(ctx, TSqlExtensions::OverflowText(), -1);
             return;
         }
     }
@@ -113,7 +113,7 @@ void classCostsStep(sqlite3_context *ctx, int, sqlite3_value **argv)
         return;
     if (__builtin_add_overflow(sums[cls - 1], Money::lineCost(price, Money::Qty::fromRaw(amount), discount),
                                &sums[cls - 1]))
-        sqlite3_result_error(ctx, "integer overflow", -1);
+        sqlite3_result_error(ctx, TSqlExtensions::OverflowText(), -1);
 }
 
 void classCostsFinal(sqlite3_context *ctx)

@@ -37,4 +37,8 @@ public:
     // A line's class as the views test it (ClSx IN (1, 2, 3) / ClSx = 4): 1-4
     // for a number equal to one of them, 0 for any other.
     static int LineClass(double clSx) { return clSx == 1 || clSx == 2 || clSx == 3 || clSx == 4 ? int(clSx) : 0; }
+    // What the functions, and the readers that follow their rules, say (UTF-8)
+    // of a stored value that is not an integer, and of a sum past 64 bits.
+    static const char *NotIntegerText() { return "预算中有金额或数量不是整数"; }
+    static const char *OverflowText() { return "金额合计超出范围"; }
 };
