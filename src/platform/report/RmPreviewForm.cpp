@@ -231,6 +231,7 @@ void TRmPreviewForm::pageSetup()
         QPrinter *printer = !installed.Printers().isEmpty() && installed.Native() ? installed.Native() : &local;
         printer->setPageLayout(current);
         QPageSetupDialog dialog(printer, this);
+        dialog.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
         if (dialog.exec() == QDialog::Accepted)
             chosen = printer->pageLayout();
     }
