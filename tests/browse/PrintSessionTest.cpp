@@ -93,6 +93,29 @@ protected:
         TransitionPicture::SetDefaultDuration(700);
     }
 
+    // The book's pages on A5, every word inside the part of the sheet the
+    // printer prints on (points short of each edge) and the book's texts there.
+    void expectTheBookOnA5(const QString &pdf, const QMarginsF &unprinted)
+    {
+        const QSizeF a5 = QPageSize(QPageSize::A5).size(QPageSize::Point);
+        const std::vector<ReportFiles::PdfPage> pages = ReportFiles::pdfWords(pdf);
+        ASSERT_EQ(int(pages.size()), report.Prepared().pageCount());
+        QStringList words;
+        for (const ReportFiles::PdfPage &page : pages) {
+            EXPECT_NEAR(page.size.width(), a5.width(), 1);
+            EXPECT_NEAR(page.size.height(), a5.height(), 1);
+            const QRectF printable = QRectF(QPointF(0, 0), page.size).marginsRemoved(unprinted);
+            for (const ReportFiles::PdfWord &w : page.words) {
+                EXPECT_TRUE(printable.contains(w.box)) << w.text.toStdString();
+                // A queue's file has Qt's own text layer, which reads some
+                // ideographs as the radicals that share their glyphs.
+                words << w.text.normalized(QString::NormalizationForm_KC);
+            }
+        }
+        for (const char *s : {"工程项目预算书", "复合木地板1", "复合木地板60"})
+            EXPECT_TRUE(words.contains(QString::fromUtf8(s))) << s;
+    }
+
     // Prints through the dialog with this answer; the answer as the dialog left it.
     void printPicture(PrintDialogAnswer &answer)
     {
@@ -213,20 +236,7 @@ TEST_F(PrintSession, TheBookOnAnotherPaperThenAPicture)
     book1.paper = QPageSize(QPageSize::A5);
     printBook(book1);
     ASSERT_TRUE(book1.asked);
-    const QSizeF a5Points = QPageSize(QPageSize::A5).size(QPageSize::Point);
-    const std::vector<ReportFiles::PdfPage> pages = ReportFiles::pdfWords(a5);
-    ASSERT_EQ(int(pages.size()), report.Prepared().pageCount());
-    QStringList words;
-    for (const ReportFiles::PdfPage &page : pages) {
-        EXPECT_NEAR(page.size.width(), a5Points.width(), 1);
-        EXPECT_NEAR(page.size.height(), a5Points.height(), 1);
-        for (const ReportFiles::PdfWord &w : page.words) {
-            EXPECT_TRUE(QRectF(QPointF(0, 0), page.size).contains(w.box)) << w.text.toStdString();
-            words << w.text;
-        }
-    }
-    for (const char *s : {"工程项目预算书", "复合木地板1", "复合木地板60"})
-        EXPECT_TRUE(words.contains(QString::fromUtf8(s))) << s;
+    expectTheBookOnA5(a5, {});
 
     PrintDialogAnswer picture2;
     picture2.file = after;
@@ -340,26 +350,9 @@ TEST_F(PrintSession, WithAPrinterTheBookOnAnotherPaperThenAPicture)
         QFile::remove(kept);
         QFile::copy(out, kept);
     }
-    const std::vector<ReportFiles::PdfPage> pages = ReportFiles::pdfWords(out);
-    ASSERT_EQ(int(pages.size()), report.Prepared().pageCount());
     QPrinter device(QPrinterInfo::printerInfo(queue));
     device.setPageSize(QPageSize(QPageSize::A5));
-    const QMarginsF unprinted = device.pageLayout().minimumMargins();
-    const QSizeF a5Points = QPageSize(QPageSize::A5).size(QPageSize::Point);
-    QStringList words;
-    for (const ReportFiles::PdfPage &page : pages) {
-        EXPECT_NEAR(page.size.width(), a5Points.width(), 1);
-        EXPECT_NEAR(page.size.height(), a5Points.height(), 1);
-        const QRectF printable = QRectF(QPointF(0, 0), page.size).marginsRemoved(unprinted);
-        for (const ReportFiles::PdfWord &w : page.words) {
-            EXPECT_TRUE(printable.contains(w.box)) << w.text.toStdString();
-            // A queue's file has Qt's own text layer, which reads some
-            // ideographs as the radicals that share their glyphs.
-            words << w.text.normalized(QString::NormalizationForm_KC);
-        }
-    }
-    for (const char *s : {"工程项目预算书", "复合木地板1", "复合木地板60"})
-        EXPECT_TRUE(words.contains(QString::fromUtf8(s))) << s;
+    expectTheBookOnA5(out, device.pageLayout().minimumMargins());
 
     PrintDialogAnswer picture;
     picture.file = QStringLiteral("-");
