@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -90,6 +91,29 @@ protected:
         SkinMessage::setInterceptor(nullptr);
         delete frame;
         TransitionPicture::SetDefaultDuration(700);
+    }
+
+    // The book's pages on A5, every word inside the part of the sheet the
+    // printer prints on (points short of each edge) and the book's texts there.
+    void expectTheBookOnA5(const QString &pdf, const QMarginsF &unprinted)
+    {
+        const QSizeF a5 = QPageSize(QPageSize::A5).size(QPageSize::Point);
+        const std::vector<ReportFiles::PdfPage> pages = ReportFiles::pdfWords(pdf);
+        ASSERT_EQ(int(pages.size()), report.Prepared().pageCount());
+        QStringList words;
+        for (const ReportFiles::PdfPage &page : pages) {
+            EXPECT_NEAR(page.size.width(), a5.width(), 1);
+            EXPECT_NEAR(page.size.height(), a5.height(), 1);
+            const QRectF printable = QRectF(QPointF(0, 0), page.size).marginsRemoved(unprinted);
+            for (const ReportFiles::PdfWord &w : page.words) {
+                EXPECT_TRUE(printable.contains(w.box)) << w.text.toStdString();
+                // A queue's file has Qt's own text layer, which reads some
+                // ideographs as the radicals that share their glyphs.
+                words << w.text.normalized(QString::NormalizationForm_KC);
+            }
+        }
+        for (const char *s : {"工程项目预算书", "复合木地板1", "复合木地板60"})
+            EXPECT_TRUE(words.contains(QString::fromUtf8(s))) << s;
     }
 
     // Prints through the dialog with this answer; the answer as the dialog left it.
@@ -189,6 +213,52 @@ TEST_F(PrintSession, BookAndPicturesInTurnIntoPdfFiles)
     EXPECT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
 }
 
+// The book printed on another paper chosen under 属性 (A5), then a picture,
+// then the book again: the book's pages come out whole on A5, the picture
+// as it prints first, on its own paper, and the book's next print is on the
+// paper its pages were laid out on again.
+TEST_F(PrintSession, TheBookOnAnotherPaperThenAPicture)
+{
+    if (!PrinterInterface::Current().PdfFileOnly())
+        GTEST_SKIP() << "a printer is installed here";
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("first.pdf"));
+    const QString a5 = dir.filePath(QStringLiteral("a5.pdf"));
+    const QString after = dir.filePath(QStringLiteral("after.pdf"));
+    const QString again = dir.filePath(QStringLiteral("again.pdf"));
+    PrintDialogAnswer picture1;
+    picture1.file = first;
+    printPicture(picture1);
+    ASSERT_TRUE(picture1.asked);
+
+    PrintDialogAnswer book1;
+    book1.file = a5;
+    book1.paper = QPageSize(QPageSize::A5);
+    printBook(book1);
+    ASSERT_TRUE(book1.asked);
+    expectTheBookOnA5(a5, {});
+
+    PrintDialogAnswer picture2;
+    picture2.file = after;
+    printPicture(picture2);
+    ASSERT_TRUE(picture2.asked);
+    EXPECT_EQ(imagesOf(after), imagesOf(first));
+    const QImage a = firstPage(first), b = firstPage(after);
+    ASSERT_FALSE(a.isNull());
+    EXPECT_TRUE(a == b) << "the picture prints otherwise after the book on A5";
+
+    PrintDialogAnswer book2;
+    book2.file = again;
+    printBook(book2);
+    ASSERT_TRUE(book2.asked);
+    const QSizeF a4Points = QPageSize(QPageSize::A4).size(QPageSize::Point);
+    for (const ReportFiles::PdfPage &page : ReportFiles::pdfWords(again)) {
+        EXPECT_NEAR(page.size.width(), a4Points.width(), 1);
+        EXPECT_NEAR(page.size.height(), a4Points.height(), 1);
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
+}
+
 // With a printer installed: the book printed into a PDF file picked in its
 // dialog, then a picture, which goes to the printer without a dialog and
 // leaves the book's file alone; the book's next dialog offers the file again
@@ -228,6 +298,72 @@ TEST_F(PrintSession, WithAPrinterTheBooksFileStaysTheBooks)
     EXPECT_EQ(again.proposed, book);
     EXPECT_EQ(again.questions.size(), 1);
     EXPECT_EQ(hashOf(book), bookBytes);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
+}
+
+// The file a queue of the print server writes its jobs into (a "file:"
+// device), or nothing.
+QString queueFile(const QString &printer)
+{
+    const QString said = QString::fromUtf8(ReportFiles::run(QStringLiteral("lpstat"), {QStringLiteral("-v"), printer}));
+    // lpstat names such a device "file:///path" or "///path".
+    const QString path = QRegularExpression(QStringLiteral(":\\s+(?:file:)?//(/\\S+)")).match(said).captured(1);
+    return path;
+}
+
+// Waits for the queue to finish writing a job other than the one it holds
+// now; its hash, or nothing when none came.
+QByteArray nextJob(const QString &printer, const QString &file, const QByteArray &before)
+{
+    QByteArray now;
+    const auto written = [&] {
+        const bool idle = ReportFiles::run(QStringLiteral("lpstat"), {QStringLiteral("-o"), printer}).trimmed().isEmpty();
+        return idle && QFileInfo(file).size() > 0 && (now = hashOf(file)) != before;
+    };
+    return QTest::qWaitFor(written, 20000) ? now : QByteArray();
+}
+
+// With a printer installed whose queue writes into a file: the book on A5
+// chosen under 属性 comes out whole inside the printer's printable area, and
+// a picture printed next comes out on its own paper.
+TEST_F(PrintSession, WithAPrinterTheBookOnAnotherPaperThenAPicture)
+{
+    PrinterInterface &system = PrinterInterface::Current();
+    if (system.PdfFileOnly())
+        GTEST_SKIP() << "no printer installed here";
+    const QString queue = QPrinterInfo::defaultPrinterName();
+    const QString out = queueFile(queue);
+    if (out.isEmpty())
+        GTEST_SKIP() << "the printer's queue does not write into a file";
+    QByteArray job = hashOf(out);
+
+    PrintDialogAnswer book;
+    book.file = QStringLiteral("-"); // printed, not cancelled: the printer takes it
+    book.printer = queue;
+    book.paper = QPageSize(QPageSize::A5);
+    printBook(book);
+    ASSERT_TRUE(book.asked);
+    job = nextJob(queue, out, job);
+    ASSERT_FALSE(job.isEmpty()) << "the queue wrote no job";
+    if (const QByteArray shots = qgetenv("REZAVUVIR_SHOT_DIR"); !shots.isEmpty()) {
+        const QString kept = QDir(QString::fromLocal8Bit(shots)).filePath(QStringLiteral("queue-book-A5.pdf"));
+        QFile::remove(kept);
+        QFile::copy(out, kept);
+    }
+    QPrinter device(QPrinterInfo::printerInfo(queue));
+    device.setPageSize(QPageSize(QPageSize::A5));
+    expectTheBookOnA5(out, device.pageLayout().minimumMargins());
+
+    PrintDialogAnswer picture;
+    picture.file = QStringLiteral("-");
+    printPicture(picture);
+    EXPECT_FALSE(picture.asked) << "the picture asked where to print";
+    ASSERT_FALSE(nextJob(queue, out, job).isEmpty()) << "the queue wrote no job";
+    const std::vector<ReportFiles::PdfPage> sheets = ReportFiles::pdfWords(out);
+    ASSERT_EQ(sheets.size(), 1u);
+    const QSizeF own = QPrinter(QPrinterInfo::printerInfo(queue)).pageLayout().fullRect(QPageLayout::Point).size();
+    EXPECT_NEAR(sheets[0].size.width(), own.width(), 1);
+    EXPECT_NEAR(sheets[0].size.height(), own.height(), 1);
     EXPECT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
 }
 

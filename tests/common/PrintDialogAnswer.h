@@ -12,10 +12,13 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPageSize>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTimer>
 #include <memory>
+#include <optional>
 
 struct PrintDialogAnswer
 {
@@ -23,6 +26,11 @@ struct PrintDialogAnswer
     int copies = 1;
     bool replace = true;
     bool pickFile = false; // choose the dialog's PDF file over an installed printer
+    QString printer;       // or choose this installed printer
+    // A paper (and orientation) chosen under 属性 before printing, as a user
+    // turns to another paper there; none: the paper the dialog opened on.
+    std::optional<QPageSize> paper;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
 
     bool asked = false;
     QString proposed;      // the file the dialog offered
@@ -54,7 +62,13 @@ struct PrintDialogAnswer
                     QTimer::singleShot(0, dialog->data(), &QDialog::reject);
                 return;
             }
+            if (modal && modal->inherits("QPrintPropertiesDialog")) {
+                choosePaper(modal);
+                return;
+            }
             auto *d = qobject_cast<QPrintDialog *>(modal);
+            if (d && d == *dialog && m_paperChosen && !m_printed)
+                print(d);
             if (!d || d == *dialog)
                 return;
             *dialog = d;
@@ -65,6 +79,8 @@ struct PrintDialogAnswer
             onFile = printers && printers->currentIndex() == printers->count() - 1;
             if (pickFile && printers)
                 printers->setCurrentIndex(printers->count() - 1);
+            if (!printer.isEmpty() && printers && printers->findText(printer) >= 0)
+                printers->setCurrentIndex(printers->findText(printer));
             auto *name = d->findChild<QLineEdit *>(QStringLiteral("filename"));
             proposed = name ? name->text() : QString();
             if (file.isEmpty()) {
@@ -72,18 +88,47 @@ struct PrintDialogAnswer
                 timer->stop();
                 return;
             }
-            if (name)
-                name->setText(file);
-            if (auto *count = d->findChild<QSpinBox *>(QStringLiteral("copies")))
-                count->setValue(copies);
-            // Clicked from the loop, not from here: the question over the
-            // dialog comes from inside the click, and this timer must go on.
-            QTimer::singleShot(0, d->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), &QAbstractButton::click);
+            if (paper) {
+                // 属性 first, for the printer or file now chosen; printed once it closes.
+                QTimer::singleShot(0, d->findChild<QPushButton *>(QStringLiteral("properties")), &QAbstractButton::click);
+                return;
+            }
+            print(d);
         });
         timer->start(20);
     }
 
 private:
+    void print(QPrintDialog *d)
+    {
+        m_printed = true;
+        if (auto *name = d->findChild<QLineEdit *>(QStringLiteral("filename")))
+            name->setText(file);
+        if (auto *count = d->findChild<QSpinBox *>(QStringLiteral("copies")))
+            count->setValue(copies);
+        // Clicked from the loop, not from here: the question over the
+        // dialog comes from inside the click, and this timer must go on.
+        QTimer::singleShot(0, d->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), &QAbstractButton::click);
+    }
+    void choosePaper(QWidget *properties)
+    {
+        if (m_paperChosen)
+            return;
+        m_paperChosen = true;
+        if (auto *sizes = properties->findChild<QComboBox *>(QStringLiteral("pageSizeCombo"))) {
+            for (int i = 0; i < sizes->count(); ++i)
+                if (sizes->itemData(i).value<QPageSize>().id() == paper->id())
+                    sizes->setCurrentIndex(i);
+        }
+        const char *turn = orientation == QPageLayout::Landscape ? "landscape" : "portrait";
+        if (auto *radio = properties->findChild<QRadioButton *>(QLatin1String(turn)))
+            radio->click();
+        QTimer::singleShot(0, properties->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok),
+                           &QAbstractButton::click);
+    }
+
+    bool m_paperChosen = false;
+    bool m_printed = false;
     std::unique_ptr<QTimer> m_timer;
     QPointer<QPrintDialog> m_dialog;
 };

@@ -3,10 +3,13 @@
 // gives it, and the cells of an Excel file's first sheet.
 #include <QMap>
 #include <QProcess>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QXmlStreamReader>
 #include <utility>
+#include <vector>
 
 namespace ReportFiles {
 
@@ -23,6 +26,48 @@ inline QByteArray run(const QString &program, const QStringList &args)
 inline QString pdfText(const QString &file)
 {
     return QString::fromUtf8(run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")}));
+}
+
+// The text of each page (laid out), in page order.
+inline QStringList pdfPageTexts(const QString &file)
+{
+    QStringList pages = pdfText(file).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.back().trimmed().isEmpty())
+        pages.removeLast(); // after the last page's form feed
+    return pages;
+}
+
+// A page as pdftotext -bbox reads it: its size and its words, in points
+// from the page's top-left corner. Characters wholly off the page are not
+// read at all.
+struct PdfWord
+{
+    QRectF box;
+    QString text;
+};
+struct PdfPage
+{
+    QSizeF size;
+    std::vector<PdfWord> words;
+};
+
+inline std::vector<PdfPage> pdfWords(const QString &file)
+{
+    std::vector<PdfPage> pages;
+    const QByteArray html = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")});
+    for (QXmlStreamReader xml(html); !xml.atEnd();) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        const auto at = [&](const char *name) { return xml.attributes().value(QLatin1String(name)).toDouble(); };
+        if (xml.name() == QLatin1String("page")) {
+            pages.push_back(PdfPage{QSizeF(at("width"), at("height")), {}});
+        } else if (xml.name() == QLatin1String("word") && !pages.empty()) {
+            const QRectF box(QPointF(at("xMin"), at("yMin")), QPointF(at("xMax"), at("yMax")));
+            pages.back().words.push_back(PdfWord{box, xml.readElementText()});
+        }
+    }
+    return pages;
 }
 
 // Characters that stand for an ideograph only by compatibility: the Kangxi

@@ -12,6 +12,7 @@
 #include "SystemPrinter.h"
 #include "TpBrowserFrame.h"
 #include "TransitionPicture.h"
+#include "RmPageView.h"
 #include "RmReport.h"
 #include "Transaction.h"
 #include "BudgXmFrame.h"
@@ -56,6 +57,9 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPageSetupDialog>
+#include <QPushButton>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
@@ -825,6 +829,76 @@ TEST_F(WindowStacking, WithoutAPrinterTheBookPrintsIntoAPdfFile)
     const QString info = QString::fromUtf8(ReportFiles::run(QStringLiteral("pdfinfo"), {file}));
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(book.Report().Prepared().pageCount()))))
         << info.toStdString();
+}
+
+// 页面设置 in the book's preview by real clicks: A5, too narrow for the book's
+// columns, is refused with its message on top of the preview, and the
+// preview still shows the book on A4.
+TEST_F(WindowStacking, PageSetupRefusesAPaperTooNarrowForTheBook)
+{
+    KhGlForm->ShowCustomers();
+    KhGlForm->ShowCustomer(uPubDefine::CurrentKhID);
+    const QString size = qEnvironmentVariable("RZ_SCREEN_SIZE");
+    const auto shot = [&](const char *name) {
+        if (!shotDir().isEmpty())
+            QGuiApplication::primaryScreen()->grabWindow(0).save(
+                QDir(shotDir()).filePath(QStringLiteral("%1-%2.png").arg(QLatin1String(name), size)));
+    };
+    const auto preview = [] {
+        QWidget *m = activeModal();
+        return m && m->objectName() == QLatin1String("RmPreviewForm") && WM::OnTopAndActive(m) ? m : nullptr;
+    };
+    // The first page's height over its width, as the preview draws it.
+    const auto shape = [&] {
+        const QSizeF page = preview()->findChild<TRmPageView *>()->pageSizePixels(0);
+        return page.height() / page.width();
+    };
+    QString said;
+    std::vector<Step> steps = printFromTheSettings();
+    steps.push_back(clickOn([&]() -> QWidget * {
+        QWidget *m = preview();
+        return m && m->findChild<TRmPageView *>()->report()->pageCount() > 0 ? m->findChild<QWidget *>(QStringLiteral("BtnPageSetup"))
+                                                                             : nullptr;
+    }, 1, "the preview"));
+    steps.push_back({[] { auto *d = qobject_cast<QPageSetupDialog *>(activeModal()); return d && WM::OnTopAndActive(d); },
+                     [&] {
+                         QWidget *dialog = activeModal();
+                         auto *sizes = dialog->findChild<QComboBox *>(QStringLiteral("pageSizeCombo"));
+                         ASSERT_NE(sizes, nullptr);
+                         for (int i = 0; i < sizes->count(); ++i)
+                             if (sizes->itemData(i).value<QPageSize>().id() == QPageSize::A5)
+                                 sizes->setCurrentIndex(i);
+                         EXPECT_EQ(sizes->currentData().value<QPageSize>().id(), QPageSize::A5);
+                         // A box has no minimise or maximise button.
+                         EXPECT_FALSE(dialog->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+                     },
+                     "the page setup"});
+    // Once the dialog shows A5.
+    steps.push_back({[] { return qobject_cast<QPageSetupDialog *>(activeModal()) != nullptr; },
+                     [&] {
+                         shot("page-setup-a5");
+                         WM::Click(activeModal()->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok));
+                     },
+                     "the page setup on A5"});
+    steps.push_back({[] { QWidget *m = activeModal(); return m && m->objectName() == QLatin1String("bsSkinMessage1") && WM::OnTopAndActive(m); },
+                     [&] {
+                         QWidget *box = activeModal();
+                         said = box->findChild<QLabel *>(QStringLiteral("stdlabel"))->text();
+                         shot("page-setup-refused");
+                         WM::Key(QStringLiteral("Return"));
+                     },
+                     "the refusal"});
+    steps.push_back({[&] { return preview() != nullptr; },
+                     [&] {
+                         EXPECT_NEAR(shape(), 297.0 / 210.0, 0.01); // A4 still
+                         shot("page-setup-after");
+                         WM::Key(QStringLiteral("Escape"));
+                     },
+                     "the preview again"});
+    Walk walk(std::move(steps));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return walk.finished(); }, 120000));
+    EXPECT_EQ(walk.failure.toStdString(), "");
+    EXPECT_TRUE(said.startsWith(QStringLiteral("纸张放不下报表的宽度"))) << said.toStdString();
 }
 
 QByteArray fileHash(const QString &file)

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QTextLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -24,6 +25,22 @@ bool sameValue(const QVariant &a, const QVariant &b)
 bool hasMarks(const QString &s)
 {
     return s.contains(kPageMark) || s.contains(kPagesMark);
+}
+
+// How far the page's bands reach to the right of the body's left edge.
+double bandsWidth(const TRmPage &page)
+{
+    double width = 0;
+    for (const TRmBand &band : page.bands)
+        for (const TRmObject &o : band.objects)
+            width = std::max(width, o.kind == TRmObject::Kind::Line ? std::max(o.line.x1(), o.line.x2()) : o.rect.right());
+    return width;
+}
+
+// Millimetres as the messages show them: whole, or to one place.
+QString mm(double units)
+{
+    return QString::number(std::round(units / 10) / 10, 'f', std::fmod(std::round(units / 10), 10) == 0 ? 0 : 1);
 }
 
 // Ends a layout of the first page once it is done.
@@ -102,6 +119,13 @@ void TRmLayout::layoutPage(const TRmPage &page)
         m_paperSize = page.paperSize();
         m_margins = page.margins;
     }
+    // Nothing is drawn past the paper's edge: a paper (or margins) without
+    // room for the bands' width is refused, as one without room for a row.
+    const double body = m_paperSize.width() - m_margins.left() - m_margins.right();
+    if (const double width = bandsWidth(page); width > body + kEps)
+        throw ERmError(QStringLiteral("纸张放不下报表的宽度：报表宽 %1 毫米，纸张除去左右页边距只有 %2 毫米。"
+                                      "请选择更宽的纸张、横向打印或更小的左右页边距。")
+                           .arg(mm(width), mm(std::max(0.0, body))));
     m_repeat.clear();
     startPage();
     for (const TRmBand &band : page.bands) {

@@ -7,6 +7,7 @@
 #include "RmPdfText.h"
 #include "PrinterInterface.h"
 #include "RmReport.h"
+#include "RmSheetFit.h"
 #include "SkinMessage.h"
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -230,6 +231,7 @@ void TRmPreviewForm::pageSetup()
         QPrinter *printer = !installed.Printers().isEmpty() && installed.Native() ? installed.Native() : &local;
         printer->setPageLayout(current);
         QPageSetupDialog dialog(printer, this);
+        dialog.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
         if (dialog.exec() == QDialog::Accepted)
             chosen = printer->pageLayout();
     }
@@ -266,8 +268,9 @@ void TRmPreviewForm::printReport()
     printer.NewJob(m_report.Title());
     QPrinter *native = printer.Native();
     bool collate = true;
+    // The paper the pages were laid out on, unless the dialog turns to another.
+    printer.SetOrientation(prepared.pages[first].orientation);
     if (native) {
-        // The paper the pages were laid out on, unless the dialog turns to another.
         native->setFullPage(true);
         native->setPageSize(prepared.pages[first].pageSize);
         native->setPageOrientation(prepared.pages[first].orientation);
@@ -286,7 +289,6 @@ void TRmPreviewForm::printReport()
     for (int i = 0; i < (collate ? copies : 1); ++i)
         for (int page = first; page <= last; ++page)
             order.insert(order.end(), collate ? 1 : size_t(copies), page);
-    printer.SetOrientation(prepared.pages[first].orientation);
     QPainter *painter = printer.BeginDoc(m_report.Title());
     if (!painter) {
         SkinMessage::MessageDlg(QStringLiteral("无法开始打印！"), SkinMessage::Warning);
@@ -297,12 +299,14 @@ void TRmPreviewForm::printReport()
         native && native->outputFormat() == QPrinter::PdfFormat ? native->outputFileName() : QString();
     TRmPdfText text;
     const QSize dpi = printer.Resolution();
+    // A page on another paper than its own is scaled whole onto the sheet.
+    const QSizeF sheet = printer.PaperSize();
+    const QRectF printable = printer.PrintableArea();
     try {
         for (size_t i = 0; i < order.size(); ++i) {
             if (i > 0 && !printer.NewPage())
                 break;
-            painter->resetTransform();
-            painter->scale(TRmPrepared::deviceScale(dpi.width()), TRmPrepared::deviceScale(dpi.height()));
+            painter->setTransform(TRmSheetFit::place(prepared.pages[order[i]].size, sheet, printable, dpi));
             prepared.drawPage(*painter, order[i], pdfFile.isEmpty() ? nullptr : &text);
         }
     } catch (...) {

@@ -43,8 +43,12 @@ public:
 
     // Prints through the program's printer interface, after its print dialog:
     // without an installed printer the dialog offers the PDF file alone;
-    // "没有安装打印机！" only where not even that can be written.
+    // "没有安装打印机！" only where not even that can be written. A paper
+    // chosen there other than the pages' own takes each page whole, scaled
+    // into its printable area.
     void printReport();
+    // Lays the report out on the paper chosen; a paper or margins without
+    // room for the bands is refused with a message, the former paper standing.
     void pageSetup();
     // Asks for the file (".xlsx" added when the name has none) and whether to
     // replace the file of that name when it exists.

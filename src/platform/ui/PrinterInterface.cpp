@@ -78,6 +78,17 @@ void PrinterInterface::RememberFolder(const QString &file)
         lastFolder() = QFileInfo(file).absolutePath();
 }
 
+QSize PrinterInterface::PaperSize() const
+{
+    const QSize upright = PortraitPaperSize();
+    return Orientation() == QPageLayout::Landscape ? upright.transposed() : upright;
+}
+
+QRect PrinterInterface::PrintableArea() const
+{
+    return QRect(QPoint(0, 0), PaperSize());
+}
+
 int PrinterInterface::CopiesToDraw()
 {
     QPrinter *printer = Native();

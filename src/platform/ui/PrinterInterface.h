@@ -35,6 +35,10 @@ public:
     // Orientation of the next job; it stays until set again.
     virtual void SetOrientation(QPageLayout::Orientation orientation) = 0;
     virtual QPageLayout::Orientation Orientation() const = 0;
+    // The whole sheet as the job prints it (turned by Orientation()), and the
+    // part of it the printer can mark, in printer pixels.
+    QSize PaperSize() const;
+    virtual QRect PrintableArea() const;
 
     // A job: BeginDoc gives the painter for its first page (nullptr when no
     // job can start), NewPage moves to a fresh page, EndDoc sends the job.

@@ -74,6 +74,15 @@ QPageLayout::Orientation SystemPrinter::Orientation() const
     return printer().pageLayout().orientation();
 }
 
+QRect SystemPrinter::PrintableArea() const
+{
+    // The sheet less the margins the printer cannot print on (none for a PDF file).
+    QPageLayout layout = printer().pageLayout();
+    layout.setMode(QPageLayout::StandardMode);
+    layout.setMargins(layout.minimumMargins());
+    return layout.paintRectPixels(printer().resolution());
+}
+
 void SystemPrinter::NewJob(const QString &title)
 {
     if (m_painter && m_painter->isActive())

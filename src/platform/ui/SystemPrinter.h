@@ -24,6 +24,7 @@ public:
     QSize PortraitPaperSize() const override;
     void SetOrientation(QPageLayout::Orientation orientation) override;
     QPageLayout::Orientation Orientation() const override;
+    QRect PrintableArea() const override;
     void NewJob(const QString &title) override;
     QPainter *BeginDoc(const QString &title) override;
     bool NewPage() override;

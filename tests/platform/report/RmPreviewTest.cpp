@@ -4,6 +4,7 @@
 #include "RmPageView.h"
 #include "RmPreviewForm.h"
 #include "RmTestSupport.h"
+#include "common/PdfFilePrinter.h"
 #include "common/PrintDialogAnswer.h"
 #include "common/RecordingPrinter.h"
 #include "common/ReportFiles.h"
@@ -295,32 +296,12 @@ TEST_F(RmPreview, PageSetupLaysOutAgainAndExcelAndPrint)
     EXPECT_GT(printer.pages[0].boundingRect().width(), 1000);
 }
 
-// A printer whose Qt printer prints into a PDF file, as the print dialog's
-// "print to file" does.
-class PdfFilePrinter : public RecordingPrinter
-{
-public:
-    explicit PdfFilePrinter(const QString &file)
-    {
-        qt.setOutputFormat(QPrinter::PdfFormat);
-        qt.setOutputFileName(file);
-    }
-    QPrinter *Native() override { return &qt; }
-    QSize Resolution() const override { return {qt.resolution(), qt.resolution()}; }
-    QPainter *BeginDoc(const QString &) override { return painter.begin(&qt) ? &painter : nullptr; }
-    bool NewPage() override { return qt.newPage(); }
-    bool EndDoc() override { return painter.end(); }
-
-    QPrinter qt{QPrinter::HighResolution};
-    QPainter painter;
-};
-
 TEST_F(RmPreview, APrintIntoAPdfFileReadsAsThePages)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("print.pdf"));
     PdfFilePrinter printer(file);
-    RecordingPrinter::Installed installed(printer);
+    PdfFilePrinter::Installed installed(printer);
     TRmPreviewForm form(report);
     // The print dialog is accepted as it opens, with the file it was given.
     QTimer::singleShot(0, [] {
