@@ -187,7 +187,7 @@ TEST_F(DatabaseTest, IntegerReadsRefuseWhatDoesNotFit)
     EXPECT_EQ(r.fieldByName("Txt").asInt(), 12);
     EXPECT_THROW(r.fieldByName("HalfTxt").asInt(), DbError);
     EXPECT_THROW(r.fieldByName("BigTxt").asInt64(), DbError);
-    EXPECT_EQ(r.fieldByName("Word").asInt(), 0);
+    EXPECT_THROW(r.fieldByName("Word").asInt(), DbError); // no number, never 0
 }
 
 // A new encrypted file in dir holding table X with one row, text.
