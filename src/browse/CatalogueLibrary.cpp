@@ -2,6 +2,7 @@
 #include "ClientDataSet.h"
 #include "Database.h"
 #include "DbQuery.h"
+#include "MaterialLineRows.h"
 #include "Money.h"
 #include "uPubutils.h"
 
@@ -106,19 +107,20 @@ void TCatalogueLibrary::DefineItemMaterialFields(ClientDataSet &lines)
 void TCatalogueLibrary::load(ClientDataSet &list, const QList<FieldDef> &fields, const QString &from,
                              const QString &where, const QString &order, const QVariantList &params) const
 {
+    // The line cost ClJj is no column: a list with it is a list of material
+    // lines, filled by the one line filler, which computes it.
     QStringList columns;
-    for (const FieldDef &f : fields)
-        columns << (f.name == QLatin1String("ClJj") ? QStringLiteral("0 AS ClJj") : f.name);
+    bool lines = false;
+    for (const FieldDef &f : fields) {
+        if (f.name == QLatin1String("ClJj"))
+            lines = true;
+        else
+            columns << f.name;
+    }
     DbResult r = m_query.connection().query(
         QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4").arg(columns.join(QStringLiteral(", ")), from, where, order),
         params);
-    std::vector<QVariantList> rows = r.takeRows();
-    if (&fields == &lineFields()) {
-        const int amount = 2, price = 3, rate = 4, cost = 5; // ClSl, ClDj, ClZk, ClJj
-        for (QVariantList &v : rows)
-            v[cost] = Money::lineCost(v[price].toLongLong(), Money::Qty::fromRaw(v[amount].toLongLong()),
-                                      v[rate].toLongLong());
-    }
+    std::vector<QVariantList> rows = lines ? TMaterialLineRows::Of(r, fields) : r.takeRows();
     ClientDataSet::ControlsLock hold(list);
     list.loadData(fields, std::move(rows));
 }

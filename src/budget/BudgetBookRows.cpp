@@ -15,9 +15,6 @@
 
 namespace {
 
-using L = TBudgetStore::BookLine;
-using I = TBudgetStore::BookItem;
-
 [[noreturn]] void notInteger()
 {
     throw DbError(QString::fromUtf8(TSqlExtensions::NotIntegerText()));
@@ -102,31 +99,39 @@ int kindOf(const QVariant &v)
 }
 
 // The merged columns of a line, as they appear in a merged row after KhID.
-constexpr int kMergedColumns[] = {L::ClMc, L::ClDj, L::ClZk, L::ClDw, L::ClPp, L::ClGg, L::ClCd, L::ClBz, L::ClDl, L::ClSx};
-// Where a line's column stands in a merged row.
-constexpr int mergedAt(int column)
+enum MergedColumn : int { ClMc, ClDj, ClZk, ClDw, ClPp, ClGg, ClCd, ClBz, ClDl, ClSx, kMerged };
+constexpr const char *kMergedNames[kMerged] = {"ClMc", "ClDj", "ClZk", "ClDw", "ClPp",
+                                               "ClGg", "ClCd", "ClBz", "ClDl", "ClSx"};
+constexpr int kGroupAt = 1 + ClDl, kClassAt = 1 + ClSx, kNameAt = 1 + ClMc;
+
+// Where the columns of a line stand in the lines' query, found by name once.
+struct LineColumns
 {
-    for (size_t i = 0; i < std::size(kMergedColumns); ++i)
-        if (kMergedColumns[i] == column)
-            return 1 + int(i);
-    return -1;
-}
-constexpr int kGroupAt = mergedAt(L::ClDl), kClassAt = mergedAt(L::ClSx), kNameAt = mergedAt(L::ClMc);
+    explicit LineColumns(const DbRowView &line)
+        : FxID(line.column(QStringLiteral("FxID"))), XmID(line.column(QStringLiteral("XmID"))),
+          ClSl(line.column(QStringLiteral("ClSl")))
+    {
+        for (int m = 0; m < kMerged; ++m)
+            merged[size_t(m)] = line.column(QString::fromLatin1(kMergedNames[m]));
+    }
+    int FxID, XmID, ClSl;
+    std::array<int, kMerged> merged{};
+};
 
 // Merge key: equal exactly when SQL's GROUP BY puts two lines together
 // (numbers by value, text by its characters, blobs by their bytes, NULL with
 // NULL), but for a NULL discount, which is 0 (Money::storedDiscount): each
 // column as its kind, then a number's value or the bytes with their length.
 // The class, price and discount come as read for the cost.
-void mergeKey(const DbRowView &line, const Cell &cls, const Cell &price, const Cell &discount, std::string &key)
+void mergeKey(const DbRowView &line, const LineColumns &at, const Cell &cls, const Cell &price, const Cell &discount,
+              std::string &key)
 {
     key.clear();
-    for (int column : kMergedColumns) {
-        const Cell c = column == L::ClSx ? cls : column == L::ClDj ? price : column == L::ClZk ? discount
-                                                                                                : cellOf(line, column);
+    for (int m = 0; m < kMerged; ++m) {
+        const Cell c = m == ClSx ? cls : m == ClDj ? price : m == ClZk ? discount : cellOf(line, at.merged[size_t(m)]);
         switch (c.type) {
         case DbRowView::Null:
-            if (column != L::ClZk) {
+            if (m != ClZk) {
                 key += '0';
                 break;
             }
@@ -169,12 +174,17 @@ int compareValues(const QVariant &a, const QVariant &b)
 TBudgetBookRows TBudgetBookRows::Read(const TBudgetStore &store, const QList<int> &classes)
 {
     DbResult sectionItems = store.BookSectionItems();
+    // The item columns in the order the book lists them, then the remark.
+    std::vector<int> itemAt;
+    for (const char *name : {"FxID", "FxMc", "XmID", "XmDm", "XmMc", "XmDw", "XmGcl", "XmBz"})
+        itemAt.push_back(sectionItems.column(QString::fromLatin1(name)));
+    const int fxAt = itemAt[0], xmAt = itemAt[2], quantityAt = itemAt[6], remarkAt = itemAt[7];
     std::vector<QVariantList> items = sectionItems.takeRows();
     QHash<QPair<int, int>, size_t> itemOf;
     std::vector<std::array<qint64, 4>> costs(items.size(), std::array<qint64, 4>{});
     for (size_t i = 0; i < items.size(); ++i)
-        if (!items[i][I::XmID].isNull())
-            itemOf.insert({items[i][I::FxID].toInt(), items[i][I::XmID].toInt()}, i);
+        if (!items[i][xmAt].isNull())
+            itemOf.insert({items[i][fxAt].toInt(), items[i][xmAt].toInt()}, i);
 
     struct Merged
     {
@@ -193,11 +203,15 @@ TBudgetBookRows TBudgetBookRows::Read(const TBudgetStore &store, const QList<int
     // of the n-th listed line of the item before is tried before the hash.
     std::vector<size_t> mergedAtPlace;
     size_t place = 0;
+    std::optional<LineColumns> at;
     store.ForEachBookLine([&](const DbRowView &line) {
-        const std::pair<qint64, qint64> itemKey{line.integer(L::FxID), line.integer(L::XmID)};
-        if (itemKey != lastKey || line.type(L::FxID) != DbRowView::Integer || line.type(L::XmID) != DbRowView::Integer) {
+        if (!at)
+            at.emplace(line);
+        const LineColumns &c = *at;
+        const std::pair<qint64, qint64> itemKey{line.integer(c.FxID), line.integer(c.XmID)};
+        if (itemKey != lastKey || line.type(c.FxID) != DbRowView::Integer || line.type(c.XmID) != DbRowView::Integer) {
             lastKey = itemKey;
-            const auto item = itemOf.constFind({line.value(L::FxID).toInt(), line.value(L::XmID).toInt()});
+            const auto item = itemOf.constFind({line.value(c.FxID).toInt(), line.value(c.XmID).toInt()});
             lastItem = item == itemOf.constEnd() ? std::nullopt : std::optional<size_t>(*item);
             lastQuantity.reset();
             place = 0;
@@ -205,37 +219,39 @@ TBudgetBookRows TBudgetBookRows::Read(const TBudgetStore &store, const QList<int
         if (!lastItem)
             return; // a line of no item is in no total and no merged material
         const size_t item = *lastItem;
-        const Cell lineClass = cellOf(line, L::ClSx);
-        const Cell price = cellOf(line, L::ClDj);
-        const Cell discount = cellOf(line, L::ClZk);
-        const Money::Qty amount = Money::Qty::fromRaw(integer(line, L::ClSl));
+        const Cell lineClass = cellOf(line, c.merged[ClSx]);
+        const Cell price = cellOf(line, c.merged[ClDj]);
+        const Cell discount = cellOf(line, c.merged[ClZk]);
+        const Money::Qty amount = Money::Qty::fromRaw(integer(line, c.ClSl));
         // The class as the item views compare it (TSqlExtensions::LineClass).
         if (const int cls = lineClass.isNumber() ? TSqlExtensions::LineClass(lineClass.number) : 0; cls != 0)
             add(costs[item][size_t(cls - 1)], Money::lineCost(price.money(), amount, discount.money()));
         if (!listed(lineClass, classes))
             return;
-        mergeKey(line, lineClass, price, discount, key);
-        size_t at;
+        mergeKey(line, c, lineClass, price, discount, key);
+        size_t into;
         if (place < mergedAtPlace.size() && merged[mergedAtPlace[place]].key == key) {
-            at = mergedAtPlace[place];
+            into = mergedAtPlace[place];
         } else {
             const auto [found, added] = mergedOf.try_emplace(key, merged.size());
             if (added) {
                 QVariantList row{qint64(store.Owner().KhID)};
-                for (int column : kMergedColumns)
-                    row << (column == L::ClZk ? QVariant(Money::storedDiscount(line.value(column))) : line.value(column));
+                for (int m = 0; m < kMerged; ++m) {
+                    const QVariant v = line.value(c.merged[size_t(m)]);
+                    row << (m == ClZk ? QVariant(Money::storedDiscount(v)) : v);
+                }
                 merged.push_back({std::move(row), 0, key});
             }
-            at = found->second;
+            into = found->second;
             if (place < mergedAtPlace.size())
-                mergedAtPlace[place] = at;
+                mergedAtPlace[place] = into;
             else
-                mergedAtPlace.push_back(at);
+                mergedAtPlace.push_back(into);
         }
         ++place;
         if (!lastQuantity)
-            lastQuantity = Money::Qty::fromRaw(integer(items[item][I::XmGcl]));
-        add(merged[at].amount, Money::quantityProduct(amount, *lastQuantity).raw);
+            lastQuantity = Money::Qty::fromRaw(integer(items[item][quantityAt]));
+        add(merged[into].amount, Money::quantityProduct(amount, *lastQuantity).raw);
     });
 
     TBudgetBookRows out;
@@ -243,14 +259,14 @@ TBudgetBookRows TBudgetBookRows::Read(const TBudgetStore &store, const QList<int
     itemRows.reserve(items.size());
     for (size_t i = 0; i < items.size(); ++i) {
         QVariantList &r = items[i];
-        const bool none = r[I::XmID].isNull();
+        const bool none = r[xmAt].isNull();
         QVariantList row;
         row.reserve(12);
-        for (int column : {I::FxID, I::FxMc, I::XmID, I::XmDm, I::XmMc, I::XmDw, I::XmGcl})
-            row << std::move(r[column]);
+        for (size_t k = 0; k + 1 < itemAt.size(); ++k)
+            row << std::move(r[itemAt[k]]);
         for (qint64 c : costs[i])
             row << (none ? QVariant() : QVariant(c));
-        row << std::move(r[I::XmBz]);
+        row << std::move(r[remarkAt]);
         itemRows.push_back(std::move(row));
     }
     out.Items = DbResult({QStringLiteral("FxID"), QStringLiteral("FxMc"), QStringLiteral("XmID"), QStringLiteral("XmDm"),

@@ -123,6 +123,11 @@ TEST_F(BudgetCopy, AModelOutOfRangeIsRefused)
         f.db().execScript(QStringLiteral("ROLLBACK TO s; RELEASE s;"));
         EXPECT_EQ(customer(f.db(), 12), before) << c.change;
     }
+    // A price that is no number is refused too, never read as 0 and copied.
+    f.db().execScript(QStringLiteral("SAVEPOINT s; UPDATE KxYsXmCl SET ClDj = 'x' WHERE ClID = 104;"));
+    EXPECT_THROW(transfer.CopyKxYsToKh(3, 7, 12), DbError);
+    f.db().execScript(QStringLiteral("ROLLBACK TO s; RELEASE s;"));
+    EXPECT_EQ(customer(f.db(), 12), before);
     transfer.CopyKxYsToKh(3, 7, 12);
     EXPECT_EQ(customer(f.db(), 12).size(), model(f.db(), 3, 7).size());
 }

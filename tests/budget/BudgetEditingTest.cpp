@@ -871,7 +871,9 @@ TEST_F(BudgetEditing, AReadFailingAfterACommittedWriteIsReportedLikeItsWrite)
     reopen();
     TKxBudgForm kx;
     kx.ShowKxBudget(3, 7);
-    fx.db().exec(QStringLiteral("UPDATE KxYsXmCl SET ClDj = 'x' WHERE KxID = 7 AND XmID = 101 AND ClID = 2"));
+    // A discount: the copy's range check reads prices and quantities, and
+    // refuses a price that is no number before anything is written.
+    fx.db().exec(QStringLiteral("UPDATE KxYsXmCl SET ClZk = 'x' WHERE KxID = 7 AND XmID = 101 AND ClID = 2"));
     uPubDefine::CurrentKhID = kKhID;
     EXPECT_TRUE(GuardedApplication::guard([&] { kx.BtnCopyBudgClick(); }));
     QCoreApplication::processEvents();
@@ -879,7 +881,7 @@ TEST_F(BudgetEditing, AReadFailingAfterACommittedWriteIsReportedLikeItsWrite)
     // open on the budget to show the copy.
     EXPECT_EQ(messages, QStringList({QStringLiteral("该客户已有预算，是否用样板预算替换？"), QStringLiteral("预算拷贝成功！"),
                                      readFailed, readFailed}));
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM KhYsXmCl WHERE KhID = 5 AND XmID = 101 AND ClDj = 'x'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM KhYsXmCl WHERE KhID = 5 AND XmID = 101 AND ClZk = 'x'")), 1);
 }
 
 // A quantity typed in the item grid and left open is written before any

@@ -7,6 +7,7 @@
 #include "uPubutils.h"
 #include "common/CraftedBmp.h"
 #include "common/FailureInjection.h"
+#include "common/StatementRefusal.h"
 #include "DbError.h"
 #include "Transaction.h"
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QtEndian>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
 
 using namespace transfer_test;
 
@@ -185,6 +187,57 @@ TEST_F(BudgetTransfer, ExportReadsOnlyAndClearsItsStaleParts)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
               (QStringList{"budget.ydk", "budget.ydk.Notes1", "budget.ydk.old", "model.ydk"}));
     EXPECT_EQ(TBudgetFileReader::Read(file()).Highlights.size(), 1u);
+}
+
+// A DETACH that fails is said, never ignored: an export does not put the file
+// in place, an import says it stored the file. Either way the connection stays
+// usable and the next transfer lets go of the file left attached first.
+TEST_F(BudgetTransfer, AFailedDetachIsReportedAndTheNextTransferWorks)
+{
+    const QStringList budget12 = budgetRows(f.db(), 12);
+    const auto attached = [&] {
+        const DbResult list = f.db().query(QStringLiteral("PRAGMA database_list"));
+        int n = 0;
+        for (int r = 0; r < list.recordCount(); ++r)
+            n += list.field(r, QStringLiteral("name")).asText() == QLatin1String("ydk");
+        return n;
+    };
+    const auto refused = [&](const std::function<void()> &run, const char *said) {
+        TStatementRefusal refuse(f.db(), TStatementRefusal::Detach);
+        try {
+            run();
+            ADD_FAILURE() << said << ": no error";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.message().startsWith(QString::fromUtf8(said))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("not authorized"))) << e.message().toStdString();
+        }
+        EXPECT_EQ(attached(), 1) << said;
+        EXPECT_FALSE(f.db().inTransaction()) << said;
+    };
+    transfer.ExportKh(12, file());
+
+    refused([&] { transfer.ImportKh(30, file()); }, "预算文件已经导入。");
+    EXPECT_EQ(budgetRows(f.db(), 30), budget12);
+    EXPECT_EQ(progress.calls.last(), QStringLiteral("finish"));
+
+    // A DETACH refused also when the file left behind is let go of: the next
+    // export stops before it writes anything.
+    {
+        TStatementRefusal refuse(f.db(), TStatementRefusal::Detach);
+        EXPECT_THROW(transfer.ExportKh(12, file(QStringLiteral("other.ydk"))), DbError);
+    }
+    transfer.ExportKh(30, file(QStringLiteral("other.ydk")));
+    EXPECT_EQ(TBudgetFileReader::Read(file(QStringLiteral("other.ydk"))).Lines.size(), 3u);
+    EXPECT_EQ(attached(), 0);
+
+    refused([&] { transfer.ExportKh(12, file(QStringLiteral("lost.ydk"))); }, "预算文件没有导出：");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"budget.ydk", "other.ydk"}));
+
+    // Usable: reads and writes go on, and the next import lets go of the file.
+    f.db().exec(QStringLiteral("DELETE FROM KhYsXmCl WHERE KhID = 30"));
+    ASSERT_TRUE(transfer.ImportKh(30, file(QStringLiteral("other.ydk"))));
+    EXPECT_EQ(budgetRows(f.db(), 30), budget12);
+    EXPECT_EQ(attached(), 0);
 }
 
 // The file's user pictures take the next ids in the order its favourites name

@@ -242,7 +242,6 @@ DbResult TBudgetStore::BookSectionItems() const
 {
     if (m_owner.Kind != 1)
         throw DbError(QStringLiteral("预算书只为客户的预算打印"));
-    // Columns in the order of BookItem.
     return m_db.query(QStringLiteral("SELECT A.FxID, A.FxMc, B.XmID, B.XmDm, B.XmMc, B.XmDw, B.XmGcl, B.XmBz"
                                      " FROM KhYsFxGc AS A LEFT OUTER JOIN KhYsXm AS B"
                                      " ON A.KhID = B.KhID AND A.FxID = B.FxID WHERE A.KhID = ? ORDER BY A.PxBh, B.PxBh"),
@@ -253,7 +252,6 @@ void TBudgetStore::ForEachBookLine(const std::function<void(const DbRowView &)> 
 {
     if (m_owner.Kind != 1)
         throw DbError(QStringLiteral("预算书只为客户的预算打印"));
-    // Columns in the order of BookLine.
     m_db.forEachRow(QStringLiteral("SELECT FxID, XmID, ClSx, ClDj, ClSl, ClZk, ClMc, ClDw, ClPp, ClGg, ClCd, ClBz, ClDl"
                                    " FROM KhYsXmCl WHERE KhID = ? ORDER BY FxID, XmID"),
                     {m_owner.KhID}, line);

@@ -150,19 +150,12 @@ public:
 
     // The budget book's reads (customer budgets; TBudgetBookRows makes its
     // datasets of them).
-    // Every section by PxBh with its items by PxBh, columns as BookItem names
-    // them; a section without items gives one row whose item columns are NULL.
-    struct BookItem
-    {
-        enum Column : int { FxID, FxMc, XmID, XmDm, XmMc, XmDw, XmGcl, XmBz };
-    };
+    // Every section by PxBh with its items by PxBh: FxID, FxMc, XmID, XmDm,
+    // XmMc, XmDw, XmGcl, XmBz; a section without items gives one row whose
+    // item columns are NULL.
     DbResult BookSectionItems() const;
-    // Every line of the budget, by item, handed to `line` as it is read,
-    // columns as BookLine names them.
-    struct BookLine
-    {
-        enum Column : int { FxID, XmID, ClSx, ClDj, ClSl, ClZk, ClMc, ClDw, ClPp, ClGg, ClCd, ClBz, ClDl };
-    };
+    // Every line of the budget, by item, handed to `line` as it is read:
+    // FxID, XmID, ClSx, ClDj, ClSl, ClZk, ClMc, ClDw, ClPp, ClGg, ClCd, ClBz, ClDl.
     void ForEachBookLine(const std::function<void(const DbRowView &)> &line) const;
     // The material groups: LbID, LbMc.
     DbResult MaterialGroups() const;

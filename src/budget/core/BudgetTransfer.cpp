@@ -1,9 +1,11 @@
 #include "BudgetTransfer.h"
+#include "AttachedDatabase.h"
 #include "BudgetFileFormat.h"
 #include "BudgetFileReader.h"
 #include "BudgetStore.h"
 #include "CustomerDataNotifier.h"
 #include "Database.h"
+#include "DbError.h"
 #include "Transaction.h"
 #include "TransferProgress.h"
 #include "TransferReporter.h"
@@ -154,27 +156,6 @@ void insertFromFile(const Database &db, F::Table table, int khId)
             {khId});
 }
 
-// The clean file attached to the main connection while an import runs.
-class Attached
-{
-public:
-    Attached(const Database &db, const QString &file) : m_db(db)
-    {
-        db.exec(QStringLiteral("ATTACH DATABASE ? AS ydk KEY ''"), {file});
-    }
-    ~Attached()
-    {
-        try {
-            m_db.execScript(QStringLiteral("DETACH DATABASE ydk"));
-        } catch (...) {
-            // Closing the connection detaches it too.
-        }
-    }
-
-private:
-    const Database &m_db;
-};
-
 // A model's prices, amounts and quantities keep to the ranges typed and
 // imported ones keep to; a model that does not is refused before anything is
 // written.
@@ -300,19 +281,7 @@ void TBudgetTransfer::ExportKh(int KhID, const QString &FileName)
         F::Create(file);
     }
     // The rows go from table to table inside SQLite, values as they are stored.
-    m_db.exec(QStringLiteral("ATTACH DATABASE ? AS ydk KEY ''"), {part.fileName()});
-    struct Detach
-    {
-        const Database &db;
-        ~Detach()
-        {
-            try {
-                db.execScript(QStringLiteral("DETACH DATABASE ydk"));
-            } catch (...) {
-                // Closing the connection detaches it too.
-            }
-        }
-    } detach{m_db};
+    AttachedDatabase file(m_db, part.fileName(), QStringLiteral("ydk"));
     m_db.execScript(QStringLiteral("PRAGMA ydk.journal_mode = OFF;"));
     const QString own = QStringLiteral(" WHERE TpID < 0 AND TpID IN (SELECT KhTp FROM main.KhTp WHERE KhID = ? AND KhTp < 0)");
     const QString mine = QStringLiteral(" WHERE KhID = ?");
@@ -353,6 +322,12 @@ void TBudgetTransfer::ExportKh(int KhID, const QString &FileName)
             steps.at(size_t(rows));
         }
         t.commit();
+    }
+    // A file the connection keeps is no finished export: it is not put in place.
+    try {
+        file.detach();
+    } catch (const DbError &e) {
+        throw DbError(QStringLiteral("预算文件没有导出：%1").arg(e.message()), e.code());
     }
     if (std::rename(QFile::encodeName(part.fileName()).constData(), QFile::encodeName(FileName).constData()) != 0)
         throw RzError(QStringLiteral("无法写入文件：%1（%2）").arg(FileName, QString::fromLocal8Bit(std::strerror(errno))));
@@ -397,12 +372,13 @@ bool TBudgetTransfer::ImportKh(int KhID, const QString &FileName)
     TBudgetFileContent &c = file->Content();
     auto &notifier = TCustomerDataNotifier::Instance();
     const int what = TCustomerDataNotifier::Budget | TCustomerDataNotifier::Favourites;
+    std::optional<AttachedDatabase> attached;
     try {
         // The lines are still being read and checked while the rest is
         // written; a refusal on the way undoes the transaction.
         notifier.NotifyReplacing(KhID, what);
         WideCache cache(m_db);
-        const Attached attached(m_db, file->CleanFileName()); // not within a transaction
+        attached.emplace(m_db, file->CleanFileName(), QStringLiteral("ydk")); // not within a transaction
         Transaction t(m_db);
         TUserPictures::DeleteKhPictures(m_db, KhID);
         DeleteKhBudget(KhID);
@@ -470,5 +446,11 @@ bool TBudgetTransfer::ImportKh(int KhID, const QString &FileName)
         return refused(e);
     }
     notifier.NotifyReplaced(KhID, what);
+    // Stored and shown: a file the connection keeps is said as such.
+    try {
+        attached->detach();
+    } catch (const DbError &e) {
+        throw DbError(QStringLiteral("预算文件已经导入。%1").arg(e.message()), e.code());
+    }
     return true;
 }

@@ -462,7 +462,11 @@ QVariant ClientDataSet::value(const QString &field) const
 
 QVariant ClientDataSet::value(int row, int field) const
 {
-    if (row < 0 || row >= recordCount() || field < 0 || field >= fieldCount())
+    // A field the table lacks (fieldIndex's -1 for a misspelt name) is the
+    // caller's fault, never NULL; a row it lacks reads as NULL, as in DbResult.
+    if (field < 0 || field >= fieldCount())
+        throw DataSetError(QStringLiteral("数据集没有第 %1 个字段（共 %2 个）").arg(field + 1).arg(fieldCount()));
+    if (row < 0 || row >= recordCount())
         return QVariant();
     return m_rows[row].values[field];
 }

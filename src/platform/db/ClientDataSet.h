@@ -87,7 +87,10 @@ public:
     void cancel();
     void deleteRecord();
 
-    // Values of the current row; a NULL reads as 0, false or empty.
+    // Values of the current row, or of a row and field by position; a NULL
+    // reads as 0, false or empty. A field the table lacks (by name, or a
+    // position out of range such as fieldIndex's -1) throws DataSetError; a
+    // row it lacks reads as NULL.
     QVariant value(const QString &field) const;
     QVariant value(int row, int field) const;
     // Every value of a row, in field order (shared, not copied).

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <mutex>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -312,8 +313,7 @@ void Database::openUntrusted(const QString &fileName, int maxValueBytes)
 
 void Database::rekey(const QString &key)
 {
-    if (!m_db)
-        fail(QStringLiteral("数据库没有打开"));
+    ready();
     // An empty key would write the file in the clear.
     if (key.isEmpty() || m_key.isEmpty())
         fail(QStringLiteral("只有加密的数据库才能换密码"));
@@ -339,6 +339,7 @@ void Database::close()
     for (const auto &[text, cached] : m_prepared)
         sqlite3_finalize(cached.stmt);
     m_prepared.clear();
+    m_owedRollback.clear(); // closing rolls back
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -384,10 +385,35 @@ void Database::fail(const QString &what) const
     throw DbError(what);
 }
 
-DbResult Database::query(const QString &sql, const DbParams &params) const
+void Database::ready() const
 {
     if (!m_db)
         fail(QStringLiteral("数据库没有打开"));
+    if (m_owedRollback.isEmpty())
+        return;
+    if (sqlite3_get_autocommit(m_db) == 0) {
+        char *err = nullptr;
+        if (sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, &err) != SQLITE_OK) {
+            const QString msg = QString::fromUtf8(err ? err : "ROLLBACK");
+            sqlite3_free(err);
+            // Still owed: nothing runs until the writes are gone.
+            throw DbError(QStringLiteral("没有完成的修改还没有撤销（%1），这次操作没有进行。").arg(msg),
+                          sqlite3_errcode(m_db));
+        }
+    }
+    const QString why = std::exchange(m_owedRollback, QString());
+    throw DbError(QStringLiteral("上一次没有完成的修改撤销时出错（%1），现在已经撤销；这次操作没有进行，请再做一次。")
+                      .arg(why));
+}
+
+void Database::failedRollback(const QString &why) const
+{
+    m_owedRollback = why.isEmpty() ? QStringLiteral("ROLLBACK") : why;
+}
+
+DbResult Database::query(const QString &sql, const DbParams &params) const
+{
+    ready();
     Statement st(m_db, m_fileName, sql, m_prepared);
     st.bind(params);
     QStringList columns;
@@ -407,8 +433,7 @@ DbResult Database::query(const QString &sql, const DbParams &params) const
 void Database::forEachRow(const QString &sql, const DbParams &params,
                           const std::function<void(const DbRowView &)> &row) const
 {
-    if (!m_db)
-        fail(QStringLiteral("数据库没有打开"));
+    ready();
     Statement st(m_db, m_fileName, sql, m_prepared);
     st.bind(params);
     while (st.step())
@@ -417,8 +442,7 @@ void Database::forEachRow(const QString &sql, const DbParams &params,
 
 int Database::exec(const QString &sql, const DbParams &params) const
 {
-    if (!m_db)
-        fail(QStringLiteral("数据库没有打开"));
+    ready();
     Statement st(m_db, m_fileName, sql, m_prepared);
     st.bind(params);
     while (st.step()) {
@@ -434,8 +458,7 @@ qint64 Database::insert(const QString &sql, const DbParams &params) const
 
 void Database::execScript(const QString &sql) const
 {
-    if (!m_db)
-        fail(QStringLiteral("数据库没有打开"));
+    ready();
     char *err = nullptr;
     QByteArray text = sql.toUtf8();
     if (sqlite3_exec(m_db, text.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
@@ -447,8 +470,7 @@ void Database::execScript(const QString &sql) const
 
 Database::DataStamp Database::dataStamp() const
 {
-    if (!m_db)
-        fail(QStringLiteral("数据库没有打开"));
+    ready();
     return {m_opening, sqlite3_total_changes(m_db),
             query(QStringLiteral("PRAGMA data_version")).field(0, 0).asInt64()};
 }

@@ -78,6 +78,13 @@ public:
     void execScript(const QString &sql) const;
 
     bool inTransaction() const;
+    // A transaction scope that could not roll back (Transaction's destructor,
+    // which must not throw) leaves its writes pending on a connection that
+    // stays open: recorded here, the next statement first rolls the whole
+    // transaction back and throws DbError saying why, so that nothing joins or
+    // commits those writes; the statements after it run as usual.
+    void failedRollback(const QString &why) const;
+    bool owesRollback() const { return !m_owedRollback.isEmpty(); }
 
     // What the data looked like when read: equal stamps mean the same open
     // connection and no row changed in between, through it (counted writes,
@@ -105,10 +112,13 @@ private:
     void openKeyed(int pageSize);
     void check(int rc, const char *what) const;
     [[noreturn]] void fail(const QString &what) const;
+    // Before every statement: the connection is open and owes no rollback.
+    void ready() const;
 
     sqlite3 *m_db = nullptr;
     quint64 m_opening = 0; // which opening of any connection this is
     mutable StatementCache m_prepared;
     QString m_fileName;
     QString m_key;
+    mutable QString m_owedRollback; // why a scope's rollback failed
 };

@@ -26,3 +26,13 @@ DbError DbError::FromStatement(int extendedCode, const QString &message, const Q
         text = message;
     return DbError(text, primary, extendedCode);
 }
+
+DbError DbError::NoColumn(const QString &name)
+{
+    return DbError(QStringLiteral("字段 %1 不在结果中").arg(name));
+}
+
+DbError DbError::NoColumn(int column, int count)
+{
+    return DbError(QStringLiteral("结果没有第 %1 列（共 %2 列）").arg(column + 1).arg(count));
+}

@@ -24,6 +24,11 @@ public:
     // database's message.
     static DbError FromStatement(int extendedCode, const QString &message, const QString &fileName);
 
+    // A read of a column that a result does not have, by name or by position
+    // (from 0, in a result of `count` columns): the query's fault, never NULL or 0.
+    static DbError NoColumn(const QString &name);
+    static DbError NoColumn(int column, int count);
+
 private:
     DbError(const QString &message, int code, int extended) : RzError(message), m_code(code), m_extended(extended) {}
 

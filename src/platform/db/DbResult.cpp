@@ -16,6 +16,12 @@ qint64 integralOf(double d, const QVariant &value)
     return static_cast<qint64>(d);
 }
 
+// A text (or anything else) that is no number at all: an error, never 0.
+DbError notANumber(const QVariant &value)
+{
+    return DbError(QStringLiteral("“%1”不是数值").arg(value.toString()));
+}
+
 } // namespace
 
 qint64 DbField::asInt64() const
@@ -27,14 +33,18 @@ qint64 DbField::asInt64() const
     bool ok = false;
     if (m_value.typeId() != QMetaType::QString && m_value.typeId() != QMetaType::QByteArray) {
         const qint64 v = m_value.toLongLong(&ok);
-        return ok ? v : 0;
+        if (!ok)
+            throw notANumber(m_value);
+        return v;
     }
     const QString text = m_value.toString().trimmed();
     const qint64 v = text.toLongLong(&ok);
     if (ok)
         return v;
     const double d = text.toDouble(&ok);
-    return ok ? integralOf(d, m_value) : 0;
+    if (!ok)
+        throw notANumber(m_value);
+    return integralOf(d, m_value);
 }
 
 int DbField::asInt() const
@@ -50,8 +60,10 @@ double DbField::asDouble() const
     if (isNull())
         return 0.0;
     bool ok = false;
-    double v = m_value.toDouble(&ok);
-    return ok ? v : 0.0;
+    const double v = m_value.toDouble(&ok);
+    if (!ok)
+        throw notANumber(m_value);
+    return v;
 }
 
 QString DbField::asText() const
@@ -89,7 +101,7 @@ int DbResult::column(const QString &name) const
 {
     const int col = columnIndex(name);
     if (col < 0)
-        throw DbError(QStringLiteral("字段 %1 不在结果中").arg(name));
+        throw DbError::NoColumn(name);
     return col;
 }
 
@@ -107,7 +119,7 @@ DbField DbResult::field(int row, int column) const
 {
     // A column past the SELECT's end is the query's fault, never a silent 0.
     if (column < 0 || column >= m_columns.size())
-        throw DbError(QStringLiteral("结果没有第 %1 列（共 %2 列）").arg(column + 1).arg(m_columns.size()));
+        throw DbError::NoColumn(column, int(m_columns.size()));
     if (row < 0 || row >= recordCount())
         return DbField();
     return DbField(m_rows[static_cast<size_t>(row)][column]);

@@ -8,15 +8,16 @@
 
 // A value read from a result. A NULL, or a field of a row the result does not
 // have (an empty result), reads as 0 or as empty text, as every caller of the
-// scratch query expects.
+// scratch query expects; a value that is no number never reads as 0.
 class DbField
 {
 public:
     DbField() = default;
     explicit DbField(QVariant v) : m_value(std::move(v)) {}
     bool isNull() const { return m_value.isNull() || !m_value.isValid(); }
-    // Integer reads throw DbError for a value out of range or, from a real or
-    // a text, one that is not whole.
+    // Number reads throw DbError for a value that is no number (the text
+    // 'x'); integer reads also for one out of range or, from a real or a
+    // text, one that is not whole.
     qint64 asInt64() const;
     int asInt() const;
     double asDouble() const;

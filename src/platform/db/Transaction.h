@@ -4,7 +4,10 @@ class Database;
 
 // Everything written while it lives lands together on commit(), or not at all:
 // leaving the scope without commit() (an exception, an early return) rolls back.
-// Nested scopes join the outer transaction through savepoints.
+// Nested scopes join the outer transaction through savepoints. A rollback that
+// fails is not lost: the connection (the program's stays open for its whole
+// run) undoes the transaction before its next statement and reports why
+// (Database::failedRollback).
 class Transaction
 {
 public:

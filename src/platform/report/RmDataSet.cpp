@@ -1,5 +1,6 @@
 #include "RmDataSet.h"
 #include "ClientDataSet.h"
+#include "DbError.h"
 #include "DbResult.h"
 
 int TRmDataSet::rowCount() const
@@ -14,12 +15,12 @@ int TRmDataSet::fieldIndex(const QString &name) const
 
 QVariant TRmDataSet::value(int row, int field) const
 {
-    if (row < 0 || row >= rowCount() || field < 0)
-        return QVariant();
+    // The rule of both sources: a field they lack throws, a row reads as NULL.
     if (m_client)
         return m_client->value(row, field);
-    const auto &values = m_result->rows()[row];
-    return field < values.size() ? values[field] : QVariant();
+    if (m_result)
+        return m_result->field(row, field).value();
+    throw DbError::NoColumn(field, 0);
 }
 
 TRmDataSet TRmDataSet::Snapshot() const

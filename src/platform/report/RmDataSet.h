@@ -23,7 +23,8 @@ public:
 
     int rowCount() const;
     int fieldIndex(const QString &name) const; // -1 when absent
-    QVariant value(int row, int field) const;  // invalid outside the rows
+    // NULL outside the rows; a field it lacks (a position out of range) throws.
+    QVariant value(int row, int field) const;
 
 private:
     const ClientDataSet *m_client = nullptr;

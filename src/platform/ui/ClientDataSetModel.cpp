@@ -84,8 +84,10 @@ QVariant ClientDataSetModel::data(const QModelIndex &index, int role) const
     if (!m_ds || !index.isValid())
         return {};
     const GridColumn &col = m_columns[index.column()];
+    // A paint must not throw: a column whose field the table lacks shows
+    // nothing (the table's reads refuse it).
     const int f = m_ds->fieldIndex(col.field);
-    const QVariant v = m_ds->value(index.row(), f);
+    const QVariant v = f >= 0 ? m_ds->value(index.row(), f) : QVariant();
     switch (role) {
     case Qt::DisplayRole:
         return col.text ? col.text(v) : plainText(typeOf(index.column()), v);

@@ -3,6 +3,7 @@
 #include "DbRowView.h"
 #include "Transaction.h"
 #include "common/NoPermissionOverride.h"
+#include "common/StatementRefusal.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +14,8 @@
 #include <sqlite3.h>
 #include <functional>
 #include <limits>
+#include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -141,6 +144,60 @@ TEST_F(DatabaseTest, FailureInsideTransactionLeavesNothingWritten)
     EXPECT_EQ(db.query(QStringLiteral("SELECT count(*) AS N FROM T")).fieldByName("N").asInt(), 1);
 }
 
+// A rollback that fails leaves nothing pending for a later scope to join or
+// commit: the next statement undoes the whole transaction and says why, and
+// the connection goes on from there. A scope nested in another leaves the
+// undoing to the connection too, so the outer one cannot land half of it.
+TEST_F(DatabaseTest, AFailedRollbackIsReportedAndUndoneBeforeTheNextStatement)
+{
+    const auto rows = [&] { return db.query(QStringLiteral("SELECT count(*) FROM T")).field(0, 0).asInt(); };
+    for (const bool nested : {false, true}) {
+        SCOPED_TRACE(nested ? "nested" : "outermost");
+        {
+            TStatementRefusal refuse(db, TStatementRefusal::Rollback);
+            {
+                std::optional<Transaction> outer;
+                if (nested)
+                    outer.emplace(db);
+                try {
+                    Transaction t(db);
+                    db.exec(QStringLiteral("INSERT INTO T (Mc) VALUES ('lost')"));
+                    throw std::runtime_error("stop");
+                } catch (const std::runtime_error &) {
+                }
+                EXPECT_TRUE(db.owesRollback());
+                if (nested) {
+                    // The outer scope goes on: its next write is refused.
+                    EXPECT_THROW(db.exec(QStringLiteral("INSERT INTO T (Mc) VALUES ('outer')")), DbError);
+                    EXPECT_THROW(outer->commit(), DbError);
+                }
+            }
+            if (!nested) {
+                // Undoing is still refused: nothing runs, the rollback stays owed.
+                EXPECT_THROW(rows(), DbError);
+                EXPECT_TRUE(db.inTransaction());
+                EXPECT_TRUE(db.owesRollback());
+            }
+        }
+        try {
+            rows();
+            ADD_FAILURE() << "the failed rollback was not reported";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("撤销时出错"))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("not authorized"))) << e.message().toStdString();
+        }
+        EXPECT_FALSE(db.inTransaction());
+        EXPECT_FALSE(db.owesRollback());
+        EXPECT_EQ(rows(), 0);
+        // Usable: a transaction lands as usual.
+        Transaction t(db);
+        db.exec(QStringLiteral("INSERT INTO T (Mc) VALUES ('kept')"));
+        t.commit();
+        EXPECT_EQ(rows(), 1);
+        db.exec(QStringLiteral("DELETE FROM T"));
+    }
+}
+
 TEST_F(DatabaseTest, WrongParameterCountIsAnError)
 {
     EXPECT_THROW(db.exec(QStringLiteral("INSERT INTO T (Mc, N) VALUES (?, ?)"), {"only one"}), DbError);
@@ -187,7 +244,7 @@ TEST_F(DatabaseTest, IntegerReadsRefuseWhatDoesNotFit)
     EXPECT_EQ(r.fieldByName("Txt").asInt(), 12);
     EXPECT_THROW(r.fieldByName("HalfTxt").asInt(), DbError);
     EXPECT_THROW(r.fieldByName("BigTxt").asInt64(), DbError);
-    EXPECT_EQ(r.fieldByName("Word").asInt(), 0);
+    EXPECT_THROW(r.fieldByName("Word").asInt(), DbError); // no number, never 0
 }
 
 // A new encrypted file in dir holding table X with one row, text.

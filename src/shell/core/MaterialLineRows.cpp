@@ -17,9 +17,9 @@ std::vector<QVariantList> TMaterialLineRows::Of(const DbResult &rows, const QLis
         values.reserve(fields.size());
         for (int c : source)
             values << (c >= 0 ? row[c]
-                              : QVariant(Money::lineCost(row[price].toLongLong(),
-                                                         Money::Qty::fromRaw(row[amount].toLongLong()),
-                                                         row[discount].toLongLong())));
+                              : QVariant(Money::lineCost(DbField(row[price]).asInt64(),
+                                                         Money::Qty::fromRaw(DbField(row[amount]).asInt64()),
+                                                         DbField(row[discount]).asInt64())));
         out.push_back(std::move(values));
     }
     return out;
