@@ -196,5 +196,5 @@ int TPictureUpload::UploadFiles(const Database &db, int KhID, const QStringList 
         std::rethrow_exception(failure);
     }
     finish(t);
-    return added.size();
+    return int(added.size());
 }
