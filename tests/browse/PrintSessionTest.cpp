@@ -59,9 +59,9 @@ class PrintSession : public ::testing::Test
 protected:
     void SetUp() override
     {
-        TransitionPicture::SetDefaultDuration(0);
         lib.addPicture(1, QStringLiteral("客厅"), 2, 0, 0, {600, 400});
         frame = new TTpBrowserFrame;
+        frame->PicShow1->SetDuration(0);
         frame->resize(800, 600);
         frame->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
@@ -89,7 +89,6 @@ protected:
         preview.reset();
         SkinMessage::setInterceptor(nullptr);
         delete frame;
-        TransitionPicture::SetDefaultDuration(700);
     }
 
     // Prints through the dialog with this answer; the answer as the dialog left it.
