@@ -5,7 +5,9 @@ cd "$(dirname "$0")/.."
 . scripts/runtime-dir.sh
 ./scripts/install-deps.sh
 ./scripts/build.sh
-(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 600)
+# Two more tests at a time than cores: the two window-stacking tests, the
+# longest, spend most of their time waiting for the window manager.
+(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(($(nproc) + 2))" --timeout 600)
 # Then the whole program, its tools and the whole suite under the address and
 # undefined-behaviour checks: a second build of everything and a suite that
 # runs a few times slower. The script engine, which takes outside input (fee
