@@ -152,7 +152,7 @@ TEST_F(BudgetFileImport, PicturesDeclareNoMoreThanTheFileAllows)
     } catch (const TBudgetFileError &e) {
         const qint64 size = QFileInfo(eight).size();
         EXPECT_EQ(e.message(), QStringLiteral("图片共声明 %1 像素，超过 %2 字节的文件所容许的 %3 像素")
-                                   .arg(8 * 8192LL * 8192 + 10LL * 24 * 18) // and the thumbnails, the small pictures
+                                   .arg(8 * 8192LL * 8192 + 10 * 24 * 18) // and the thumbnails, the small pictures
                                    .arg(size)
                                    .arg(TBudgetFileFormat::MaxPicturePixels(size)));
     }
