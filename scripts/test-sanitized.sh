@@ -18,4 +18,6 @@ export UBSAN_OPTIONS=print_stacktrace=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan-suppressions.txt
 cmake --build $dir -j"$(nproc)"
 cd $dir
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 1200
+# Two more tests at a time than cores, as in scripts/test.sh: the window
+# tests mostly wait for the window manager.
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(($(nproc) + 2))" --timeout 1200

@@ -5,11 +5,13 @@ cd "$(dirname "$0")/.."
 . scripts/runtime-dir.sh
 ./scripts/install-deps.sh
 ./scripts/build.sh
-(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 600)
-# The script engine takes outside input (fee formulas): its tests and fuzz runs
-# again under the address and undefined-behaviour checks.
-./scripts/test-sanitized.sh
-# Then the whole program, its tools and the whole suite under the same checks:
-# a second build of everything (some 15-20 minutes on two cores) and a suite
-# that runs a few times slower.
+# Two more tests at a time than cores: the two window-stacking tests, the
+# longest, spend most of their time waiting for the window manager.
+(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(($(nproc) + 2))" --timeout 600)
+# Then the whole program, its tools and the whole suite under the address and
+# undefined-behaviour checks: a second build of everything and a suite that
+# runs a few times slower. The script engine, which takes outside input (fee
+# formulas), is built there as its own sanitizer build (CI's
+# `./scripts/test-sanitized.sh`) builds it, so its tests and fuzz runs are not
+# built and run a second time.
 ./scripts/test-sanitized.sh --all

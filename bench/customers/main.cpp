@@ -65,7 +65,7 @@ void buildDatabase()
     // Ten customers a day from the start of 2021.
     const QDateTime start(QDate(2021, 1, 1), QTime(9, 0));
     for (int i = 0; i < kCustomers; ++i) {
-        const QDateTime when = start.addDays(i / 10).addSecs((i % 10) * 1800);
+        const QDateTime when = start.addDays(i / 10).addSecs(qint64(i % 10) * 1800);
         db.exec(QStringLiteral("INSERT INTO KhZl (KhDm, KhXm, KhDh, KhDz, DjSj, XzBz, ScBz) VALUES (?, ?, ?, ?, ?, 0, ?)"),
                 {when.toString(QStringLiteral("yyyyMMdd")) + QString::number(i % 10 + 1).rightJustified(4, QLatin1Char('0')),
                  QStringLiteral("客户%1").arg(i), QStringLiteral("1380000%1").arg(i), QStringLiteral("某市某路%1号").arg(i),

@@ -117,7 +117,7 @@ int main(int argc, char **argv)
     for (int n = 0; n < kFrames; ++n) {
         drawFrame(frame, n);
         for (int y = 0; y < kHeight; ++y)
-            ffmpeg.write(reinterpret_cast<const char *>(frame.constScanLine(y)), kWidth * 3);
+            ffmpeg.write(reinterpret_cast<const char *>(frame.constScanLine(y)), qint64(kWidth) * 3);
         ffmpeg.waitForBytesWritten(-1);
     }
     ffmpeg.closeWriteChannel();

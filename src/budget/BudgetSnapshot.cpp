@@ -51,7 +51,7 @@ void TBudgetSnapshot::readSection(const TBudgetStore &store, int fxId)
             if (m_columns.isEmpty())
                 m_columns = items.columns() + QStringList{QStringLiteral("ZyZcHj"), QStringLiteral("ZcHj"),
                                                           QStringLiteral("FcHj"), QStringLiteral("RgHj")};
-            m_sections.insert(fxId, std::move(rows));
+            m_sections.emplace(fxId, std::move(rows));
             return;
         }
     }

@@ -73,7 +73,7 @@ QString readPicture(const QString &fileName, int kind, QByteArray &bytes, QByteA
         return QStringLiteral("文件超过 %1 字节").arg(TUserPictures::kMaxBytes);
     const char *format = kind == 1 ? "bmp" : "jpeg";
     if (kind == 1)
-        if (const QString fault = TUserPictures::BmpBytesFault(bytes); !fault.isEmpty())
+        if (QString fault = TUserPictures::BmpBytesFault(bytes); !fault.isEmpty())
             return fault;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -196,5 +196,5 @@ int TPictureUpload::UploadFiles(const Database &db, int KhID, const QStringList 
         std::rethrow_exception(failure);
     }
     finish(t);
-    return added.size();
+    return int(added.size());
 }

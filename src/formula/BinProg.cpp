@@ -279,7 +279,7 @@ qint32 TBinProg::callHost(const TProgItem &ins, qint32 pc)
     if (m_args.empty())
         m_args.resize(ArgCapacity);
     for (qint32 i = 0; i < n; ++i) {
-        const TProgItem &item = m_image.code[size_t(pc + i / 3)];
+        const TProgItem &item = m_image.code[size_t(pc) + size_t(i / 3)];
         const qint32 reg = i % 3 == 0 ? item.op : i % 3 == 1 ? item.a : item.b;
         if (reg < 0 || size_t(reg) >= m_regs.size())
             outOfRange("Register", reg);

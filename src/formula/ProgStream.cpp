@@ -62,7 +62,7 @@ QByteArray TProgStream::ReadString()
 {
     const qint32 n = ReadInt32();
     need(n);
-    const QByteArray v = m_buffer.mid(m_pos, n);
+    QByteArray v = m_buffer.mid(m_pos, n);
     m_pos += n;
     return v;
 }
@@ -70,8 +70,8 @@ QByteArray TProgStream::ReadString()
 QByteArray TProgStream::Write(const TProgImage &image)
 {
     TProgStream s;
-    s.m_buffer.reserve(qsizetype(12 + image.constants.size() * 9 + image.labels.size() * 4
-                                 + image.code.size() * 12));
+    s.m_buffer.reserve(12 + qsizetype(image.constants.size()) * 9 + qsizetype(image.labels.size()) * 4
+                       + qsizetype(image.code.size()) * 12);
     s.WriteInt32(qint32(image.constants.size()));
     for (const TVariant &c : image.constants) {
         switch (c.kind()) {

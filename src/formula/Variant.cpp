@@ -83,7 +83,7 @@ void TVariant::freeHeap(Heap *heap) noexcept
 void TVariant::detach()
 {
     if (m_heap->ref > 1) {
-        const qint64 bytes = qint64(m_heap->arr.size() * sizeof(TVariant));
+        const qint64 bytes = qint64(m_heap->arr.size()) * qint64(sizeof(TVariant));
         TValueBudget::Check(kHeapBytes + bytes);
         TValueBudget::Copied(bytes);
         Heap *copy = newHeap();

@@ -136,7 +136,7 @@ bool noRoomFor(const QString &target, qint64 librarySize, bool rewrite)
 {
     QStorageInfo disk(QFileInfo(target).absolutePath());
     disk.refresh();
-    constexpr qint64 kSlack = 64 * 1024;
+    constexpr qint64 kSlack = qint64(64) * 1024;
     const qint64 needed = librarySize * (rewrite ? 2 : 1) + kSlack;
     return disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < needed;
 }

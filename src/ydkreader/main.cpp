@@ -322,7 +322,8 @@ void checkLimit(sqlite3 *db, const std::string &table, const std::vector<std::st
     for (size_t i = 0; i < columns.size(); ++i) {
         const std::string c = quoted(columns[i]);
         if (types[i] == "BLOB")
-            blobs += " + CASE typeof(" + c + ") WHEN 'blob' THEN length(" + c + ") ELSE rz_bytes(" + c + ") END";
+            blobs.append(" + CASE typeof(").append(c).append(") WHEN 'blob' THEN length(").append(c)
+                .append(") ELSE rz_bytes(").append(c).append(") END");
         else
             values += (values.empty() ? "" : ", ") + c;
     }
@@ -556,10 +557,12 @@ void clean(const char *source, const char *target, int maxValueBytes, const std:
             if (t.types[i] == "TEXT")
                 texts += ", " + literal(t.columns[i]) + ", " + c;
         }
-        const std::string copy = "INSERT INTO main." + quoted(t.name) + " (" + list + ") SELECT " + list + " FROM src." +
-                                 quoted(t.name) +
-                                 (texts.empty() ? std::string() : " WHERE rz_utf8(" + literal(t.name) + texts + ")") +
-                                 " ORDER BY rowid";
+        std::string copy = "INSERT INTO main.";
+        copy.append(quoted(t.name)).append(" (").append(list).append(") SELECT ").append(list).append(" FROM src.")
+            .append(quoted(t.name));
+        if (!texts.empty())
+            copy.append(" WHERE rz_utf8(").append(literal(t.name)).append(texts).append(")");
+        copy.append(" ORDER BY rowid");
         if (sqlite3_exec(out, copy.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
             if (!textFault.empty())
                 refuse(textFault);

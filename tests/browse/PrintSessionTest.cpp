@@ -60,9 +60,9 @@ class PrintSession : public ::testing::Test
 protected:
     void SetUp() override
     {
-        TransitionPicture::SetDefaultDuration(0);
         lib.addPicture(1, QStringLiteral("客厅"), 2, 0, 0, {600, 400});
         frame = new TTpBrowserFrame;
+        frame->PicShow1->SetDuration(0);
         frame->resize(800, 600);
         frame->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
@@ -90,7 +90,6 @@ protected:
         preview.reset();
         SkinMessage::setInterceptor(nullptr);
         delete frame;
-        TransitionPicture::SetDefaultDuration(700);
     }
 
     // The book's pages on A5, every word inside the part of the sheet the

@@ -60,7 +60,7 @@ TEST_F(TileScreenshotTest, ModelList)
 {
     auto *list = new TKxListFrame;
     for (int i = 0; i < 4; ++i)
-        list->AddModel(10 + i, QString::fromUtf8(kRooms[i * 2]), 2, i == 3 ? 0 : 2, TilePicture(2, i),
+        list->AddModel(10 + i, QString::fromUtf8(kRooms[2 * size_t(i)]), 2, i == 3 ? 0 : 2, TilePicture(2, i),
                        i == 3 ? QByteArray() : TilePicture(2, i + 3));
     host(list, {420, 460});
     list->Arrange();

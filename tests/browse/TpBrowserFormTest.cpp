@@ -17,16 +17,15 @@ class TpBrowserFormTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        TransitionPicture::SetDefaultDuration(0);
         // Each picture is 300 + 10 x id wide, so the width tells which one shows.
         for (int id = 1; id <= 6; ++id)
             lib.addPicture(id, QStringLiteral("图%1").arg(id), 1 + id % 3, 0, id, QSize(300 + 10 * id, 200));
         form = new TTpBrowserForm;
+        form->TpBrowserFrame1->PicShow1->SetDuration(0);
     }
     void TearDown() override
     {
         delete form;
-        TransitionPicture::SetDefaultDuration(700);
     }
     int shownId() const
     {

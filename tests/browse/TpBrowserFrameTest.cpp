@@ -22,8 +22,8 @@ class TpBrowserFrameTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        TransitionPicture::SetDefaultDuration(0);
         frame = new TTpBrowserFrame;
+        frame->PicShow1->SetDuration(0);
         frame->resize(500, 400);
         frame->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
@@ -36,7 +36,6 @@ protected:
     {
         SkinMessage::setInterceptor(nullptr);
         delete frame;
-        TransitionPicture::SetDefaultDuration(700);
     }
     QSize shown() const { return frame->PicShow1->size(); }
 

@@ -1,6 +1,7 @@
 #include "PictureDb.h"
 #include "SingleTpFrame.h"
 #include "TpBrowserForm.h"
+#include "TpBrowserFrame.h"
 #include "TpListFrame.h"
 #include "TpSearchResultForm.h"
 #include "LazyFolderTree.h"
@@ -19,7 +20,6 @@ class TpSearchResultFormTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        TransitionPicture::SetDefaultDuration(0);
         SkinMessage::setInterceptor([this](const SkinMessage::Request &r) {
             messages << r.text;
             return SkinMessage::mrOk;
@@ -37,7 +37,6 @@ protected:
     {
         delete form;
         SkinMessage::setInterceptor(nullptr);
-        TransitionPicture::SetDefaultDuration(700);
     }
     TTpSearchResultForm &make()
     {
@@ -166,6 +165,7 @@ TEST_F(TpSearchResultFormTest, ReopeningAndReclickingTheSelectedFolderShowItsPic
 TEST_F(TpSearchResultFormTest, TilesOpenTheViewerOnTheGridAndAddFavourites)
 {
     TpBrowserForm = new TTpBrowserForm;
+    TpBrowserForm->TpBrowserFrame1->PicShow1->SetDuration(0);
     make();
     const QList<QAction *> actions = form->TpListFrame1->Tile(1)->PopupMenu()->actions();
     QStringList visible;

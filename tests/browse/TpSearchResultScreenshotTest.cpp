@@ -21,8 +21,8 @@ namespace {
 TEST(TpSearchResultScreenshot, FolderSearchAndViewer)
 {
     DemoDb demo;
-    TransitionPicture::SetDefaultDuration(0);
     TTpBrowserForm viewer;
+    viewer.TpBrowserFrame1->PicShow1->SetDuration(0);
     viewer.setStyleSheet(Skin::styleSheet());
     TpBrowserForm = &viewer;
     {
@@ -61,7 +61,6 @@ TEST(TpSearchResultScreenshot, FolderSearchAndViewer)
         EXPECT_EQ(stepped, 2);
     }
     TpBrowserForm = nullptr;
-    TransitionPicture::SetDefaultDuration(700);
 }
 
 } // namespace

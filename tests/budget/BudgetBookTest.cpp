@@ -82,7 +82,7 @@ protected:
     {
         realTexts();
         book.Prepare(1, Window::CustomerRecords, 2, kCustomer);
-        const QString file = files.filePath(name);
+        QString file = files.filePath(name);
         if (name.endsWith(QLatin1String(".pdf")))
             book.Report().ExportPdf(file);
         else

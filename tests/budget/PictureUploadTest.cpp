@@ -40,7 +40,7 @@ class Files
 public:
     QString write(const QString &name, const QByteArray &bytes)
     {
-        const QString path = QDir(dir.path()).filePath(name);
+        QString path = QDir(dir.path()).filePath(name);
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
@@ -422,7 +422,7 @@ TEST(PictureUpload, AFailingDiskEndsTheUploadWithItsOwnMessage)
 TEST(PictureUpload, ARealFullDiskIsSaidAsSuch)
 {
     QTemporaryDir mountPoint;
-    TSmallDisk disk(mountPoint.path(), 2 * 1024 * 1024);
+    TSmallDisk disk(mountPoint.path(), qint64(2) * 1024 * 1024);
     if (!disk.Mounted())
         GTEST_SKIP() << "no tmpfs may be mounted here";
     TSqlExtensions::Register();
@@ -440,7 +440,7 @@ TEST(PictureUpload, ARealFullDiskIsSaidAsSuch)
         while (f.write(block) == block.size() && f.flush()) {
         }
         f.close();
-        ASSERT_TRUE(f.resize(f.size() - 96 * 1024));
+        ASSERT_TRUE(f.resize(f.size() - qint64(96) * 1024));
     }
     Files files;
     Messages messages;

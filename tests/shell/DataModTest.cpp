@@ -233,7 +233,7 @@ protected:
         // Pages enough that the password change journals many of them.
         Database db;
         db.open(TDM::ShippedLibrary(), uPubDefine::BuiltInDatabasePassword());
-        QByteArray filler(512 * 1024, '\0');
+        QByteArray filler(qsizetype(512) * 1024, '\0');
         QRandomGenerator rng(5);
         for (char &c : filler)
             c = char(rng.bounded(256));

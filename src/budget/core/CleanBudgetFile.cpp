@@ -69,7 +69,7 @@ QString TCleanBudgetFile::ReaderProgram()
 {
     if (!readerOverride.isEmpty())
         return readerOverride;
-    const QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(kReaderName);
+    QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(kReaderName);
     // An installed program never runs a reader it was not installed with.
     if (QFileInfo(beside).isExecutable() || !runFromBuildTree())
         return beside;
@@ -99,7 +99,7 @@ QString TCleanBudgetFile::ReaderLimits()
         bool pictures = false;
         for (const TExchangeColumn &c : t.Columns)
             if (c.Kind == TExchangeKind::Text)
-                rowBytes += 4 * c.Width;
+                rowBytes += 4 * qint64(c.Width);
             else if (c.Kind == TExchangeKind::Blob)
                 pictures = true;
             else

@@ -52,9 +52,9 @@ TRmFormats::TRmFormats()
         {}, {}});
 }
 
-void TRmFormats::add(const QString &name, TRmFormat format)
+void TRmFormats::add(const QString &name, const TRmFormat &format)
 {
-    m_formats.insert(name.toLower(), std::move(format));
+    m_formats.insert(name.toLower(), format);
 }
 
 const TRmFormat &TRmFormats::get(const QString &name) const

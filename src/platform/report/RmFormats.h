@@ -20,7 +20,7 @@ class TRmFormats
 {
 public:
     TRmFormats();
-    void add(const QString &name, TRmFormat format);
+    void add(const QString &name, const TRmFormat &format);
     // Throws ERmError for an unknown name; an empty name is the value's own text.
     const TRmFormat &get(const QString &name) const;
 

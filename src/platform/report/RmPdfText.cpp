@@ -480,7 +480,7 @@ void TRmPdfText::fixFile(const QString &pdfFile) const
             const Run &run = s.ids[size_t(c.run)];
             QString reads;
             for (int k = 0; k < c.count; ++k)
-                reads += maps[size_t(run.face)][size_t(run.cids[size_t(c.first + k)])];
+                reads += maps[size_t(run.face)][size_t(run.cids[size_t(c.first) + size_t(k)])];
             if (reads != QStringView(s.text).mid(c.from, c.length))
                 marks[i].push_back(c);
         }

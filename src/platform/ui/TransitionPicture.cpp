@@ -7,12 +7,6 @@
 
 namespace {
 
-int &defaultDuration()
-{
-    static int ms = 700;
-    return ms;
-}
-
 enum Effect { Fade, WipeLeft, WipeRight, WipeTop, WipeBottom, Slide, Iris, Box, BlindsH, BlindsV, Checker, Dissolve };
 
 // A fixed, well-spread order for the dissolve's blocks.
@@ -27,17 +21,12 @@ double blockThreshold(int x, int y)
 
 } // namespace
 
-TransitionPicture::TransitionPicture(QWidget *parent) : QWidget(parent), m_duration(defaultDuration())
+TransitionPicture::TransitionPicture(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
 TransitionPicture::~TransitionPicture() = default;
-
-void TransitionPicture::SetDefaultDuration(int ms)
-{
-    defaultDuration() = ms < 0 ? 0 : ms;
-}
 
 int TransitionPicture::EffectOf(int style)
 {

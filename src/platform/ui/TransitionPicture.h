@@ -22,7 +22,7 @@ class QVariantAnimation;
 //   Execute while one runs ends that one first (its Stopped comes first);
 //   Finish ends a running one at once (hosts call it before they zoom).
 // - Duration in milliseconds; 0 ends the transition inside Execute, so tests
-//   run without waiting. New controls take the duration SetDefaultDuration set.
+//   run without waiting. New controls take 700 ms.
 class TransitionPicture : public QWidget
 {
     Q_OBJECT
@@ -47,7 +47,6 @@ public:
 
     int Duration() const { return m_duration; }
     void SetDuration(int ms) { m_duration = ms < 0 ? 0 : ms; }
-    static void SetDefaultDuration(int ms);
 
     void Execute();
     void Finish();
@@ -69,7 +68,7 @@ private:
     bool m_autoSize = false;
     bool m_stretch = false;
     int m_style = 0;
-    int m_duration;
+    int m_duration = 700;
     double m_progress = 1.0;
     QVariantAnimation *m_animation = nullptr;
 };

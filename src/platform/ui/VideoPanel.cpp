@@ -42,15 +42,15 @@ QString VideoPanel::PlayablePath(const QString &fileName)
     // Qt 6.4's FFmpeg backend hands the URL on percent-encoded, so a path with
     // Chinese characters (or blanks) is never found: such a file is reached
     // through a link with a plain name in the user's own runtime folder.
-    const QString path = QFileInfo(fileName).absoluteFilePath();
+    QString path = QFileInfo(fileName).absoluteFilePath();
     if (QUrl::fromLocalFile(path).toEncoded(QUrl::PreferLocalFile) == path.toUtf8())
         return path;
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty())
         return path;
     const QByteArray hash = QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
-    const QString link = QDir(folder).filePath(QStringLiteral("rezavuvir-video-%1.%2")
-                                                   .arg(QString::fromLatin1(hash), QFileInfo(path).suffix()));
+    QString link = QDir(folder).filePath(QStringLiteral("rezavuvir-video-%1.%2")
+                                             .arg(QString::fromLatin1(hash), QFileInfo(path).suffix()));
     if (QFileInfo(link).symLinkTarget() != path) {
         QFile::remove(link);
         if (!QFile::link(path, link))

@@ -250,7 +250,7 @@ TEST_F(DatabaseTest, IntegerReadsRefuseWhatDoesNotFit)
 // A new encrypted file in dir holding table X with one row, text.
 QString keyedFile(const QTemporaryDir &dir, const char *name, const QString &key, const QString &text)
 {
-    const QString path = dir.filePath(QString::fromLatin1(name));
+    QString path = dir.filePath(QString::fromLatin1(name));
     Database::createFile(path, key);
     Database db;
     db.open(path, key);
