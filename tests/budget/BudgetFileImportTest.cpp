@@ -171,7 +171,7 @@ TEST_F(BudgetFileImport, PicturesDeclareNoMoreThanTheFileAllows)
         ADD_FAILURE() << "read";
     } catch (const TBudgetFileError &e) {
         // and the thumbnails, the small pictures
-        EXPECT_EQ(e.message(), declaredTooMuch(eight, 8 * 8192LL * 8192 + 10 * 24 * 18));
+        EXPECT_EQ(e.message(), declaredTooMuch(eight, 8 * 8192LL * 8192 + 10LL * 24 * 18));
     }
     TMessageLog log;
     EXPECT_FALSE(TBudgetTransfer(f.db(), nullptr, TBoxTransferReporter::Instance()).ImportKh(30, eight));
@@ -204,7 +204,7 @@ TEST_F(BudgetFileImport, HeadersBeyondEveryLimitCountAsJustPastIt)
             ADD_FAILURE() << "read";
         } catch (const TBudgetFileError &e) {
             EXPECT_EQ(e.message(), declaredTooMuch(path, 8 * 8192LL * 8192 + rows * TUserPictures::kRefusedDemand.pixels
-                                                             + (10 + rows) * 24 * 18));
+                                                             + (10LL + rows) * 24 * 18));
         }
         TMessageLog log;
         EXPECT_FALSE(TBudgetTransfer(f.db(), nullptr, TBoxTransferReporter::Instance()).ImportKh(30, path));
