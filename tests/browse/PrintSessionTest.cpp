@@ -121,12 +121,29 @@ protected:
         answer.arm();
         QTest::mouseClick(frame->BtnPrint, Qt::LeftButton);
     }
+    void printPictureInto(PrintDialogAnswer &answer, const char *name)
+    {
+        answer.file = pdf(name);
+        printPicture(answer);
+    }
+    // A PDF file of this name in the test's own folder.
+    QString pdf(const char *name) const { return dir.filePath(QLatin1String(name) + QStringLiteral(".pdf")); }
+    // The picture printed after other jobs is the one printed first: the
+    // same image, placement and resolution.
+    void expectTheFirstPicture(const char *after, const char *why)
+    {
+        EXPECT_EQ(imagesOf(pdf(after)), imagesOf(pdf("first")));
+        const QImage a = firstPage(pdf("first")), b = firstPage(pdf(after));
+        ASSERT_FALSE(a.isNull());
+        EXPECT_TRUE(a == b) << why;
+    }
     void printBook(PrintDialogAnswer &answer)
     {
         answer.arm();
         preview->printReport();
     }
 
+    QTemporaryDir dir;
     PictureDb lib;
     TTpBrowserFrame *frame = nullptr;
     QStringList messages;
@@ -141,14 +158,11 @@ TEST_F(PrintSession, BookAndPicturesInTurnIntoPdfFiles)
 {
     if (!PrinterInterface::Current().PdfFileOnly())
         GTEST_SKIP() << "a printer is installed here";
-    QTemporaryDir dir;
-    const QString first = dir.filePath(QStringLiteral("first.pdf"));
-    const QString book = dir.filePath(QStringLiteral("book.pdf"));
-    const QString after = dir.filePath(QStringLiteral("after.pdf"));
+    const QString book = pdf("book");
+    const QString after = pdf("after");
 
     PrintDialogAnswer picture1;
-    picture1.file = first;
-    printPicture(picture1);
+    printPictureInto(picture1, "first");
     ASSERT_TRUE(picture1.asked);
     EXPECT_EQ(picture1.format, QPrinter::PdfFormat);
     EXPECT_EQ(QFileInfo(picture1.proposed).fileName(), kPicture + QStringLiteral(".pdf"));
@@ -171,13 +185,8 @@ TEST_F(PrintSession, BookAndPicturesInTurnIntoPdfFiles)
     EXPECT_EQ(picture2.proposed, dir.filePath(kPicture + QStringLiteral(".pdf")));
     EXPECT_EQ(picture2.docName, kPicture);
     EXPECT_EQ(hashOf(book), bookBytes) << "the book's file was written again";
-    // The picture after the book: the same image, placement and resolution.
-    const QString images = imagesOf(after);
-    EXPECT_FALSE(images.isEmpty());
-    EXPECT_EQ(images, imagesOf(first));
-    const QImage a = firstPage(first), b = firstPage(after);
-    ASSERT_FALSE(a.isNull());
-    EXPECT_TRUE(a == b) << "placed otherwise after the book";
+    EXPECT_FALSE(imagesOf(after).isEmpty());
+    expectTheFirstPicture("after", "placed otherwise after the book");
     if (const QByteArray shots = qgetenv("REZAVUVIR_SHOT_DIR"); !shots.isEmpty()) {
         const QDir out(QString::fromLocal8Bit(shots));
         QFile::remove(out.filePath(QStringLiteral("print-session-picture.pdf")));
@@ -220,16 +229,11 @@ TEST_F(PrintSession, TheBookOnAnotherPaperThenAPicture)
 {
     if (!PrinterInterface::Current().PdfFileOnly())
         GTEST_SKIP() << "a printer is installed here";
-    QTemporaryDir dir;
-    const QString first = dir.filePath(QStringLiteral("first.pdf"));
-    const QString a5 = dir.filePath(QStringLiteral("a5.pdf"));
-    const QString after = dir.filePath(QStringLiteral("after.pdf"));
-    const QString again = dir.filePath(QStringLiteral("again.pdf"));
     PrintDialogAnswer picture1;
-    picture1.file = first;
-    printPicture(picture1);
+    printPictureInto(picture1, "first");
     ASSERT_TRUE(picture1.asked);
 
+    const QString a5 = pdf("a5");
     PrintDialogAnswer book1;
     book1.file = a5;
     book1.paper = QPageSize(QPageSize::A5);
@@ -238,14 +242,11 @@ TEST_F(PrintSession, TheBookOnAnotherPaperThenAPicture)
     expectTheBookOnA5(a5, {});
 
     PrintDialogAnswer picture2;
-    picture2.file = after;
-    printPicture(picture2);
+    printPictureInto(picture2, "after");
     ASSERT_TRUE(picture2.asked);
-    EXPECT_EQ(imagesOf(after), imagesOf(first));
-    const QImage a = firstPage(first), b = firstPage(after);
-    ASSERT_FALSE(a.isNull());
-    EXPECT_TRUE(a == b) << "the picture prints otherwise after the book on A5";
+    expectTheFirstPicture("after", "the picture prints otherwise after the book on A5");
 
+    const QString again = pdf("again");
     PrintDialogAnswer book2;
     book2.file = again;
     printBook(book2);
@@ -267,7 +268,6 @@ TEST_F(PrintSession, WithAPrinterTheBooksFileStaysTheBooks)
     PrinterInterface &system = PrinterInterface::Current();
     if (system.PdfFileOnly())
         GTEST_SKIP() << "no printer installed here";
-    QTemporaryDir dir;
     PrinterInterface::RememberFolder(dir.filePath(QStringLiteral("any.pdf")));
     const QString book = dir.filePath(kBook + QStringLiteral(".pdf"));
     PrintDialogAnswer first;
