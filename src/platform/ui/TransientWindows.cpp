@@ -260,6 +260,9 @@ void TransientWindows::shown(QWidget *w)
     QWindow *window = w->windowHandle();
     if (!window)
         return;
+    // A window the program shows is an action of its own: its activation may
+    // pass on again.
+    m_pass = {};
     // The windows it owned before it closed come back to it first: none of
     // them can be its owner now.
     reown(w);
@@ -299,6 +302,7 @@ void TransientWindows::hidden(QWidget *w)
     const QPointer<QWidget> owner = m_windows.value(w).now;
     if (auto it = m_windows.find(w); it != m_windows.end())
         it->now = nullptr;
+    m_pass = {};
     // What stands inside it and waits for no answer goes with it.
     for (QWidget *child : QApplication::topLevelWidgets())
         if (child != w && child->isVisible() && !child->isModal() && child->parentWidget() &&
