@@ -58,7 +58,7 @@ void TBudgetSnapshot::readSection(const TBudgetStore &store, int fxId)
     DbResult items = store.SectionItems(fxId);
     if (m_columns.isEmpty())
         m_columns = items.columns();
-    m_sections.insert(fxId, items.takeRows());
+    m_sections.emplace(fxId, items.takeRows());
 }
 
 bool TBudgetSnapshot::rowsWithCosts(const DbResult &items, std::vector<QVariantList> &rows) const
