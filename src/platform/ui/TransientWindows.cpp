@@ -290,6 +290,10 @@ void TransientWindows::shown(QWidget *w)
                 tell(guard, ownerGuard);
             tellOwned(guard);
             guard->raise();
+            // The window manager may have activated it already, and its
+            // activation passed on: this request is the program's own action,
+            // and passes on once more.
+            m_pass = {};
             guard->activateWindow();
         },
         Qt::QueuedConnection);

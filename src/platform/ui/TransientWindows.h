@@ -19,7 +19,7 @@ class QWidget;
 // program shows it again. A window that the window manager activates while
 // the windows it owns cover it wholly passes the activation to the topmost of
 // them, so the keys go to the window in sight, once for each action of the
-// user: a window manager that refuses the pass, or answers it by activating
+// user or request of the program to activate it: a window manager that refuses the pass, or answers it by activating
 // the window again, is not answered in turn. A modal window minimised takes
 // the program's other windows with it and comes back on top of them.
 // What a window was told of its owner is written again only when it changes.

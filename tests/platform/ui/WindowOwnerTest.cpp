@@ -153,6 +153,35 @@ TEST_F(WindowOwnerTest, ACoveredWindowPassesItsActivationOncePerInput)
     QTRY_VERIFY(passed.count == 3 && QApplication::activeWindow() == &b);
 }
 
+// A window shown again over the windows it took back: the window manager may
+// activate it before the program's own request to activate it arrives. That
+// request is the program's action, so the activation passes on once more and
+// the window on top ends active.
+TEST_F(WindowOwnerTest, AWindowShownAgainEndsWithTheWindowItTookBackActive)
+{
+    modal.hide();
+    a.setGeometry(100, 100, 400, 300);
+    QTRY_COMPARE(a.geometry(), QRect(100, 100, 400, 300));
+    QWidget b;
+    WindowOwner::NoteActing(&a);
+    b.setGeometry(100, 100, 400, 300);
+    b.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&b));
+    QTRY_COMPARE(b.geometry(), QRect(100, 100, 400, 300));
+    a.hide();
+    WindowOwner::NoteActing(main.get());
+    a.show();
+    ASSERT_EQ(ownerOf(b), a.windowHandle());
+    ASSERT_EQ(TransientWindows::CoveringOwned(&a), &b);
+    // The window manager's activation, before the program's request.
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&a, &activate);
+    QTRY_COMPARE(QApplication::activeWindow(), &b);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &b);
+    b.hide();
+}
+
 // A window's entry goes with it: one made later at the same address has none
 // until it is shown, and then the owner of its own showing.
 TEST_F(WindowOwnerTest, AWindowsEntryGoesWithIt)
