@@ -230,7 +230,7 @@ public:
     // up once the editor has closed.
     void settle()
     {
-        QTRY_VERIFY(!editing());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !editing(); }));
         QCoreApplication::processEvents();
     }
 
@@ -406,7 +406,7 @@ TEST_F(BudgetEditing, EveryWayOfEndingAnEditKeepsTheTypedValue)
          [&elsewhere](BudgetEditing &, QTableView *, QLineEdit *) {
              elsewhere.show();
              elsewhere.activateWindow();
-             QTRY_VERIFY(elsewhere.isActiveWindow());
+             ASSERT_TRUE(QTest::qWaitFor([&] { return elsewhere.isActiveWindow(); }));
          }},
         {"closing the window", [](BudgetEditing &t, QTableView *, QLineEdit *) { t.form->close(); }},
     };
@@ -425,7 +425,7 @@ TEST_F(BudgetEditing, EveryWayOfEndingAnEditKeepsTheTypedValue)
             const QPointer<QLineEdit> open(editor);
             way.end(*this, grid, editor);
             // Enter commits once the key is handled.
-            QTRY_VERIFY2(!open || !open->isVisible(), step.constData());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !open || !open->isVisible(); })) << step.constData();
             EXPECT_EQ(DM->ACon.query(QLatin1String(cell.stored)).field(0, 0).value(),
                       way.keeps ? cell.expected(text) : before)
                 << step.constData();
@@ -484,7 +484,7 @@ TEST_F(BudgetEditing, RefusedValuesChangeNothing)
                 QTest::mouseClick(xm().TbcXm, Qt::LeftButton, {}, xm().TbcXm->tabRect(1).center());
             else
                 QTest::keyClick(editor, Qt::Key_Return);
-            QTRY_VERIFY(!open || !open->isVisible());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !open || !open->isVisible(); }));
             EXPECT_EQ(messages, QStringList{QString::fromUtf8(c.message)}) << c.typed;
             EXPECT_EQ(state(), before) << c.typed;
             if (!byTab) {
@@ -508,7 +508,7 @@ TEST_F(BudgetEditing, APriceEditKeepsTheCurrentItemAndLine)
     ASSERT_NE(editor, nullptr);
     const QPointer<QLineEdit> open(editor);
     QTest::keyClick(editor, Qt::Key_Return);
-    QTRY_VERIFY(!open || !open->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !open || !open->isVisible(); }));
     EXPECT_EQ(DM->ACon.query(QStringLiteral("SELECT count(*) FROM KhYsXmCl WHERE KhID = 5 AND ClDj = 2500")).field(0, 0).asInt(), 2);
     EXPECT_EQ(xm().sGridXm->currentIndex().row(), 1);
     EXPECT_EQ(xm().cDatasetXm.asInt(QStringLiteral("XmID")), 102);

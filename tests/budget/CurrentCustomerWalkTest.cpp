@@ -71,7 +71,7 @@ TEST_F(CurrentCustomerWalkTest, FirstStartActsOnTheCustomerTickedInTheRecords)
     QTimer::singleShot(0, [&printed] {
         auto *preview = qobject_cast<TRmPreviewForm *>(QApplication::activeModalWidget());
         ASSERT_NE(preview, nullptr);
-        QTRY_VERIFY(!preview->preparing()); // the first page shows before the rest is laid out
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !preview->preparing(); })); // the first page shows before the rest is laid out
         printed = bookTexts(*preview->pageView()->report());
         preview->reject();
     });

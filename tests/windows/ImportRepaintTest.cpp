@@ -87,7 +87,7 @@ TEST(ImportRepaint, AWindowUncoveredWhileThePicturesAreCheckedIsDrawnAgain)
     cover.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover));
     const QRgb green = qRgb(20, 160, 60) & 0xffffff, red = qRgb(200, 30, 30) & 0xffffff;
-    QTRY_COMPARE_WITH_TIMEOUT(onScreen(window), red, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onScreen(window) == red; }, 10000));
 
     TYsDataExportProgressForm form;
     SeenProgress progress(&form);

@@ -148,7 +148,7 @@ TEST_F(RmPreview, FirstPageShowsAtOnceAndTheRestFollows)
         EXPECT_TRUE(rmTexts(*form.pageView()->report(), 0).contains(QStringLiteral("第1页 共…页")));
         form.show();
         // The rest comes in by itself, with the totals; the same pages as a whole layout.
-        QTRY_VERIFY(!form.preparing());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form.preparing(); }));
         ASSERT_EQ(form.pageView()->report()->pageCount(), 3);
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(rmTexts(*form.pageView()->report(), i), whole[size_t(i)]);
@@ -205,7 +205,7 @@ TEST_F(RmPreview, LayoutKeepsItsRowsWhenTheCallersDatasetChangesOrGoes)
     }
     rows->emptyDataSet();
     rows.reset();
-    QTRY_VERIFY(!form.preparing());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.preparing(); }));
     ASSERT_EQ(size_t(form.pageView()->report()->pageCount()), whole.size());
     for (size_t i = 0; i < whole.size(); ++i)
         EXPECT_EQ(rmTexts(*form.pageView()->report(), int(i)), whole[i]) << i;

@@ -107,7 +107,7 @@ TEST(QtTranslation, QtsOwnDialogsSpeakChinese)
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("图片")));
     QFileSystemModel model;
     const QModelIndex root = model.setRootPath(dir.path());
-    QTRY_COMPARE_WITH_TIMEOUT(model.rowCount(root), 1, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.rowCount(root) == 1; }));
     EXPECT_EQ(model.index(0, 2, root).data().toString(), QStringLiteral("文件夹"));
     QCoreApplication::removeTranslator(translator);
     delete translator;

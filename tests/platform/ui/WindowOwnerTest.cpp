@@ -44,6 +44,16 @@ protected:
         main.reset();
     }
 
+    // Shows `w` at `place` as opened from `from`, once it stands there.
+    static void ShowFrom(QWidget *from, QWidget &w, const QRect &place)
+    {
+        WindowOwner::NoteActing(from);
+        w.setGeometry(place);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.geometry() == place; }));
+    }
+
     std::unique_ptr<QWidget> main;
     QWidget a;
     QWidget modal;
@@ -64,9 +74,9 @@ TEST_F(WindowOwnerTest, ARestoreChangesNoOwner)
 {
     WindowOwner::NoteActing(&modal);
     a.showMinimized();
-    QTRY_VERIFY(a.isMinimized());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return a.isMinimized(); }));
     a.showNormal();
-    QTRY_VERIFY(!a.isMinimized());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !a.isMinimized(); }));
     EXPECT_EQ(ownerOf(a), main->windowHandle());
     EXPECT_EQ(ownerOf(modal), a.windowHandle());
     // Shown again by the program, it is given its owner anew, never the modal one.
@@ -104,14 +114,10 @@ TEST_F(WindowOwnerTest, AWindowCoveredByItsOwnGivesWayToThem)
     modal.hide();
     main->setGeometry(100, 100, 400, 300);
     a.setGeometry(100, 100, 200, 300);
-    QTRY_COMPARE(a.geometry(), QRect(100, 100, 200, 300));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return a.geometry() == QRect(100, 100, 200, 300); }));
     EXPECT_EQ(TransientWindows::CoveringOwned(main.get()), main.get());
     QWidget b;
-    WindowOwner::NoteActing(main.get());
-    b.setGeometry(300, 100, 200, 300);
-    b.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&b));
-    QTRY_COMPARE(b.geometry(), QRect(300, 100, 200, 300));
+    ASSERT_NO_FATAL_FAILURE(ShowFrom(main.get(), b, QRect(300, 100, 200, 300)));
     EXPECT_NE(TransientWindows::CoveringOwned(main.get()), main.get());
     EXPECT_EQ(TransientWindows::CoveringOwned(&a), &a);
     // The window manager's close (Alt+F4) of the main window no one sees goes nowhere.
@@ -131,26 +137,22 @@ TEST_F(WindowOwnerTest, ACoveredWindowPassesItsActivationOncePerInput)
     a.hide();
     main->setGeometry(100, 100, 400, 300);
     QWidget b;
-    WindowOwner::NoteActing(main.get());
-    b.setGeometry(100, 100, 400, 300);
-    b.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&b));
-    QTRY_COMPARE(b.geometry(), QRect(100, 100, 400, 300));
-    QTRY_COMPARE(QApplication::activeWindow(), &b);
+    ASSERT_NO_FATAL_FAILURE(ShowFrom(main.get(), b, QRect(100, 100, 400, 300)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &b; }));
     ASSERT_EQ(TransientWindows::CoveringOwned(main.get()), &b);
     Activations passed(&b);
     main->activateWindow();
-    QTRY_VERIFY(passed.count == 1 && QApplication::activeWindow() == &b);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return passed.count == 1 && QApplication::activeWindow() == &b; }));
     main->activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), main.get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == main.get(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::activeWindow(), main.get()) << "passed on again with no input";
     EXPECT_EQ(passed.count, 1);
     QTest::keyClick(main.get(), Qt::Key_Shift);
     b.activateWindow();
-    QTRY_COMPARE(passed.count, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return passed.count == 2; }));
     main->activateWindow();
-    QTRY_VERIFY(passed.count == 3 && QApplication::activeWindow() == &b);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return passed.count == 3 && QApplication::activeWindow() == &b; }));
 }
 
 // A window shown again over the windows it took back: the window manager may
@@ -161,13 +163,9 @@ TEST_F(WindowOwnerTest, AWindowShownAgainEndsWithTheWindowItTookBackActive)
 {
     modal.hide();
     a.setGeometry(100, 100, 400, 300);
-    QTRY_COMPARE(a.geometry(), QRect(100, 100, 400, 300));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return a.geometry() == QRect(100, 100, 400, 300); }));
     QWidget b;
-    WindowOwner::NoteActing(&a);
-    b.setGeometry(100, 100, 400, 300);
-    b.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&b));
-    QTRY_COMPARE(b.geometry(), QRect(100, 100, 400, 300));
+    ASSERT_NO_FATAL_FAILURE(ShowFrom(&a, b, QRect(100, 100, 400, 300)));
     a.hide();
     WindowOwner::NoteActing(main.get());
     a.show();
@@ -176,7 +174,7 @@ TEST_F(WindowOwnerTest, AWindowShownAgainEndsWithTheWindowItTookBackActive)
     // The window manager's activation, before the program's request.
     QEvent activate(QEvent::WindowActivate);
     QCoreApplication::sendEvent(&a, &activate);
-    QTRY_COMPARE(QApplication::activeWindow(), &b);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &b; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::activeWindow(), &b);
     b.hide();
